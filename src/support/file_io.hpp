@@ -1,0 +1,26 @@
+// Whole-file reads and atomic whole-file writes.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kestravin {
+
+// Success, or the reason of a failure in words a user can act on.
+struct IoResult {
+  bool ok = true;
+  std::string reason;
+
+  explicit operator bool() const { return ok; }
+  static IoResult Failure(std::string why) { return {false, std::move(why)}; }
+};
+
+IoResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
+
+// Writes a temporary file beside `path`, flushes and syncs it, then renames it over `path`.
+// On failure the old file is left as it was and the temporary file is removed.
+IoResult WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
+}  // namespace kestravin
