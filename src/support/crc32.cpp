@@ -33,9 +33,13 @@ const Crc32Tables& Tables() {
 
 }  // namespace
 
-const std::array<std::uint32_t, 256>& Crc32Table() { return Tables().t[0]; }
+const std::array<std::uint32_t, 256>& Crc32Table() {
+  return Tables().t[0];
+}
 
-void Crc32BuildTable() { (void)Tables(); }
+void Crc32BuildTable() {
+  (void)Tables();
+}
 
 std::uint32_t Crc32BitwiseUpdate(std::uint32_t crc, std::span<const std::uint8_t> bytes) {
   for (std::uint8_t b : bytes) {
@@ -52,9 +56,9 @@ std::uint32_t Crc32Update(std::uint32_t crc, std::span<const std::uint8_t> bytes
   const std::uint8_t* p = bytes.data();
   std::size_t n = bytes.size();
   while (n >= 8) {
-    const std::uint32_t hi = crc ^ ((static_cast<std::uint32_t>(p[0]) << 24) |
-                                    (static_cast<std::uint32_t>(p[1]) << 16) |
-                                    (static_cast<std::uint32_t>(p[2]) << 8) | p[3]);
+    const std::uint32_t hi =
+        crc ^ ((static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
+               (static_cast<std::uint32_t>(p[2]) << 8) | p[3]);
     crc = t[7][hi >> 24] ^ t[6][(hi >> 16) & 0xFF] ^ t[5][(hi >> 8) & 0xFF] ^ t[4][hi & 0xFF] ^
           t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
     p += 8;

@@ -16,9 +16,17 @@ class Prompter {
  public:
   virtual ~Prompter() = default;
 
-  virtual void ShowMessage(std::string_view text, std::string_view title = kAppTitle,
-                           MessageIcon icon = MessageIcon::None) = 0;
-  virtual bool AskYesNo(std::string_view text, std::string_view title = kAppTitle) = 0;
+  void ShowMessage(std::string_view text, std::string_view title = kAppTitle,
+                   MessageIcon icon = MessageIcon::None) {
+    Show(text, title, icon);
+  }
+  bool AskYesNo(std::string_view text, std::string_view title = kAppTitle) {
+    return Ask(text, title);
+  }
+
+ protected:
+  virtual void Show(std::string_view text, std::string_view title, MessageIcon icon) = 0;
+  virtual bool Ask(std::string_view text, std::string_view title) = 0;
 };
 
 }  // namespace kestravin

@@ -107,13 +107,15 @@ std::string Utf16ToUtf8(std::u16string_view units, std::size_t max_chars) {
 
 std::size_t Utf8Length(std::string_view text) {
   std::size_t n = 0;
-  for (std::size_t i = 0; i < text.size(); ++n) DecodeUtf8(text, i);
+  for (std::size_t i = 0; i < text.size(); ++n)
+    DecodeUtf8(text, i);
   return n;
 }
 
 std::string Utf8Prefix(std::string_view text, std::size_t max_chars) {
   std::size_t i = 0;
-  for (std::size_t n = 0; n < max_chars && i < text.size(); ++n) DecodeUtf8(text, i);
+  for (std::size_t n = 0; n < max_chars && i < text.size(); ++n)
+    DecodeUtf8(text, i);
   return std::string(text.substr(0, i));
 }
 

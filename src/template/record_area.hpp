@@ -26,9 +26,9 @@ struct SlotTable {
 };
 
 struct RecordArea {
-  std::vector<std::uint8_t> bytes;      // its size is the capacity
-  std::size_t used = 0;                 // bytes from the start that nodes occupy
-  std::array<SlotTable, 3> tables;      // indexed by NodeKind 0..2
+  std::vector<std::uint8_t> bytes;  // its size is the capacity
+  std::size_t used = 0;             // bytes from the start that nodes occupy
+  std::array<SlotTable, 3> tables;  // indexed by NodeKind 0..2
 
   // The table of a kind 0..2; kind 3 (default service) addresses the service table.
   SlotTable* Table(int kind);

@@ -20,13 +20,13 @@ enum class FieldList { Columns, Declarations };
 // One field with its bit placement inside the record.
 struct FieldDef {
   std::string name;
-  std::int32_t valueKind = 0;  // a ValueKind
-  std::int32_t masked = 0;     // non-zero keeps the field out of the service list columns
-  std::int32_t pos = -1;       // 1-based column position, -1 when the field has none
-  std::int32_t unitWidth = 0;  // bits of one element
-  std::int32_t totalWidth = 0; // bits of the whole field
-  std::int32_t bitOffset = 0;  // 0..31 inside the word
-  std::int32_t wordIndex = 0;  // 32-bit word of the record in which the field starts
+  std::int32_t valueKind = 0;   // a ValueKind
+  std::int32_t masked = 0;      // non-zero keeps the field out of the service list columns
+  std::int32_t pos = -1;        // 1-based column position, -1 when the field has none
+  std::int32_t unitWidth = 0;   // bits of one element
+  std::int32_t totalWidth = 0;  // bits of the whole field
+  std::int32_t bitOffset = 0;   // 0..31 inside the word
+  std::int32_t wordIndex = 0;   // 32-bit word of the record in which the field starts
 
   bool operator==(const FieldDef&) const = default;
 };
@@ -46,6 +46,8 @@ struct NodeLayout {
   bool RebuildColumns();
   // Lays the fields out bit after bit from bit 0 of word 0.
   void PlaceBits();
+
+  bool operator==(const NodeLayout&) const = default;
 };
 
 class RecordTemplate {
@@ -69,6 +71,8 @@ class RecordTemplate {
 };
 
 // Kinds that have a column list.
-inline bool HasColumnList(int kind) { return kind >= 0 && kind <= 2; }
+inline bool HasColumnList(int kind) {
+  return kind >= 0 && kind <= 2;
+}
 
 }  // namespace kestravin

@@ -17,29 +17,30 @@ struct RecordedMessage {
 
 class RecordingPrompter : public Prompter {
  public:
-  void ShowMessage(std::string_view text, std::string_view title, MessageIcon icon) override {
+  // The texts of the messages shown so far.
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> out;
+    for (const auto& m : messages)
+      out.push_back(m.text);
+    return out;
+  }
+
+  std::vector<RecordedMessage> messages;
+  std::vector<RecordedMessage> questions;
+  std::deque<bool> answers;  // Yes or No for each question in turn; No when they run out
+
+ protected:
+  void Show(std::string_view text, std::string_view title, MessageIcon icon) override {
     messages.push_back({std::string(text), std::string(title), icon});
   }
 
-  // Answers from `answers` in order; No when the script has run out.
-  bool AskYesNo(std::string_view text, std::string_view title) override {
+  bool Ask(std::string_view text, std::string_view title) override {
     questions.push_back({std::string(text), std::string(title), MessageIcon::None});
     if (answers.empty()) return false;
     const bool yes = answers.front();
     answers.pop_front();
     return yes;
   }
-
-  // The texts of the messages shown so far.
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> out;
-    for (const auto& m : messages) out.push_back(m.text);
-    return out;
-  }
-
-  std::vector<RecordedMessage> messages;
-  std::vector<RecordedMessage> questions;
-  std::deque<bool> answers;
 };
 
 }  // namespace kestravin::testing

@@ -1,0 +1,29 @@
+// chunks FILE: the chunks that the walk over a flash image visits, and its count.
+#include <CLI/CLI.hpp>
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "cli/cli_context.hpp"
+#include "cli/commands.hpp"
+#include "image/chunk_chain.hpp"
+
+namespace kestravin::cli {
+
+void AddChunksCommand(CLI::App& app, CliContext& ctx) {
+  auto* cmd = app.add_subcommand("chunks", "List the chunk chain of a flash image");
+  auto file = std::make_shared<std::string>();
+  cmd->add_option("FILE", *file, "Flash image or upgrade file")->required();
+  cmd->callback([&ctx, file] {
+    const int count = WalkChunkChain(*file, [](std::size_t offset, const ChunkHeader& h) {
+      std::printf("offset=0x%08" PRIX32 " id=0x%08" PRIX32 " length=0x%08" PRIX32
+                  " next=0x%08" PRIX32 " crc=0x%08" PRIX32 " name=%s\n",
+                  static_cast<std::uint32_t>(offset), h.id, h.length, h.next, h.crc,
+                  h.name.c_str());
+    });
+    std::printf("count=%d\n", count);
+    if (count <= 0) ctx.status = kFailed;
+  });
+}
+
+}  // namespace kestravin::cli

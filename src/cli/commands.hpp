@@ -1,0 +1,16 @@
+// Each kestravin-cli command adds itself to the application.
+#pragma once
+
+namespace CLI {
+class App;
+}
+
+namespace kestravin::cli {
+
+struct CliContext;
+
+void AddCrcCommand(CLI::App& app, CliContext& ctx);
+void AddChunksCommand(CLI::App& app, CliContext& ctx);
+void AddTemplateCommand(CLI::App& app, CliContext& ctx);
+
+}  // namespace kestravin::cli

@@ -1,0 +1,29 @@
+// kestravin-cli: the editor's core from the command line.
+#include <CLI/CLI.hpp>
+
+#include "cli/cli_context.hpp"
+#include "cli/commands.hpp"
+
+int main(int argc, char** argv) {
+  using namespace kestravin::cli;
+  CLI::App app{"Kestravin: the channel database of a DVB-S receiver, from the command line",
+               "kestravin-cli"};
+  CliContext ctx;
+  app.add_option("--template", ctx.template_path,
+                 "Template header (*.h) or compiled template; default: the editor's own");
+  auto* yes = app.add_flag("--yes", ctx.yes, "Answer Yes to every question");
+  app.add_flag("--no", ctx.no, "Answer No to every question (the default)")->excludes(yes);
+  app.require_subcommand(1);
+
+  AddCrcCommand(app, ctx);
+  AddChunksCommand(app, ctx);
+  AddTemplateCommand(app, ctx);
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int code = app.exit(e);
+    return code == 0 ? kDone : kBadUsage;
+  }
+  return ctx.status;
+}

@@ -1,0 +1,100 @@
+#include "template/field_access.hpp"
+
+#include <cctype>
+
+#include "template/field_codec.hpp"
+
+namespace kestravin {
+namespace {
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+const FieldDef* FieldIn(const RecordTemplate& tmpl, int kind, FieldList list, int index) {
+  const NodeLayout* layout = tmpl.Layout(kind);
+  if (layout == nullptr || index < 0) return nullptr;
+  if (list == FieldList::Columns) return layout->ColumnField(index);
+  if (index >= layout->FieldCount()) return nullptr;
+  return &layout->fields[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+int FindField(const RecordTemplate& tmpl, int kind, FieldList list, std::string_view name) {
+  const NodeLayout* layout = tmpl.Layout(kind);
+  if (layout == nullptr || name.empty()) return -1;
+  if (list == FieldList::Columns) {
+    for (int k = 0; const FieldDef* f = layout->ColumnField(k); ++k) {
+      if (SameNameIgnoringCase(f->name, name)) return k;
+    }
+    return -1;
+  }
+  for (int i = 0; i < layout->FieldCount(); ++i) {
+    if (SameNameIgnoringCase(layout->fields[static_cast<std::size_t>(i)].name, name)) return i;
+  }
+  return -1;
+}
+
+bool WriteRecordField(const RecordTemplate& tmpl, int kind, std::span<std::uint8_t> record,
+                      int index, std::string_view text) {
+  const FieldDef* f = FieldIn(tmpl, kind, FieldList::Declarations, index);
+  return f != nullptr && EncodeField(*f, record, text, 0, true);
+}
+
+const FieldDef* FieldAccess::Field(int kind, FieldList list, int index) const {
+  return FieldIn(tmpl_, kind, list, index);
+}
+
+std::optional<std::span<std::uint8_t>> FieldAccess::Record(int kind, int slot,
+                                                           const FieldDef& f) const {
+  const SlotTable* table = area_.Table(kind);
+  if (table == nullptr) return std::nullopt;
+  const std::int64_t offset = table->OffsetOf(slot);
+  if (offset == kFreeSlot) return std::nullopt;
+  const std::optional<ByteRange> bytes = FieldBytes(f);
+  if (!bytes) return std::nullopt;
+  const auto size = static_cast<std::int64_t>(area_.bytes.size());
+  if (offset < 0 || offset + bytes->end > size) {
+    prompter_.ShowMessage("Out of Range");
+    return std::nullopt;
+  }
+  return std::span(area_.bytes).subspan(static_cast<std::size_t>(offset));
+}
+
+std::optional<std::string> FieldAccess::ReadColumn(int kind, int slot, int column,
+                                                   int element) const {
+  if (!HasColumnList(kind)) return std::nullopt;
+  const FieldDef* f = Field(kind, FieldList::Columns, column);
+  if (f == nullptr) return std::nullopt;
+  const auto record = Record(kind, slot, *f);
+  if (!record) return std::nullopt;
+  return DecodeField(*f, *record, element, false);
+}
+
+std::optional<std::string> FieldAccess::ReadField(int kind, int slot, int index) const {
+  const FieldDef* f = Field(kind, FieldList::Declarations, index);
+  if (f == nullptr) return std::nullopt;
+  const auto record = Record(kind, slot, *f);
+  if (!record) return std::nullopt;
+  return DecodeField(*f, *record, 0, true);
+}
+
+bool FieldAccess::WriteField(int kind, int slot, FieldList list, int index, std::string_view text,
+                             int element) {
+  if (!HasColumnList(kind)) return false;
+  const FieldDef* f = Field(kind, list, index);
+  if (f == nullptr) return false;
+  const auto record = Record(kind, slot, *f);
+  if (!record) return false;
+  return EncodeField(*f, *record, text, element, false);
+}
+
+}  // namespace kestravin

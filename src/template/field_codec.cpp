@@ -1,0 +1,172 @@
+#include "template/field_codec.hpp"
+
+#include <algorithm>
+
+#include "support/byte_order.hpp"
+#include "support/utf.hpp"
+#include "template/parse_number.hpp"
+
+namespace kestravin {
+namespace {
+
+// The editor shows at most 63 characters of any string field.
+constexpr std::size_t kMaxStringChars = 63;
+
+bool Addressable(const FieldDef& f) {
+  return f.wordIndex >= 0 && f.bitOffset >= 0 && f.bitOffset <= 31 && f.unitWidth > 0 &&
+         f.totalWidth >= 0 && f.valueKind >= 0 && f.valueKind <= 2;
+}
+
+ValueKind KindOf(const FieldDef& f) {
+  return static_cast<ValueKind>(f.valueKind);
+}
+
+bool Holds(std::span<const std::uint8_t> record, ByteRange r) {
+  return r.begin >= 0 && r.begin <= r.end && r.end <= static_cast<std::int64_t>(record.size());
+}
+
+// The bytes of one array element, or nothing when the index is outside the array.
+std::optional<ByteRange> ElementBytes(const FieldDef& f, int element) {
+  const std::int64_t count = f.totalWidth / f.unitWidth;
+  if (element < 0 || element >= count) return std::nullopt;
+  const std::int64_t begin =
+      4LL * f.wordIndex + f.bitOffset / 8 + static_cast<std::int64_t>(element) * f.unitWidth / 8;
+  return ByteRange{begin, begin + f.unitWidth / 8};
+}
+
+std::optional<std::string> DecodeNumber(const FieldDef& f, std::span<const std::uint8_t> rec) {
+  std::uint32_t v = LoadLe32(rec.data() + 4LL * f.wordIndex) >> f.bitOffset;
+  if (f.unitWidth < 32) v &= (1u << f.unitWidth) - 1u;
+  return std::to_string(static_cast<std::int32_t>(v));
+}
+
+void EncodeNumber(const FieldDef& f, std::span<std::uint8_t> rec, std::int32_t value) {
+  std::uint8_t* word = rec.data() + 4LL * f.wordIndex;
+  const auto v = static_cast<std::uint32_t>(value);
+  if (f.unitWidth >= 32) {
+    StoreLe32(word, v);
+    return;
+  }
+  const std::uint32_t mask = (1u << f.unitWidth) - 1u;
+  const std::uint32_t old = LoadLe32(word);
+  StoreLe32(word, (old & ~(mask << f.bitOffset)) | ((v & mask) << f.bitOffset));
+}
+
+std::optional<std::string> DecodeElement(const FieldDef& f, std::span<const std::uint8_t> rec,
+                                         int element) {
+  const std::optional<ByteRange> r = ElementBytes(f, element);
+  if (!r || !Holds(rec, *r)) return std::nullopt;
+  const std::uint8_t* p = rec.data() + r->begin;
+  switch (f.unitWidth) {
+    case 8:
+      return std::to_string(static_cast<std::int8_t>(p[0]));
+    case 16:
+      return std::to_string(static_cast<std::int16_t>(LoadLe16(p)));
+    case 32:
+      return std::to_string(static_cast<std::int32_t>(LoadLe32(p)));
+    default:
+      return std::string();  // other element widths have no text form
+  }
+}
+
+bool EncodeElement(const FieldDef& f, std::span<std::uint8_t> rec, int element,
+                   std::int32_t value) {
+  const std::optional<ByteRange> r = ElementBytes(f, element);
+  if (!r || !Holds(rec, *r)) return false;
+  std::uint8_t* p = rec.data() + r->begin;
+  const auto v = static_cast<std::uint32_t>(value);
+  switch (f.unitWidth) {
+    case 8:
+      p[0] = static_cast<std::uint8_t>(v);
+      break;
+    case 16:
+      StoreLe16(p, static_cast<std::uint16_t>(v));
+      break;
+    case 32:
+      StoreLe32(p, v);
+      break;
+    default:
+      break;  // other element widths are not written
+  }
+  return true;
+}
+
+std::string DecodeString(const FieldDef& f, std::span<const std::uint8_t> field) {
+  std::u16string units;
+  for (std::size_t i = 0; i + 1 < field.size(); i += 2) {
+    const char16_t unit = static_cast<char16_t>(LoadBe16(field.data() + i));
+    if (unit == 0) break;
+    units += unit;
+  }
+  const std::size_t limit = std::min<std::size_t>(kMaxStringChars, f.totalWidth / 16);
+  return Utf16ToUtf8(units, limit);
+}
+
+void EncodeString(const FieldDef& f, std::span<std::uint8_t> field, std::string_view text) {
+  std::fill(field.begin(), field.end(), 0);
+  const std::int64_t room = f.totalWidth / 16 - 1;  // one zero unit always ends the text
+  if (room <= 0) return;
+  const std::u16string units = Utf8ToUtf16(text, static_cast<std::size_t>(room));
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    StoreBe16(field.data() + 2 * i, static_cast<std::uint16_t>(units[i]));
+  }
+}
+
+}  // namespace
+
+std::optional<ByteRange> FieldBytes(const FieldDef& f) {
+  if (!Addressable(f)) return std::nullopt;
+  const std::int64_t word = 4LL * f.wordIndex;
+  switch (KindOf(f)) {
+    case ValueKind::Number:
+      return ByteRange{word, word + 4};
+    case ValueKind::Array:
+      return ByteRange{word + f.bitOffset / 8, word + f.bitOffset / 8 + f.totalWidth / 8};
+    case ValueKind::String:
+      return ByteRange{word + (f.bitOffset + 7) / 8,
+                       word + (f.bitOffset + 7) / 8 + f.totalWidth / 8};
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> DecodeField(const FieldDef& f, std::span<const std::uint8_t> record,
+                                       int element, bool whole_array) {
+  const std::optional<ByteRange> r = FieldBytes(f);
+  if (!r || !Holds(record, *r)) return std::nullopt;
+  const auto field = record.subspan(static_cast<std::size_t>(r->begin),
+                                    static_cast<std::size_t>(r->end - r->begin));
+  switch (KindOf(f)) {
+    case ValueKind::Number:
+      return DecodeNumber(f, record);
+    case ValueKind::String:
+      return DecodeString(f, field);
+    case ValueKind::Array:
+      if (!whole_array) return DecodeElement(f, record, element);
+      return std::string(field.begin(), field.end()) + '\0';
+  }
+  return std::nullopt;
+}
+
+bool EncodeField(const FieldDef& f, std::span<std::uint8_t> record, std::string_view text,
+                 int element, bool whole_array) {
+  const std::optional<ByteRange> r = FieldBytes(f);
+  if (!r || !Holds(record, *r)) return false;
+  const auto field = record.subspan(static_cast<std::size_t>(r->begin),
+                                    static_cast<std::size_t>(r->end - r->begin));
+  switch (KindOf(f)) {
+    case ValueKind::Number:
+      EncodeNumber(f, record, ParseNumber(text));
+      return true;
+    case ValueKind::String:
+      EncodeString(f, field, text);
+      return true;
+    case ValueKind::Array:
+      if (!whole_array) return EncodeElement(f, record, element, ParseNumber(text));
+      std::fill(field.begin(), field.end(), 0);
+      std::copy_n(text.begin(), std::min(text.size(), field.size()), field.begin());
+      return true;
+  }
+  return false;
+}
+
+}  // namespace kestravin

@@ -1,0 +1,34 @@
+// How one field's value sits in a record's bytes, and its text form.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "template/record_template.hpp"
+
+namespace kestravin {
+
+// Bytes [begin, end) of a record that a field touches.
+struct ByteRange {
+  std::int64_t begin = 0;
+  std::int64_t end = 0;
+};
+
+// The bytes of the whole field, or nothing for a field whose placement cannot be addressed.
+std::optional<ByteRange> FieldBytes(const FieldDef& field);
+
+// The text form of a field: a Number in decimal, an Array element in signed decimal (or, with
+// whole_array, the array's raw bytes followed by a zero byte), a String as UTF-8. Nothing
+// when the field is unusable, the element does not exist, or the record is too short.
+std::optional<std::string> DecodeField(const FieldDef& field, std::span<const std::uint8_t> record,
+                                       int element, bool whole_array);
+
+// Stores a text value: a Number or Array element read with ParseNumber, a String encoded,
+// or with whole_array the raw bytes of an Array. False when nothing could be stored.
+bool EncodeField(const FieldDef& field, std::span<std::uint8_t> record, std::string_view text,
+                 int element, bool whole_array);
+
+}  // namespace kestravin

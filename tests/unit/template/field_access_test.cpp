@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/recording_prompter.hpp"
+#include "template/field_access.hpp"
+#include "template/template_parser.hpp"
+#include "template_fixture.hpp"
+
+namespace kestravin {
+namespace {
+
+using testing::RecordingPrompter;
+
+constexpr int kTp = 0, kSat = 1;
+// Transponder columns of the fixture template.
+constexpr int kTwoBits = 0, kBytes = 1, kWhole = 2, kName = 3, kWide = 4;
+constexpr int kRecord = 36;
+
+class FieldAccessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string text = testing::TemplateText(
+        "UINT32 pad; UINT32 spare:30; UINT32 two:2 /*#pos:1@*/; UINT8 bytes[4] /*#pos:2@*/;"
+        " UINT32 whole /*#pos:3@*/; UINT16 name[8] /*#type:string|pos:4@*/;"
+        " UINT16 wide[2] /*#pos:5@*/",
+        "UINT16 sat_id /*#pos:1@*/; UINT16 a /*#pos:2@*/; UINT16 b /*#pos:4@*/",
+        "UINT32 p /*#pos:1@*/", "UINT32 q");
+    ASSERT_TRUE(ParseTemplateText(text, tmpl_, prompter_));
+    ASSERT_EQ(tmpl_.RecordSize(kTp), kRecord);
+    // Slot 0 at offset 4, slot 1 free, slot 2 too close to the end of the area.
+    area_.bytes.assign(4 + kRecord + 20, 0);
+    area_.tables[kTp].offsets = {4, kFreeSlot, 4 + kRecord};
+    area_.tables[kTp].usedCount = 2;
+  }
+
+  std::uint8_t* Record() { return area_.bytes.data() + 4; }
+
+  RecordingPrompter prompter_;
+  RecordTemplate tmpl_;
+  RecordArea area_;
+  FieldAccess access_{tmpl_, area_, prompter_};
+};
+
+TEST_F(FieldAccessTest, ABitFieldKeepsTheOtherBitsOfItsWord) {
+  Record()[7] = 0xC0;
+  Record()[4] = 0x5A;
+  EXPECT_EQ(access_.ReadColumn(kTp, 0, kTwoBits), "3");
+  ASSERT_TRUE(access_.WriteField(kTp, 0, FieldList::Columns, kTwoBits, "1"));
+  EXPECT_EQ(Record()[7], 0x40);
+  EXPECT_EQ(Record()[4], 0x5A);
+  ASSERT_TRUE(access_.WriteField(kTp, 0, FieldList::Columns, kTwoBits, "6"));  // masked to 2 bits
+  EXPECT_EQ(access_.ReadColumn(kTp, 0, kTwoBits), "2");
+}
+
+TEST_F(FieldAccessTest, AWholeWordIsSignedAndTextHasNoSign) {
+  struct Case {
+    const char* written;
+    std::vector<std::uint8_t> bytes;
+    const char* read;
+  };
+  for (const Case& c : {Case{"0xffffffff", {0xFF, 0xFF, 0xFF, 0xFF}, "-1"},
+                        Case{"-1", {0, 0, 0, 0}, "0"}, Case{"12ab", {0x1F, 0x05, 0, 0}, "1311"},
+                        Case{"0x12345678", {0x78, 0x56, 0x34, 0x12}, "305419896"}}) {
+    ASSERT_TRUE(access_.WriteField(kTp, 0, FieldList::Columns, kWhole, c.written));
+    EXPECT_EQ(std::vector<std::uint8_t>(Record() + 12, Record() + 16), c.bytes) << c.written;
+    EXPECT_EQ(access_.ReadColumn(kTp, 0, kWhole), c.read) << c.written;
+  }
+}
+
+TEST_F(FieldAccessTest, StringsAreUtf16HighByteFirstAndKeepAFinalZeroUnit) {
+  const std::uint8_t ab[] = {0x00, 0x41, 0x00, 0x42, 0x00, 0x00, 0x00, 0x43};
+  std::copy(std::begin(ab), std::end(ab), Record() + 16);
+  EXPECT_EQ(access_.ReadColumn(kTp, 0, kName), "AB");
+
+  ASSERT_TRUE(access_.WriteField(kTp, 0, FieldList::Columns, kName, "ABCDEFGHIJ"));
+  const std::vector<std::uint8_t> field(Record() + 16, Record() + 32);
+  EXPECT_EQ(field, (std::vector<std::uint8_t>{0, 'A', 0, 'B', 0, 'C', 0, 'D', 0, 'E', 0, 'F', 0,
+                                              'G', 0, 0}));
+  EXPECT_EQ(access_.ReadColumn(kTp, 0, kName), "ABCDEFG");
+
+  ASSERT_TRUE(access_.WriteField(kTp, 0, FieldList::Columns, kName, "Türksat"));
+  EXPECT_EQ(Record()[19], 0xFC);  // ü is one unit, 00 FC
+  EXPECT_EQ(access_.ReadColumn(kTp, 0, kName), "Türksat");
+
+  // A character outside the BMP takes two units and is never cut in half.
+  ASSERT_TRUE(access_.WriteField(kTp, 0, FieldList::Columns, kName, "ABCDEF\xF0\x9F\x93\xA1"));
+  EXPECT_EQ(access_.ReadColumn(kTp, 0, kName), "ABCDEF");
+}
+
+TEST_F(FieldAccessTest, ArrayElementsAreSignedLittleEndian) {
+  Record()[8 + 3] = 0xFF;
+  EXPECT_EQ(access_.ReadColumn(kTp, 0, kBytes, 3), "-1");  // element 3 is byte 11 of the record
+  ASSERT_TRUE(access_.WriteField(kTp, 0, FieldList::Columns, kBytes, "0x7f", 1));
+  EXPECT_EQ(Record()[9], 0x7F);
+  EXPECT_FALSE(access_.ReadColumn(kTp, 0, kBytes, 4));
+  EXPECT_FALSE(access_.WriteField(kTp, 0, FieldList::Columns, kBytes, "1", -1));
+
+  ASSERT_TRUE(access_.WriteField(kTp, 0, FieldList::Columns, kWide, "0x8001", 1));
+  EXPECT_EQ(Record()[34], 0x01);
+  EXPECT_EQ(Record()[35], 0x80);
+  EXPECT_EQ(access_.ReadColumn(kTp, 0, kWide, 1), "-32767");
+
+  // The declaration list gives the raw bytes and a zero byte, to copy a whole array.
+  const int index = FindField(tmpl_, kTp, FieldList::Declarations, "bytes");
+  EXPECT_EQ(access_.ReadField(kTp, 0, index), std::string("\0\x7f\0\xff\0", 5));
+  std::vector<std::uint8_t> other(kRecord, 0xEE);
+  ASSERT_TRUE(WriteRecordField(tmpl_, kTp, other, index, std::string("\1\2\0\4\0", 5)));
+  EXPECT_EQ(std::vector<std::uint8_t>(other.begin() + 8, other.begin() + 12),
+            (std::vector<std::uint8_t>{1, 2, 0, 4}));
+  EXPECT_EQ(other[12], 0xEE);
+}
+
+TEST_F(FieldAccessTest, FindFieldIgnoresCaseAndStopsAtAColumnGap) {
+  EXPECT_EQ(FindField(tmpl_, kSat, FieldList::Columns, "SAT_ID"), 0);
+  EXPECT_EQ(FindField(tmpl_, kSat, FieldList::Columns, "a"), 1);
+  EXPECT_EQ(FindField(tmpl_, kSat, FieldList::Columns, "b"), -1);  // position 4 after a gap
+  EXPECT_EQ(FindField(tmpl_, kSat, FieldList::Declarations, "B"), 2);
+  EXPECT_EQ(FindField(tmpl_, kSat, FieldList::Columns, ""), -1);
+  EXPECT_EQ(FindField(tmpl_, 7, FieldList::Columns, "a"), -1);
+}
+
+TEST_F(FieldAccessTest, FieldsPastTheEndOfTheAreaAreOutOfRangeAndUntouched) {
+  const std::vector<std::uint8_t> before = area_.bytes;
+  // Slot 2 starts 20 bytes before the end: its first words fit, the string does not.
+  EXPECT_EQ(access_.ReadColumn(kTp, 2, kWhole), "0");
+  EXPECT_TRUE(prompter_.messages.empty());
+  EXPECT_FALSE(access_.ReadColumn(kTp, 2, kName));
+  EXPECT_FALSE(access_.WriteField(kTp, 2, FieldList::Columns, kName, "X"));
+  EXPECT_EQ(prompter_.Texts(), (std::vector<std::string>{"Out of Range", "Out of Range"}));
+
+  area_.tables[kTp].offsets[2] = -8;  // an offset from a damaged table
+  EXPECT_FALSE(access_.WriteField(kTp, 2, FieldList::Columns, kWhole, "1"));
+  EXPECT_EQ(prompter_.messages.size(), 3u);
+  EXPECT_EQ(area_.bytes, before);
+}
+
+TEST_F(FieldAccessTest, InvalidKindsSlotsAndIndexesFailQuietly) {
+  EXPECT_FALSE(access_.ReadColumn(kTp, 1, kWhole));  // free slot
+  EXPECT_FALSE(access_.ReadColumn(kTp, 3, kWhole));  // beyond the capacity
+  EXPECT_FALSE(access_.ReadColumn(kTp, -1, kWhole));
+  EXPECT_FALSE(access_.ReadColumn(3, 0, 0));    // no columns for default services
+  EXPECT_FALSE(access_.ReadColumn(kTp, 0, 5));  // the empty slot ending the columns
+  EXPECT_FALSE(access_.ReadField(kTp, 0, 99));
+  EXPECT_FALSE(access_.WriteField(4, 0, FieldList::Columns, 0, "1"));
+  EXPECT_FALSE(access_.WriteField(3, 0, FieldList::Declarations, 0, "1"));
+  EXPECT_TRUE(prompter_.messages.empty());
+}
+
+TEST(FieldCodec, FieldsOfADamagedTemplateAreNeverAddressed) {
+  RecordingPrompter prompter;
+  RecordTemplate tmpl;
+  ASSERT_TRUE(ParseTemplateText(testing::SmallTemplateText(), tmpl, prompter));
+  RecordArea area;
+  area.bytes.assign(64, 0);
+  area.tables[0].offsets = {0};
+  NodeLayout& tp = *tmpl.MutableLayout(0);
+  FieldAccess access(tmpl, area, prompter);
+  for (auto damage : {+[](FieldDef& f) { f.unitWidth = 0; }, +[](FieldDef& f) { f.bitOffset = 40; },
+                      +[](FieldDef& f) { f.wordIndex = -1; }, +[](FieldDef& f) { f.valueKind = 9; },
+                      +[](FieldDef& f) { f.wordIndex = 0x7FFFFFFF; }}) {
+    FieldDef saved = tp.fields[0];
+    damage(tp.fields[0]);
+    EXPECT_FALSE(access.WriteField(0, 0, FieldList::Columns, 0, "1"));
+    tp.fields[0] = saved;
+  }
+  EXPECT_EQ(area.bytes, std::vector<std::uint8_t>(64, 0));
+}
+
+}  // namespace
+}  // namespace kestravin
