@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/config_paths.hpp"
+#include "support/file_io.hpp"
+#include "support/temp_dir.hpp"
+
+namespace kestravin {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempDir;
+
+TEST(FileIo, ReadsAndReplacesWholeFiles) {
+  TempDir dir;
+  const std::string path = dir.File("image.bin");
+  const std::vector<std::uint8_t> first = {1, 2, 3};
+  ASSERT_TRUE(WriteFileAtomically(path, first));
+  ::chmod(path.c_str(), 0640);
+  const std::vector<std::uint8_t> second(70000, 0xAB);
+  ASSERT_TRUE(WriteFileAtomically(path, second));
+  std::vector<std::uint8_t> read;
+  ASSERT_TRUE(ReadWholeFile(path, read));
+  EXPECT_EQ(read, second);
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);  // a replaced file keeps its mode
+  // Nothing but the file itself is left in the folder.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+TEST(FileIo, AFailedWriteLeavesTheOldFileAndSaysWhy) {
+  TempDir dir;
+  const std::string path = dir.Write("db.ddf", {9, 9});
+  ::chmod(dir.Path().c_str(), 0500);  // no new file can be made beside it
+  const IoResult result = WriteFileAtomically(path, std::vector<std::uint8_t>{1});
+  ::chmod(dir.Path().c_str(), 0700);
+  if (::geteuid() != 0) {  // root ignores the folder's mode
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.reason.find(path), std::string::npos);
+    EXPECT_EQ(ReadBytes(path), (std::vector<std::uint8_t>{9, 9}));
+  }
+  const IoResult to_folder = WriteFileAtomically(dir.Path(), std::vector<std::uint8_t>{1});
+  EXPECT_FALSE(to_folder);
+  EXPECT_FALSE(to_folder.reason.empty());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+TEST(FileIo, ReadingSaysWhatIsWrong) {
+  TempDir dir;
+  std::vector<std::uint8_t> read = {1};
+  const IoResult missing = ReadWholeFile(dir.File("missing.bin"), read);
+  EXPECT_FALSE(missing);
+  EXPECT_NE(missing.reason.find("missing.bin"), std::string::npos);
+  EXPECT_FALSE(ReadWholeFile(dir.Path(), read));
+  EXPECT_TRUE(ReadWholeFile(dir.Write("empty", {}), read));
+  EXPECT_TRUE(read.empty());
+}
+
+TEST(ConfigPaths, TheCompiledTemplateLivesInTheConfigurationFolder) {
+  TempDir dir;
+  ::setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
+  EXPECT_EQ(CompiledTemplateWritePath(), dir.Path() + "/Kestravin/script.ini");
+  EXPECT_TRUE(EnsureFolder(ConfigFolder()));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path() + "/Kestravin"));
+  EXPECT_EQ(CompiledTemplateReadPath(), CompiledTemplateWritePath());
+}
+
+}  // namespace
+}  // namespace kestravin
