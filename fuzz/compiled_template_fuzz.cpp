@@ -5,25 +5,15 @@
 #include <span>
 #include <string_view>
 
-#include "support/prompter.hpp"
+#include "silent_prompter.hpp"
 #include "template/compiled_template.hpp"
 #include "template/field_access.hpp"
-
-namespace {
-
-class SilentPrompter : public kestravin::Prompter {
- protected:
-  void Show(std::string_view, std::string_view, kestravin::MessageIcon) override {}
-  bool Ask(std::string_view, std::string_view) override { return false; }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kestravin;
   RecordTemplate tmpl;
   LoadCompiledTemplateBytes(std::span(data, size), tmpl);
-  SilentPrompter prompter;
+  kestravin::fuzz::SilentPrompter prompter;
   RecordArea area;
   area.bytes.assign(256, 0x5A);
   for (auto& table : area.tables)

@@ -9,20 +9,11 @@
 
 #include "image/database_image.hpp"
 #include "image/table_header.hpp"
-#include "support/prompter.hpp"
+#include "silent_prompter.hpp"
 
 namespace {
 
 using namespace kestravin;
-
-class SilentPrompter : public Prompter {
- public:
-  int shown = 0;
-
- protected:
-  void Show(std::string_view, std::string_view, MessageIcon) override { ++shown; }
-  bool Ask(std::string_view, std::string_view) override { return false; }
-};
 
 void Require(bool ok) {
   if (!ok) std::abort();
@@ -85,7 +76,7 @@ std::int64_t AfterRecords(const DatabaseImage& image) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> file(data, size);
-  SilentPrompter prompter;
+  kestravin::fuzz::SilentPrompter prompter;
   DatabaseImage image;
   const int result = image.parserdb(file, 0, size, prompter);
   Require(result == 0 ? prompter.shown == 0 : prompter.shown == 1);
