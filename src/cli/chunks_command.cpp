@@ -9,6 +9,17 @@
 #include "image/chunk_chain.hpp"
 
 namespace kestravin::cli {
+namespace {
+
+// A name read from a file stays on its line: control bytes print as '?'.
+std::string Printable(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return text;
+}
+
+}  // namespace
 
 void AddChunksCommand(CLI::App& app, CliContext& ctx) {
   auto* cmd = app.add_subcommand("chunks", "List the chunk chain of a flash image");
@@ -19,7 +30,7 @@ void AddChunksCommand(CLI::App& app, CliContext& ctx) {
       std::printf("offset=0x%08" PRIX32 " id=0x%08" PRIX32 " length=0x%08" PRIX32
                   " next=0x%08" PRIX32 " crc=0x%08" PRIX32 " name=%s\n",
                   static_cast<std::uint32_t>(offset), h.id, h.length, h.next, h.crc,
-                  h.name.c_str());
+                  Printable(h.name).c_str());
     });
     std::printf("count=%d\n", count);
     if (count <= 0) ctx.status = kFailed;
