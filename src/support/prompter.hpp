@@ -3,6 +3,7 @@
 // the answers and record every message.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,14 @@ namespace kestravin {
 inline constexpr std::string_view kAppTitle = "Kestravin";
 
 enum class MessageIcon { None, Information, Warning, Error };
+
+// The two boxes of the chunk choice: the default database and the user database of an image.
+struct ChunkChoice {
+  bool defaultChunk = true;
+  bool userChunk = false;
+
+  bool operator==(const ChunkChoice&) const = default;
+};
 
 class Prompter {
  public:
@@ -23,10 +32,23 @@ class Prompter {
   bool AskYesNo(std::string_view text, std::string_view title = kAppTitle) {
     return Ask(text, title);
   }
+  // The chunk choice "caption" starting from `initial`; nothing on Cancel. In exclusive mode
+  // at most one box ends up on.
+  std::optional<ChunkChoice> ChooseChunks(std::string_view caption, ChunkChoice initial,
+                                          bool exclusive) {
+    return Chunks(caption, initial, exclusive);
+  }
+  // A file to save to, offered with the file types of `filter` ("Desc(*.ext)|..."); nothing
+  // on Cancel.
+  std::optional<std::string> ChooseSaveFile(std::string_view filter) { return SaveFile(filter); }
 
  protected:
   virtual void Show(std::string_view text, std::string_view title, MessageIcon icon) = 0;
   virtual bool Ask(std::string_view text, std::string_view title) = 0;
+  virtual std::optional<ChunkChoice> Chunks(std::string_view, ChunkChoice, bool) {
+    return std::nullopt;
+  }
+  virtual std::optional<std::string> SaveFile(std::string_view) { return std::nullopt; }
 };
 
 }  // namespace kestravin

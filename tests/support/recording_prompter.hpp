@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ class RecordingPrompter : public Prompter {
   std::vector<RecordedMessage> messages;
   std::vector<RecordedMessage> questions;
   std::deque<bool> answers;  // Yes or No for each question in turn; No when they run out
+  // Answers to the chunk choices and save dialogs in turn; Cancel when they run out.
+  std::deque<std::optional<ChunkChoice>> chunkAnswers;
+  std::deque<std::optional<std::string>> fileAnswers;
+  std::vector<std::string> chunkCaptions;  // the captions of the chunk choices shown
+  std::vector<std::string> fileFilters;    // the filters of the save dialogs shown
 
  protected:
   void Show(std::string_view text, std::string_view title, MessageIcon icon) override {
@@ -40,6 +46,25 @@ class RecordingPrompter : public Prompter {
     const bool yes = answers.front();
     answers.pop_front();
     return yes;
+  }
+
+  std::optional<ChunkChoice> Chunks(std::string_view caption, ChunkChoice, bool) override {
+    chunkCaptions.emplace_back(caption);
+    return Next(chunkAnswers);
+  }
+
+  std::optional<std::string> SaveFile(std::string_view filter) override {
+    fileFilters.emplace_back(filter);
+    return Next(fileAnswers);
+  }
+
+ private:
+  template <typename T>
+  static std::optional<T> Next(std::deque<std::optional<T>>& queue) {
+    if (queue.empty()) return std::nullopt;
+    std::optional<T> next = queue.front();
+    queue.pop_front();
+    return next;
   }
 };
 

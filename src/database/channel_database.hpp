@@ -1,0 +1,144 @@
+// The editor's in-memory channel database: the records of satellites, transponders and
+// services in one record area addressed by slot tables, the id maps, the service order, and
+// the navigator tree whose items refer to the records.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "database/navigator_tree.hpp"
+#include "image/database_image.hpp"
+#include "support/prompter.hpp"
+#include "template/field_access.hpp"
+#include "template/record_template.hpp"
+
+namespace kestravin {
+
+inline constexpr int kTransponderKind = 0;
+inline constexpr int kSatelliteKind = 1;
+inline constexpr int kServiceKind = 2;
+inline constexpr int kDefaultServiceKind = 3;
+
+inline constexpr const char* kAllServicesLabel = "All Services";
+inline constexpr const char* kSatelliteRootLabel = "Satellite Information";
+
+// The fields the database looks up by name in the column lists, cached until a file is opened.
+enum class CachedField {
+  SatelliteName,
+  SatelliteId,
+  TpSatelliteId,
+  TpId,
+  ServiceSatelliteId,
+  ServiceTpId
+};
+
+struct FreeOrder {
+  int free = -1;  // lowest order number in 0..max that no service holds, or -1
+  int max = 0;    // highest order number held, 0 when there are no services
+};
+
+class ChannelDatabase {
+ public:
+  explicit ChannelDatabase(Prompter& prompter) : prompter_(prompter) {}
+
+  RecordTemplate& Template() { return template_; }
+  const RecordTemplate& Template() const { return template_; }
+  DatabaseImage& Image() { return image_; }
+  const DatabaseImage& Image() const { return image_; }
+  RecordArea& Area() { return image_.Area(); }
+  const RecordArea& Area() const { return image_.Area(); }
+  NavigatorTree& Navigator() { return navigator_; }
+  const NavigatorTree& Navigator() const { return navigator_; }
+  Prompter& Messages() { return prompter_; }
+  FieldAccess Fields() const;
+
+  // Per-view state.
+  bool modified = false;
+  bool withoutOrder = true;          // services carry no stored order number
+  bool renumberOnRearrange = false;  // Rearrange numbers services 0..n-1 in slot order
+  bool userChunkLoaded = false;
+  int serviceTypeFilter = 2;  // 0 radio, 1 TV, 2 both
+
+  // Clears the per-view state, the id maps, the field cache and the used bytes; the record
+  // area itself is re-created by the open flows.
+  void ResetDatabase();
+  // Deletes every navigator item (freeing their slots) and the id maps.
+  void ClearNavigator();
+
+  // A zeroed node of record size + 2 bytes placed at the used end; its slot, or -1.
+  int AllocNode(int kind);
+  void FreeNode(int kind, int slot);
+  // The record bytes of a used slot (without the order word), empty when there is none.
+  std::span<std::uint8_t> RecordBytes(int kind, int slot);
+  std::span<const std::uint8_t> RecordBytes(int kind, int slot) const;
+
+  // Compacts the area: satellites, transponders, then services with their order words.
+  bool Rearrange();
+  // Compacts into image form: no order words, the service table indexed by order number.
+  // `slot_map`, when given, receives for each former service slot its new slot (or -1).
+  bool PackForImage(std::vector<int>* slot_map = nullptr);
+
+  int AllocateId(int kind);
+  void MarkId(int kind, int id);
+  void RebuildIdMaps();
+  bool IdTaken(int kind, int id) const;
+
+  std::optional<std::int16_t> OrderOf(int kind, int slot) const;
+  bool SetOrder(int kind, int slot, std::int16_t order);
+  bool SwapOrder(int kind, int a, int b);
+  FreeOrder FirstFreeOrder() const;
+  void CloseOrderGaps();
+  // Sorts service slots by order number; false on two equal numbers ("Order Error!") or a
+  // free slot.
+  bool SortByOrder(NodeServiceList& list);
+
+  // Every used service slot in slot order, audio PIDs normalised by "audio_count" and order
+  // gaps closed on the way.
+  NodeServiceList BuildAllServicesList();
+  // The same list placed by order number, as "All Services" shows it.
+  NodeServiceList AllServicesByOrder();
+  int CountServicesOfSatellite(int satellite_id);
+  NodeServiceList ServicesOfSatellite(int satellite_id);
+  int CountServicesOfTransponder(int tp_id, const NodeServiceList& satellite_list);
+  NodeServiceList ServicesOfTransponder(int tp_id, const NodeServiceList& satellite_list);
+
+  // Writes the value when it differs from the stored one and then sets `modified`. False when
+  // the field cannot be read or written.
+  bool SetFieldIfChanged(int kind, int slot, int field, std::string_view text, int element = 0,
+                         FieldList list = FieldList::Columns);
+
+  // Nodes and navigator items built from default-database records.
+  ItemId AddSatelliteNode(std::span<const std::uint8_t> record);
+  ItemId AddTransponderNode(ItemId satellite, std::span<const std::uint8_t> record);
+  // `data` is the service record, preceded by its order number unless `withoutOrder`.
+  bool AddServiceNode(ItemId transponder, std::span<const std::uint8_t> data);
+  // The two roots, when they are not there yet; returns "Satellite Information".
+  ItemId EnsureRoots();
+
+  // The column-list index of a cached field, or -1.
+  int CachedIndex(CachedField field);
+  // A field of the column list by name, read as text or as a number.
+  std::optional<std::string> ReadColumnByName(int kind, int slot, std::string_view name) const;
+  std::optional<std::int32_t> ReadNumberByName(int kind, int slot, std::string_view name) const;
+  std::optional<std::int32_t> ReadNumber(int kind, int slot, int column) const;
+
+  // The transponder label "TP_f_V_s" or "TP_f_H_s" of a slot, with "[ n ]  " in front.
+  std::string TransponderLabel(int slot, int number) const;
+
+ private:
+  bool Compact(bool for_image, std::vector<int>* slot_map);
+
+  Prompter& prompter_;
+  RecordTemplate template_;
+  DatabaseImage image_;
+  NavigatorTree navigator_;
+  std::array<std::vector<std::uint8_t>, 2> idMaps_{};  // transponder ids, satellite ids
+  std::array<int, 6> fieldCache_{-1, -1, -1, -1, -1, -1};
+};
+
+}  // namespace kestravin

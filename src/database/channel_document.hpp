@@ -1,0 +1,101 @@
+// The open file and its channel database: opening an image through either database chunk or
+// a default-database file, saving back into the image or the file, and the file commands of
+// the main window (ask-to-save, close, open by extension, save, save as).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "database/channel_database.hpp"
+
+namespace kestravin {
+
+// Where the databases lie in the open image.
+struct ImageLayout {
+  std::uint64_t userChunkOffset = 0;
+  std::uint64_t userDbOffset = 0;        // user-database region: chunk + 0x60000 + 128
+  std::int64_t userDbSize = 0;           // user chunk length - 0x5FFF0
+  std::uint64_t defaultChunkOffset = 0;  // default-database chunk
+  std::uint64_t defaultChunkSize = 0;    // its distance to the next chunk
+  bool userChunkFound = false;
+};
+
+enum class OpenedAs { Nothing, Image, DefaultDbFile };
+
+inline constexpr const char* kOpenFilter =
+    "Open Bin File(*.bin)|Default DB File With Order(*.df2)|Default DB File(*.ddf)";
+inline constexpr const char* kSaveImageFilter =
+    "Save Bin File(*.bin)|Default DB File With Order(*.df2)|Default DB File(*.ddf)";
+inline constexpr const char* kSaveDefaultDbFilter =
+    "Default DB File with order(*.df2)|Default DB File(*.ddf)|";
+
+class ChannelDocument {
+ public:
+  explicit ChannelDocument(Prompter& prompter) : prompter_(prompter), db_(prompter) {}
+
+  ChannelDatabase& Database() { return db_; }
+  const ChannelDatabase& Database() const { return db_; }
+  const std::string& ImagePath() const { return imagePath_; }
+  const std::string& DefaultDbPath() const { return defaultDbPath_; }
+  const ImageLayout& Layout() const { return layout_; }
+  bool FileOpen() const { return !imagePath_.empty() || !defaultDbPath_.empty(); }
+  // "Kestravin", or "Kestravin - NAME" while a file is open.
+  const std::string& Title() const { return title_; }
+
+  // Opening.
+  bool RecognizeImage();
+  bool OpenImageDefaultChunk(const std::string& path);
+  bool OpenImageUserChunk(const std::string& path);
+  bool OpenDefaultDbFile(const std::string& path);
+  void BuildNavigatorFromDatabase();
+
+  // Saving: 1 written, 0 nothing done, -1 the file could not be written.
+  int SaveImage();
+  int SaveImageAs();
+  int SaveImageQuietly();
+  int SaveDefaultDbFile();
+  int SaveDefaultDbFileAs();
+  int ExportDefaultDbFromImage(const std::string& path);
+  bool WriteUserDatabaseIntoImage();
+  int LoadImageBuffer();
+
+  // The main window's file commands.
+  void AskToSave();
+  void Close();
+  OpenedAs Open(const std::string& path);
+  int Save();
+  int SaveAs();
+
+ private:
+  void Forget();
+  void SetTitleFor(const std::string& path);
+  bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+  // The default-database chunk of the image buffer: 128 header bytes and the area after.
+  std::span<std::uint8_t> DefaultRegion();
+  bool GenerateIntoImage();
+  bool WriteImageBuffer(const std::string& path);
+  int WriteDefaultDbFile();
+  // Gives a satellite item and its TP items their service lists from the database.
+  void AssignServiceLists(ItemId satellite);
+  void RebuildServiceLists(const std::vector<int>& slot_map);
+  void RestampUserChunk();
+  bool RestoreAfterPack(const std::vector<int>& slot_map);
+
+  Prompter& prompter_;
+  ChannelDatabase db_;
+  std::string imagePath_;
+  std::string defaultDbPath_;
+  std::string title_ = "Kestravin";
+  ImageLayout layout_;
+  std::vector<std::uint8_t> imageBuffer_;
+  std::uint64_t defaultRegionBegin_ = 0;  // of the area, after the 128-byte header
+  std::uint64_t defaultRegionEnd_ = 0;
+};
+
+// The extension of a path in lower case, without the dot; empty when there is none.
+std::string LowerExtension(const std::string& path);
+
+}  // namespace kestravin

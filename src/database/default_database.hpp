@@ -1,0 +1,32 @@
+// The default database: the receiver's factory channel list as a tree of satellites, their
+// transponders and their services, in a flash image's default-database chunk or in a
+// `*.ddf` / `*.df2` file. All numbers are 16-bit little-endian; a `*.df2` starts with the
+// magic 0xEFFE, version 2 and the service total, and puts each service's order number in
+// front of its record.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "database/channel_database.hpp"
+
+namespace kestravin {
+
+inline constexpr std::uint16_t kDefaultDbMagic = 0xEFFE;
+inline constexpr std::uint16_t kDefaultDbVersion = 2;
+// A default-database file is the area behind a 128-byte header space of this buffer.
+inline constexpr std::size_t kDefaultDbBufferSize = 0x2FF80;
+
+// Writes the navigator's satellites, transponders and services into `chunk`: 128 bytes of
+// header space, whose length and crc are stamped at the end, followed by the output area,
+// which is zeroed first. A `*.df2` when `db.withoutOrder` is false, a `*.ddf` otherwise. A
+// full area keeps what was written, with matching counts, and still succeeds. On failure
+// "Generate Default DataBase failed" has been shown.
+bool GenerateDefaultDatabase(ChannelDatabase& db, std::span<std::uint8_t> chunk);
+
+// Adds the satellites, transponders and services of a default database to `db` and its
+// navigator, sets `withoutOrder` from the stream, and selects "All Services". False when the
+// stream is malformed, its counts run past its bytes, or a node cannot be added.
+bool LoadDefaultDatabase(ChannelDatabase& db, std::span<const std::uint8_t> bytes);
+
+}  // namespace kestravin

@@ -1,0 +1,281 @@
+#include "database/channel_database.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/database_fixture.hpp"
+#include "support/image_builder.hpp"
+
+namespace kestravin {
+namespace {
+
+using testing::MakeRecord;
+using testing::SmallLineup;
+using testing::TestDatabase;
+
+constexpr std::size_t kServiceNode = 62;  // a 60-byte service record and its order word
+
+std::vector<int> Orders(const ChannelDatabase& db, const std::vector<int>& slots) {
+  std::vector<int> orders;
+  for (int slot : slots)
+    orders.push_back(db.OrderOf(kServiceKind, slot).value_or(-99));
+  return orders;
+}
+
+// Services in the given slots with the given order numbers, in an otherwise empty database.
+void AddServices(ChannelDatabase& db, const std::vector<int>& orders) {
+  for (std::size_t i = 0; i < orders.size(); ++i) {
+    const int slot = db.AllocNode(kServiceKind);
+    ASSERT_EQ(slot, static_cast<int>(i));
+    db.SetOrder(kServiceKind, slot, static_cast<std::int16_t>(orders[i]));
+  }
+}
+
+TEST(ChannelDatabase, SlotTablesGrowBy64AndNeverReuseAHole) {
+  TestDatabase t({});
+  ChannelDatabase& db = t.db;
+  const SlotTable& table = db.Area().tables[kTransponderKind];
+  EXPECT_EQ(db.AllocNode(kTransponderKind), 0);
+  EXPECT_EQ(table.Capacity(), 64);
+  for (int i = 1; i < 64; ++i)
+    db.AllocNode(kTransponderKind);
+  EXPECT_EQ(db.AllocNode(kTransponderKind), 64);
+  EXPECT_EQ(table.Capacity(), 128);
+
+  db.FreeNode(kTransponderKind, 10);
+  EXPECT_EQ(db.AllocNode(kTransponderKind), 65);  // the hole at 10 stays
+  db.FreeNode(kTransponderKind, 65);
+  EXPECT_EQ(db.AllocNode(kTransponderKind), 65);  // the last slot comes back
+  EXPECT_EQ(table.usedCount, 65);
+  EXPECT_EQ(db.AllocNode(7), -1);
+}
+
+TEST(ChannelDatabase, FreeingBelowZeroSaysSo) {
+  TestDatabase t({});
+  const int slot = t.db.AllocNode(kSatelliteKind);
+  t.db.Area().tables[kSatelliteKind].usedCount = 0;
+  t.db.FreeNode(kSatelliteKind, slot);
+  EXPECT_EQ(t.prompter.Texts(), std::vector<std::string>{"Record Num < 0"});
+  EXPECT_EQ(t.db.Area().tables[kSatelliteKind].usedCount, 0);
+  EXPECT_EQ(t.db.Area().tables[kSatelliteKind].offsets[0], kFreeSlot);
+}
+
+TEST(ChannelDatabase, AFullAreaIsCompactedBeforeItRefuses) {
+  // Room for three satellite nodes of 54 bytes, but a node may never take the last byte.
+  TestDatabase t({}, 3 * 54);
+  ChannelDatabase& db = t.db;
+  ASSERT_EQ(db.AllocNode(kSatelliteKind), 0);
+  ASSERT_EQ(db.AllocNode(kSatelliteKind), 1);
+  // used + size reaches the capacity exactly: compaction drops the two spare bytes of each
+  // satellite, and then there is room.
+  EXPECT_EQ(db.AllocNode(kSatelliteKind), 2);
+  EXPECT_EQ(db.Area().used, 2 * 52 + 54u);
+  EXPECT_EQ(db.AllocNode(kSatelliteKind), -1);
+  EXPECT_EQ(db.Area().used, 3 * 52u);
+}
+
+TEST(ChannelDatabase, RearrangePacksRecordsAndLeavesTheTailUnused) {
+  TestDatabase t(SmallLineup());
+  ChannelDatabase& db = t.db;
+  const std::vector<std::uint8_t> name_before(db.RecordBytes(kSatelliteKind, 1).begin(),
+                                              db.RecordBytes(kSatelliteKind, 1).end());
+  db.FreeNode(kServiceKind, 0);
+  ASSERT_TRUE(db.Rearrange());
+  const RecordArea& area = db.Area();
+  EXPECT_EQ(area.used, 2 * 52 + 3 * 12 + 4 * kServiceNode);
+  EXPECT_TRUE(std::all_of(area.bytes.begin() + static_cast<std::ptrdiff_t>(area.used),
+                          area.bytes.end(), [](std::uint8_t b) { return b == 0xFF; }));
+  EXPECT_EQ(area.tables[kSatelliteKind].offsets[1], 52);
+  EXPECT_EQ(area.tables[kTransponderKind].offsets[0], 104);
+  EXPECT_EQ(area.tables[kServiceKind].offsets[1], 140);
+  EXPECT_TRUE(std::equal(name_before.begin(), name_before.end(),
+                         db.RecordBytes(kSatelliteKind, 1).begin()));
+  EXPECT_EQ(Orders(db, {1, 2, 3, 4}), (std::vector<int>{1, 2, 3, 4}));  // kept
+  db.renumberOnRearrange = true;
+  ASSERT_TRUE(db.Rearrange());
+  EXPECT_EQ(Orders(db, {1, 2, 3, 4}), (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST(ChannelDatabase, ACompactionThatDoesNotFitChangesNothing) {
+  // A parsed region whose service table lists one record nine times: packed, it would need
+  // nine records and their order words, more than the region holds.
+  testing::RegionBuilder region(512);
+  TestDatabase t({});
+  const auto service = region.AddRecord(MakeRecord(t.db.Template(), kServiceKind, {}));
+  region.AddHeaders({}, {}, std::vector<std::int32_t>(9, service));
+  ASSERT_EQ(t.db.Image().parserdb(region.Bytes(), 0, 512, t.prompter), 0);
+  const RecordArea before = t.db.Area();
+  EXPECT_FALSE(t.db.Rearrange());
+  EXPECT_EQ(t.prompter.Texts(), std::vector<std::string>{"Rearrage : Out of Range"});
+  EXPECT_EQ(t.db.Area().bytes, before.bytes);
+  EXPECT_EQ(t.db.Area().tables, before.tables);
+
+  // A record that lies outside the area is refused the same way, never read.
+  region.AddHeaders({}, {}, {service, 500});
+  ASSERT_EQ(t.db.Image().parserdb(region.Bytes(), 0, 512, t.prompter), 0);
+  EXPECT_FALSE(t.db.Rearrange());
+}
+
+TEST(ChannelDatabase, PackForImageIndexesServicesByOrderNumber) {
+  TestDatabase t({});
+  AddServices(t.db, {2, 0, 1});
+  std::vector<int> slot_map;
+  ASSERT_TRUE(t.db.PackForImage(&slot_map));
+  const auto& offsets = t.db.Area().tables[kServiceKind].offsets;
+  // New slot k holds the service of order k: the former slots 1, 2, 0.
+  EXPECT_EQ(offsets[0], 60);
+  EXPECT_EQ(offsets[1], 120);
+  EXPECT_EQ(offsets[2], 0);
+  EXPECT_EQ(slot_map[0], 2);
+  EXPECT_EQ(slot_map[1], 0);
+  EXPECT_EQ(t.db.Area().used, 180u);
+
+  TestDatabase twice({});
+  AddServices(twice.db, {1, 1});
+  EXPECT_FALSE(twice.db.PackForImage());
+  EXPECT_EQ(twice.prompter.Texts(), std::vector<std::string>{"Order Error!"});
+}
+
+TEST(ChannelDatabase, IdsAreTheLowestFree) {
+  TestDatabase t({});
+  ChannelDatabase& db = t.db;
+  EXPECT_EQ(db.AllocateId(kSatelliteKind), 0);
+  db.MarkId(kTransponderKind, 0);
+  db.MarkId(kTransponderKind, 1);
+  db.MarkId(kTransponderKind, 3);
+  EXPECT_EQ(db.AllocateId(kTransponderKind), 2);
+  for (int id = 0; id < 65536; ++id)
+    db.MarkId(kSatelliteKind, id);
+  EXPECT_EQ(db.AllocateId(kSatelliteKind), 65536);
+  EXPECT_EQ(db.AllocateId(kServiceKind), -1);
+  db.MarkId(kSatelliteKind, 70000);  // ignored
+}
+
+TEST(ChannelDatabase, OrderNumbers) {
+  struct Case {
+    std::vector<int> orders;
+    FreeOrder first_free;
+    std::vector<int> closed;
+  };
+  for (const Case& c : {Case{{}, {0, 0}, {}}, Case{{0, 1, 3}, {2, 3}, {0, 1, 2}},
+                        Case{{0, 2, 5}, {1, 5}, {0, 1, 2}}, Case{{5, 2, 0}, {1, 5}, {2, 1, 0}},
+                        Case{{0, 1, 2}, {-1, 2}, {0, 1, 2}}}) {
+    TestDatabase t({});
+    AddServices(t.db, c.orders);
+    const FreeOrder free = t.db.FirstFreeOrder();
+    EXPECT_EQ(free.free, c.first_free.free);
+    EXPECT_EQ(free.max, c.first_free.max);
+    t.db.CloseOrderGaps();
+    std::vector<int> slots(c.orders.size());
+    for (std::size_t i = 0; i < slots.size(); ++i)
+      slots[i] = static_cast<int>(i);
+    EXPECT_EQ(Orders(t.db, slots), c.closed);
+  }
+}
+
+TEST(ChannelDatabase, SortByOrderRefusesTwins) {
+  TestDatabase t({});
+  AddServices(t.db, {3, 1, 2, 1});
+  NodeServiceList list = {0, 1, 2};
+  ASSERT_TRUE(t.db.SortByOrder(list));
+  EXPECT_EQ(list, (NodeServiceList{1, 2, 0}));
+  list = {0, 1, 3};
+  EXPECT_FALSE(t.db.SortByOrder(list));
+  EXPECT_EQ(t.prompter.Texts(), std::vector<std::string>{"Order Error!"});
+  t.db.FreeNode(kServiceKind, 2);
+  list = {0, 2};
+  EXPECT_FALSE(t.db.SortByOrder(list));
+}
+
+TEST(ChannelDatabase, TheAudioCountClearsThePidsBeyondIt) {
+  TestDatabase t(SmallLineup());
+  ChannelDatabase& db = t.db;
+  const int count = FindField(db.Template(), kServiceKind, FieldList::Columns, "audio_count");
+  const auto pids = [&](int slot) {
+    std::vector<std::string> out;
+    for (const char* name : {"Audio Pid1", "Audio Pid2", "Audio Pid3"}) {
+      out.push_back(db.ReadColumnByName(kServiceKind, slot, name).value_or("?"));
+    }
+    return out;
+  };
+  // Slot 0 has three PIDs; claim only one of them is valid.
+  ASSERT_TRUE(db.SetFieldIfChanged(kServiceKind, 0, count, "1"));
+  db.modified = false;
+  EXPECT_EQ(db.BuildAllServicesList(), (NodeServiceList{0, 1, 2, 3, 4}));
+  EXPECT_EQ(pids(0), (std::vector<std::string>{"5102", "0", "0"}));
+  EXPECT_TRUE(db.modified);
+
+  db.modified = false;
+  ASSERT_TRUE(db.SetFieldIfChanged(kServiceKind, 3, count, "3"));
+  db.BuildAllServicesList();
+  EXPECT_EQ(pids(3), (std::vector<std::string>{"650", "651", "652"}));
+
+  // Without an "audio_count" field nothing changes.
+  db.Template()
+      .MutableLayout(kServiceKind)
+      ->fields[static_cast<std::size_t>(
+          FindField(db.Template(), kServiceKind, FieldList::Declarations, "audio_count"))]
+      .name = "spare";
+  db.modified = false;
+  db.BuildAllServicesList();
+  EXPECT_FALSE(db.modified);
+}
+
+TEST(ChannelDatabase, SetFieldIfChangedWritesOnlyADifference) {
+  TestDatabase t(SmallLineup());
+  ChannelDatabase& db = t.db;
+  const int name = FindField(db.Template(), kServiceKind, FieldList::Columns, "Service Name");
+  EXPECT_TRUE(db.SetFieldIfChanged(kServiceKind, 0, name, "Das Erste HD"));
+  EXPECT_FALSE(db.modified);
+  EXPECT_TRUE(db.SetFieldIfChanged(kServiceKind, 0, name, "Das Erste"));
+  EXPECT_TRUE(db.modified);
+  EXPECT_FALSE(db.SetFieldIfChanged(kServiceKind, 99, name, "x"));
+}
+
+TEST(ChannelDatabase, ServicesOfASatelliteAndItsTransponders) {
+  std::vector<testing::SatelliteSpec> lineup = SmallLineup();
+  lineup[0].transponders[0].services[0].order = 4;  // Das Erste HD last
+  lineup[1].transponders[0].services[1].order = 0;  // Rai Radio 1 first
+  TestDatabase t(lineup);
+  ChannelDatabase& db = t.db;
+  EXPECT_EQ(db.CountServicesOfSatellite(0), 3);
+  const NodeServiceList astra = db.ServicesOfSatellite(0);
+  EXPECT_EQ(astra, (NodeServiceList{1, 2, 0}));
+  EXPECT_EQ(db.ServicesOfTransponder(0, astra), (NodeServiceList{1, 0}));
+  EXPECT_EQ(db.ServicesOfTransponder(1, astra), (NodeServiceList{2}));
+  EXPECT_EQ(db.ServicesOfSatellite(1), (NodeServiceList{4, 3}));
+  EXPECT_EQ(db.AllServicesByOrder(), (NodeServiceList{4, 1, 2, 3, 0, -1}));
+}
+
+TEST(ChannelDatabase, NodesFromDefaultRecordsAreLinkedAndLabelled) {
+  TestDatabase t(SmallLineup());
+  ChannelDatabase& db = t.db;
+  const NavigatorTree& tree = db.Navigator();
+  const ItemId hotbird = tree.NthChild(tree.FindRoot(TreeItemKind::SatelliteRoot), 1);
+  ASSERT_NE(hotbird, kNoItem);
+  EXPECT_EQ(tree.Data(hotbird)->label, "Hotbird 13E");
+  EXPECT_EQ(tree.Data(hotbird)->satelliteId, 1);
+  const ItemId tp = tree.NthChild(hotbird, 0);
+  EXPECT_EQ(tree.Data(tp)->label, "[ 1 ]  TP_10992_V_27500");
+  EXPECT_EQ(tree.Data(tp)->tpId, 2);
+  EXPECT_EQ(tree.Data(tp)->services, (NodeServiceList{3, 4}));
+  EXPECT_EQ(db.ReadNumberByName(kServiceKind, 4, "Transponder"), 2);
+  EXPECT_EQ(db.ReadNumberByName(kServiceKind, 4, "sat_id"), 1);
+  EXPECT_EQ(db.ReadNumberByName(kTransponderKind, 2, "sat_id"), 1);
+  EXPECT_EQ(db.ReadColumnByName(kServiceKind, 4, "Service Name"), "Rai Radio 1");
+  EXPECT_TRUE(db.IdTaken(kSatelliteKind, 1));
+  EXPECT_FALSE(db.IdTaken(kSatelliteKind, 2));
+}
+
+TEST(ChannelDatabase, AFullAreaRefusesNewNodesWithAMessage) {
+  TestDatabase t({}, 100);
+  EXPECT_NE(t.db.AddSatelliteNode(MakeRecord(t.db.Template(), kSatelliteKind, {})), kNoItem);
+  EXPECT_EQ(t.db.AddSatelliteNode(MakeRecord(t.db.Template(), kSatelliteKind, {})), kNoItem);
+  EXPECT_EQ(t.prompter.Texts(), std::vector<std::string>{"AllocNode for Satellite failed"});
+}
+
+}  // namespace
+}  // namespace kestravin
