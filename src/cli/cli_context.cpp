@@ -1,5 +1,6 @@
 #include "cli/cli_context.hpp"
 
+#include <algorithm>
 #include <iostream>
 
 #include "support/config_paths.hpp"
@@ -28,6 +29,50 @@ bool CliContext::LoadTemplate() {
   prompter.ShowMessage("ParseTemplate failed!");
   Fail(reason);
   return false;
+}
+
+ChunkChoice ChunkFromOption(const std::string& chunk) {
+  return chunk == "user" ? ChunkChoice{false, true} : ChunkChoice{true, false};
+}
+
+ChunkChoice WriteChoice(const std::string& write) {
+  ChunkChoice choice{false, false};
+  std::size_t start = 0;
+  while (start <= write.size()) {
+    const std::size_t comma = std::min(write.find(',', start), write.size());
+    const std::string word = write.substr(start, comma - start);
+    choice.defaultChunk |= word == "default";
+    choice.userChunk |= word == "user";
+    start = comma + 1;
+  }
+  return choice;
+}
+
+bool OpenForReading(CliContext& ctx, ChannelDocument& doc, const std::string& path,
+                    const std::string& chunk) {
+  if (!ctx.LoadTemplate()) return false;
+  doc.Database().Template() = ctx.tmpl;
+  ChannelDatabase& db = doc.Database();
+  const std::string ext = LowerExtension(path);
+  bool opened = false;
+  if (ext == "bin") {
+    if (chunk == "user") {
+      db.renumberOnRearrange = true;
+      opened = doc.OpenImageUserChunk(path);
+      db.renumberOnRearrange = false;
+    } else {
+      opened = doc.OpenImageDefaultChunk(path);
+    }
+  } else if (ext == "ddf" || ext == "df2") {
+    db.withoutOrder = ext == "ddf";
+    opened = doc.OpenDefaultDbFile(path);
+  } else {
+    ctx.Fail("\"" + path +
+             "\" is neither a flash image (*.bin) nor a default database (*.ddf, *.df2)");
+    return false;
+  }
+  if (!opened) ctx.Fail("cannot open \"" + path + "\"");
+  return opened;
 }
 
 void CliContext::Fail(const std::string& reason) {

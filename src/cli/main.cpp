@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
   AddCrcCommand(app, ctx);
   AddChunksCommand(app, ctx);
   AddTemplateCommand(app, ctx);
+  AddListCommand(app, ctx);
+  AddExportCommand(app, ctx);
+  AddSaveCommand(app, ctx);
+  AddSampleCommand(app, ctx);
 
   try {
     app.parse(argc, argv);
