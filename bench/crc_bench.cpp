@@ -18,7 +18,8 @@ const std::vector<std::uint8_t>& Data() {
   static const std::vector<std::uint8_t> data = [] {
     std::vector<std::uint8_t> d(kBytes);
     std::mt19937 rng(42);
-    for (auto& b : d) b = static_cast<std::uint8_t>(rng());
+    for (auto& b : d)
+      b = static_cast<std::uint8_t>(rng());
     return d;
   }();
   return data;
@@ -43,7 +44,8 @@ void BM_BoostCrcOptimal(benchmark::State& state) {
   const auto piece = static_cast<std::size_t>(state.range(0));
   for (auto _ : state) {
     boost::crc_optimal<32, 0x04C11DB7, 0xFFFFFFFF, 0, false, false> crc;
-    for (std::size_t at = 0; at < data.size(); at += piece) crc.process_bytes(&data[at], piece);
+    for (std::size_t at = 0; at < data.size(); at += piece)
+      crc.process_bytes(&data[at], piece);
     benchmark::DoNotOptimize(crc.checksum());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));

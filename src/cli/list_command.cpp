@@ -93,7 +93,7 @@ void RunList(CliContext& ctx, const ListOptions& options) {
     rows.push_back({{"position", row.ref.position},
                     {"slot", slot},
                     {"order", db.OrderOf(kServiceKind, slot).value_or(-1)},
-                    {"cells", row.cells}});
+                    {"cells", list.Cells(r)}});
   }
   const nlohmann::json out = {{"tree", TreeJson(tree)}, {"columns", columns}, {"rows", rows}};
   std::cout << out.dump() << '\n';

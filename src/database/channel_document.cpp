@@ -70,9 +70,10 @@ void ChannelDocument::Forget() {
   title_ = std::string(kAppTitle);
 }
 
-bool ChannelDocument::RecognizeImage() {
+bool ChannelDocument::RecognizeImage(std::vector<std::uint8_t>* file) {
   layout_ = ImageLayout{};
-  std::vector<std::uint8_t> bytes;
+  std::vector<std::uint8_t> own;
+  std::vector<std::uint8_t>& bytes = file != nullptr ? *file : own;
   if (imagePath_.empty() || !ReadFile(imagePath_, bytes)) return false;
   const ChunkChainScan scan = ScanChunkChain(bytes);
   const auto user = FindVisitedChunk(scan, kUserDbChunkId);
@@ -131,17 +132,16 @@ bool ChannelDocument::OpenImageUserChunk(const std::string& path) {
   if (FileOpen()) Close();
   Forget();
   imagePath_ = path;
-  if (!RecognizeImage()) {
+  std::vector<std::uint8_t> bytes;
+  if (!RecognizeImage(&bytes)) {
     prompter_.ShowMessage("Unrecognized file");
     Forget();
     return false;
   }
-  std::vector<std::uint8_t> bytes;
   const std::int64_t size = layout_.userDbSize == 0
                                 ? static_cast<std::int64_t>(kFallbackUserDbSize)
                                 : std::max<std::int64_t>(layout_.userDbSize - 128, 0);
-  if (!ReadFile(path, bytes) ||
-      db_.Image().parserdb(bytes, layout_.userDbOffset, static_cast<std::uint64_t>(size),
+  if (db_.Image().parserdb(bytes, layout_.userDbOffset, static_cast<std::uint64_t>(size),
                            prompter_) != 0 ||
       !db_.Rearrange()) {
     Forget();

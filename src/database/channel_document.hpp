@@ -45,8 +45,9 @@ class ChannelDocument {
   // "Kestravin", or "Kestravin - NAME" while a file is open.
   const std::string& Title() const { return title_; }
 
-  // Opening.
-  bool RecognizeImage();
+  // Opening. RecognizeImage walks the chain of the file at the image path; with `bytes` it
+  // leaves the file's bytes there for the open to use.
+  bool RecognizeImage(std::vector<std::uint8_t>* bytes = nullptr);
   bool OpenImageDefaultChunk(const std::string& path);
   bool OpenImageUserChunk(const std::string& path);
   bool OpenDefaultDbFile(const std::string& path);

@@ -52,8 +52,6 @@ void ServiceList::FillServiceList(ItemId node, ItemId parent_satellite) {
     const NodeServices services = ComputeServices(node, parent_satellite);
     if (services.count > 0) rows = MakeRows(services.list, 0, services.count - 1, node, pos_error);
   }
-  for (std::size_t r = 0; r < rows.size(); ++r)
-    rows[r].cells[0] = IndexText(static_cast<int>(r));
   ReplaceRows(std::move(rows));
   if (pos_error) db_.Messages().ShowMessage("pos 0 error!");
 }
@@ -66,19 +64,14 @@ void ServiceList::RefreshRows(int lo, int hi, int first_row, ItemId node) {
   const int first = std::clamp(first_row, 0, RowCount());
   const int replaced = std::min(static_cast<int>(fresh.size()), RowCount() - first);
   for (int k = 0; k < replaced; ++k) {
-    ServiceRow& row = rows_[static_cast<std::size_t>(first + k)];
-    fresh[static_cast<std::size_t>(k)].cells[0] = std::move(row.cells[0]);
-    row = std::move(fresh[static_cast<std::size_t>(k)]);
+    rows_[static_cast<std::size_t>(first + k)] = fresh[static_cast<std::size_t>(k)];
   }
   if (replaced > 0) Notify(ServiceListEvent::Changed, first, first + replaced - 1);
   const int added = static_cast<int>(fresh.size()) - replaced;
   if (added > 0) {
     const int start = RowCount();
     Notify(ServiceListEvent::AboutToAppend, start, start + added - 1);
-    for (int k = replaced; k < static_cast<int>(fresh.size()); ++k) {
-      fresh[static_cast<std::size_t>(k)].cells[0] = IndexText(RowCount());
-      rows_.push_back(std::move(fresh[static_cast<std::size_t>(k)]));
-    }
+    rows_.insert(rows_.end(), fresh.begin() + replaced, fresh.end());
     Notify(ServiceListEvent::Appended, start, start + added - 1);
   }
   if (pos_error) db_.Messages().ShowMessage("pos 0 error!");
@@ -189,7 +182,15 @@ bool ServiceList::PassesFilter(int slot, int type_column) const {
   return type && *type == db_.serviceTypeFilter;
 }
 
-std::optional<std::vector<std::string>> ServiceList::FieldCells(int slot) {
+std::vector<std::string> ServiceList::Cells(int row) const {
+  std::vector<std::string> cells = {IndexText(row)};
+  const int slot = SlotOf(row);
+  if (slot < 0) return cells;
+  if (auto fields = FieldCells(slot)) cells.insert(cells.end(), fields->begin() + 1, fields->end());
+  return cells;
+}
+
+std::optional<std::vector<std::string>> ServiceList::FieldCells(int slot) const {
   std::vector<std::string> cells(1);  // the Index cell, filled by the caller
   const FieldAccess fields = db_.Fields();
   for (std::size_t c = 1; c < columns_.size(); ++c) {
@@ -207,17 +208,20 @@ std::vector<ServiceRow> ServiceList::MakeRows(const NodeServiceList& list, int l
   const int type_column =
       FindField(db_.Template(), kServiceKind, FieldList::Columns, "Service Type");
   const int end = std::min(hi + 1, static_cast<int>(list.size()));
+  // Cells are read when shown; only a column at position 0, an error that stops the fill,
+  // needs them read now.
+  const bool check_cells = std::ranges::any_of(
+      columns_, [](const ListColumn& c) { return c.pos == 0 && c.column >= 0; });
   std::vector<ServiceRow> rows;
   for (int p = std::max(lo, 0); p < end; ++p) {
     const std::int32_t slot = list[static_cast<std::size_t>(p)];
     if (slot == -1) break;
     if (!PassesFilter(slot, type_column)) continue;
-    auto cells = FieldCells(slot);
-    if (!cells) {
+    if (check_cells && !FieldCells(slot)) {
       pos_error = true;
       break;
     }
-    rows.push_back({{p, node}, std::move(*cells)});
+    rows.push_back({{p, node}});
   }
   return rows;
 }
@@ -231,7 +235,7 @@ void ServiceList::ReplaceRows(std::vector<ServiceRow> rows) {
 int ServiceList::Search(int from, std::string_view text, bool partial) const {
   const std::string lowered = Lower(text);
   for (int row = from; row < RowCount(); ++row) {
-    const auto& cells = rows_[static_cast<std::size_t>(row)].cells;
+    const std::vector<std::string> cells = Cells(row);
     const std::string_view cell = cells.size() > 1 ? std::string_view(cells[1]) : "";
     if (CellMatches(cell, lowered, partial)) return row;
   }

@@ -25,9 +25,6 @@ struct RowReference {
 
 struct ServiceRow {
   RowReference ref;
-  // The Index text, then one cell per shown field; a field that cannot be read takes no cell,
-  // so the cells after it move one column left.
-  std::vector<std::string> cells;
 };
 
 enum class ServiceListEvent {
@@ -72,6 +69,10 @@ class ServiceList {
 
   const std::vector<ListColumn>& Columns() const { return columns_; }
   const std::vector<ServiceRow>& Rows() const { return rows_; }
+  // The cells of a row, read from the database when asked, so that a long list costs only
+  // what is shown: the Index text, then one cell per shown field. A field that cannot be read
+  // takes no cell, so the cells after it move one column left.
+  std::vector<std::string> Cells(int row) const;
   int RowCount() const { return static_cast<int>(rows_.size()); }
   // The service slot a row shows, or -1.
   int SlotOf(int row) const;
@@ -93,7 +94,7 @@ class ServiceList {
   ItemId SatelliteOf(ItemId tp, ItemId parent_satellite) const;
   bool PassesFilter(int slot, int type_column) const;
   // The cells after the Index cell; nothing when a shown field has position 0.
-  std::optional<std::vector<std::string>> FieldCells(int slot);
+  std::optional<std::vector<std::string>> FieldCells(int slot) const;
   // Rows for list positions lo..hi that pass the filter, Index cells left out; `pos_error`
   // tells whether a position-0 field stopped the walk.
   std::vector<ServiceRow> MakeRows(const NodeServiceList& list, int lo, int hi, ItemId node,

@@ -56,8 +56,10 @@ struct Listed {
   // Column c of every row.
   std::vector<std::string> Column(std::size_t c) const {
     std::vector<std::string> out;
-    for (const ServiceRow& row : list.Rows())
-      out.push_back(c < row.cells.size() ? row.cells[c] : "<none>");
+    for (int r = 0; r < list.RowCount(); ++r) {
+      const std::vector<std::string> cells = list.Cells(r);
+      out.push_back(c < cells.size() ? cells[c] : "<none>");
+    }
     return out;
   }
   std::vector<std::int32_t> Positions() const {
@@ -122,8 +124,7 @@ TEST_F(ServiceListTest, AllServicesRowsShowEveryCellInItsDisplayForm) {
   };
   ASSERT_EQ(list.RowCount(), 5);
   for (int r = 0; r < list.RowCount(); ++r)
-    EXPECT_EQ(list.Rows()[static_cast<std::size_t>(r)].cells,
-              expected[static_cast<std::size_t>(r)]);
+    EXPECT_EQ(list.Cells(r), expected[static_cast<std::size_t>(r)]);
   EXPECT_THAT(Positions(), ElementsAre(0, 1, 2, 3, 4));
   EXPECT_TRUE(t.prompter.messages.empty());
 }
@@ -182,7 +183,7 @@ TEST_F(ServiceListTest, HiddenOrUnreadableFieldLeavesNoCell) {
         << c.what;
     ASSERT_EQ(fresh.list.RowCount(), 5) << c.what;
     // The video PID moves into the third field column.
-    EXPECT_THAT(fresh.list.Rows()[0].cells,
+    EXPECT_THAT(fresh.list.Cells(0),
                 ElementsAre("  1", "Das Erste HD", "TV", "5101", "5102", "5103", "0", "5101",
                             "1 _ 3 _ _ _ _ _ ", "No", "TP_11494_H_22000 (Astra 19.2E)", "0"))
         << c.what;
@@ -211,8 +212,10 @@ TEST_F(ServiceListTest, TypeFilterHidesOtherTypesAndIndexCountsShownRows) {
     db.serviceTypeFilter = c.filter;
     amos.list.FillServiceList(amos.AllServices());
     std::vector<std::vector<std::string>> seen;
-    for (const ServiceRow& row : amos.list.Rows())
-      seen.emplace_back(row.cells.begin(), row.cells.begin() + 3);
+    for (int r = 0; r < amos.list.RowCount(); ++r) {
+      const std::vector<std::string> cells = amos.list.Cells(r);
+      seen.emplace_back(cells.begin(), cells.begin() + 3);
+    }
     EXPECT_EQ(seen, c.firstCells) << c.filter;
   }
   // Without a "Service Type" in the column list nothing passes a type filter.
