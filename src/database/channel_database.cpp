@@ -442,21 +442,30 @@ ItemId ChannelDatabase::EnsureRoots() {
   return navigator_.InsertItem(kNoItem, std::move(satellites));
 }
 
+int ChannelDatabase::NewNode(int kind, std::span<const std::uint8_t> record, const char* failure) {
+  const int slot = AllocNode(kind);
+  if (slot < 0) {
+    prompter_.ShowMessage(failure);
+    return -1;
+  }
+  const auto node = RecordBytes(kind, slot);
+  std::copy_n(record.begin(), std::min(record.size(), node.size()), node.begin());
+  return slot;
+}
+
+void ChannelDatabase::WriteNamed(int kind, int slot, const char* name, int value) {
+  const int field = FindField(template_, kind, FieldList::Declarations, name);
+  if (field >= 0) {
+    SetFieldIfChanged(kind, slot, field, std::to_string(value), 0, FieldList::Declarations);
+  }
+}
+
 ItemId ChannelDatabase::AddSatelliteNode(std::span<const std::uint8_t> record) {
   const ItemId root = EnsureRoots();
-  const int slot = AllocNode(kSatelliteKind);
-  if (slot < 0) {
-    prompter_.ShowMessage("AllocNode for Satellite failed");
-    return kNoItem;
-  }
-  const auto node = RecordBytes(kSatelliteKind, slot);
-  std::copy_n(record.begin(), std::min(record.size(), node.size()), node.begin());
+  const int slot = NewNode(kSatelliteKind, record, "AllocNode for Satellite failed");
+  if (slot < 0) return kNoItem;
   const int id = AllocateId(kSatelliteKind);
-  const int id_field = FindField(template_, kSatelliteKind, FieldList::Declarations, "sat_id");
-  if (id_field >= 0) {
-    SetFieldIfChanged(kSatelliteKind, slot, id_field, std::to_string(id), 0,
-                      FieldList::Declarations);
-  }
+  WriteNamed(kSatelliteKind, slot, "sat_id", id);
   TreeItemData item;
   item.kind = TreeItemKind::SatelliteItem;
   item.slot = slot;
@@ -471,21 +480,11 @@ ItemId ChannelDatabase::AddTransponderNode(ItemId satellite, std::span<const std
   const TreeItemData* owner = navigator_.Data(satellite);
   if (owner == nullptr) return kNoItem;
   const int satellite_id = owner->satelliteId;
-  const int slot = AllocNode(kTransponderKind);
-  if (slot < 0) {
-    prompter_.ShowMessage("AllocNode for TP failed");
-    return kNoItem;
-  }
-  const auto node = RecordBytes(kTransponderKind, slot);
-  std::copy_n(record.begin(), std::min(record.size(), node.size()), node.begin());
+  const int slot = NewNode(kTransponderKind, record, "AllocNode for TP failed");
+  if (slot < 0) return kNoItem;
   const int id = AllocateId(kTransponderKind);
-  for (const auto& [name, value] : {std::pair{"Transponder", id}, {"sat_id", satellite_id}}) {
-    const int field = FindField(template_, kTransponderKind, FieldList::Declarations, name);
-    if (field >= 0) {
-      SetFieldIfChanged(kTransponderKind, slot, field, std::to_string(value), 0,
-                        FieldList::Declarations);
-    }
-  }
+  WriteNamed(kTransponderKind, slot, "Transponder", id);
+  WriteNamed(kTransponderKind, slot, "sat_id", satellite_id);
   TreeItemData item;
   item.kind = TreeItemKind::TransponderItem;
   item.slot = slot;
@@ -535,13 +534,8 @@ bool ChannelDatabase::AddServiceNode(ItemId transponder, std::span<const std::ui
   const auto order = withoutOrder ? static_cast<std::int16_t>(slot)
                                   : static_cast<std::int16_t>(LoadLe16(data.data()));
   SetOrder(kServiceKind, slot, order);
-  for (const auto& [name, value] : {std::pair{"Transponder", tp_id}, {"sat_id", satellite_id}}) {
-    const int field = FindField(template_, kServiceKind, FieldList::Declarations, name);
-    if (field >= 0) {
-      SetFieldIfChanged(kServiceKind, slot, field, std::to_string(value), 0,
-                        FieldList::Declarations);
-    }
-  }
+  WriteNamed(kServiceKind, slot, "Transponder", tp_id);
+  WriteNamed(kServiceKind, slot, "sat_id", satellite_id);
   navigator_.Data(transponder)->services.push_back(slot);
   navigator_.NotifyChanged(transponder);
   return true;

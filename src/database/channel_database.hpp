@@ -132,6 +132,10 @@ class ChannelDatabase {
 
  private:
   bool Compact(bool for_image, std::vector<int>* slot_map);
+  // A new node holding a copy of `record`; its slot, or -1 after `failure` was shown.
+  int NewNode(int kind, std::span<const std::uint8_t> record, const char* failure);
+  // Writes a number into a field of the declaration list, when the template has the field.
+  void WriteNamed(int kind, int slot, const char* name, int value);
 
   Prompter& prompter_;
   RecordTemplate template_;

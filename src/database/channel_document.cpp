@@ -351,19 +351,28 @@ void ChannelDocument::RestampUserChunk() {
   StoreBe32(header + 12, Crc32Mpeg2(covered));
 }
 
-bool ChannelDocument::WriteImageBuffer(const std::string& path) {
-  if (imageBuffer_.empty()) return false;
-  const IoResult written = WriteFileAtomically(path, imageBuffer_);
-  imageBuffer_.clear();
+bool ChannelDocument::WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+  const IoResult written = WriteFileAtomically(path, bytes);
   if (!written) prompter_.ShowMessage(written.reason, "Error", MessageIcon::Error);
   return static_cast<bool>(written);
 }
 
-int ChannelDocument::SaveImage() {
+bool ChannelDocument::WriteImageBuffer(const std::string& path) {
+  if (imageBuffer_.empty()) return false;
+  const bool written = WriteFile(path, imageBuffer_);
+  imageBuffer_.clear();
+  return written;
+}
+
+bool ChannelDocument::PutChosenChunksIntoImage() {
   const auto choice = prompter_.ChooseChunks("Save database config", {}, false);
-  if (!choice || (!choice->defaultChunk && !choice->userChunk)) return 0;
-  if (choice->defaultChunk && !GenerateIntoImage()) return 0;
-  if (choice->userChunk && !WriteUserDatabaseIntoImage()) return 0;
+  if (!choice || (!choice->defaultChunk && !choice->userChunk)) return false;
+  if (choice->defaultChunk && !GenerateIntoImage()) return false;
+  return !choice->userChunk || WriteUserDatabaseIntoImage();
+}
+
+int ChannelDocument::SaveImage() {
+  if (!PutChosenChunksIntoImage()) return 0;
   if (!WriteImageBuffer(imagePath_)) return -1;
   db_.modified = false;
   return 1;
@@ -377,11 +386,7 @@ int ChannelDocument::SaveImageAs() {
     db_.withoutOrder = ext == "ddf";
     return ExportDefaultDbFromImage(*path);
   }
-  if (ext != "bin") return 0;
-  const auto choice = prompter_.ChooseChunks("Save database config", {}, false);
-  if (!choice || (!choice->defaultChunk && !choice->userChunk)) return 0;
-  if (choice->defaultChunk && !GenerateIntoImage()) return 0;
-  if (choice->userChunk && !WriteUserDatabaseIntoImage()) return 0;
+  if (ext != "bin" || !PutChosenChunksIntoImage()) return 0;
   if (!WriteImageBuffer(*path)) return -1;
   imagePath_ = *path;
   SetTitleFor(*path);
@@ -405,12 +410,9 @@ int ChannelDocument::ExportDefaultDbFromImage(const std::string& path) {
     imageBuffer_.clear();
     return -1;
   }
-  const IoResult written = WriteFileAtomically(path, region.subspan(kChunkHeaderSize));
+  const bool written = WriteFile(path, region.subspan(kChunkHeaderSize));
   imageBuffer_.clear();
-  if (!written) {
-    prompter_.ShowMessage(written.reason, "Error", MessageIcon::Error);
-    return -1;
-  }
+  if (!written) return -1;
   db_.modified = false;
   return 1;
 }
@@ -420,12 +422,7 @@ int ChannelDocument::WriteDefaultDbFile() {
   const auto header = EncodeChunkHeader(GeneratedDefaultDbHeader());
   std::copy(header.begin(), header.end(), buffer.begin());
   if (!GenerateDefaultDatabase(db_, buffer)) return 0;
-  const IoResult written =
-      WriteFileAtomically(defaultDbPath_, std::span(buffer).subspan(kChunkHeaderSize));
-  if (!written) {
-    prompter_.ShowMessage(written.reason, "Error", MessageIcon::Error);
-    return -1;
-  }
+  if (!WriteFile(defaultDbPath_, std::span(buffer).subspan(kChunkHeaderSize))) return -1;
   db_.modified = false;
   return 1;
 }

@@ -77,7 +77,12 @@ class ChannelDocument {
   // The default-database chunk of the image buffer: 128 header bytes and the area after.
   std::span<std::uint8_t> DefaultRegion();
   bool GenerateIntoImage();
+  // Writes through the atomic writer; a failure is shown with its reason.
+  bool WriteFile(const std::string& path, std::span<const std::uint8_t> bytes);
   bool WriteImageBuffer(const std::string& path);
+  // Asks which databases to save and puts them into the image buffer; false when nothing
+  // is to be written.
+  bool PutChosenChunksIntoImage();
   int WriteDefaultDbFile();
   // Gives a satellite item and its TP items their service lists from the database.
   void AssignServiceLists(ItemId satellite);
