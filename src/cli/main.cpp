@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
   auto* yes = app.add_flag("--yes", ctx.yes, "Answer Yes to every question");
   app.add_flag("--no", ctx.no, "Answer No to every question (the default)")->excludes(yes);
   app.require_subcommand(1);
+  app.fallthrough();  // global options may also follow the command
 
   AddCrcCommand(app, ctx);
   AddChunksCommand(app, ctx);
