@@ -90,6 +90,15 @@ TEST_F(ChannelDocumentTest, OpensTheUserDatabaseOfAnImage) {
   EXPECT_EQ(prompter.chunkCaptions, std::vector<std::string>{"Load database config"});
 }
 
+// The fixture lays the region out as a receiver does: records, then "PT01", "TT01", "ST01",
+// then unused flash. Written back unchanged, the image is the same to the byte.
+TEST_F(ChannelDocumentTest, AnUnchangedUserDatabaseIsWrittenBackByteForByte) {
+  const std::vector<std::uint8_t> original = ReadBytes(image);
+  ASSERT_TRUE(OpenUser(image));
+  ASSERT_EQ(SaveWith(kUserChunk), 1);
+  EXPECT_EQ(ReadBytes(image), original);
+}
+
 TEST_F(ChannelDocumentTest, AUserDatabaseSavedAndOpenedAgainIsTheSame) {
   ASSERT_TRUE(OpenUser(image));
   ChannelDatabase& db = doc.Database();
