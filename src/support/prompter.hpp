@@ -41,6 +41,8 @@ class Prompter {
   // A file to save to, offered with the file types of `filter` ("Desc(*.ext)|..."); nothing
   // on Cancel.
   std::optional<std::string> ChooseSaveFile(std::string_view filter) { return SaveFile(filter); }
+  // A file to open, with the file types of `filter`; nothing on Cancel.
+  std::optional<std::string> ChooseOpenFile(std::string_view filter) { return OpenFile(filter); }
 
  protected:
   virtual void Show(std::string_view text, std::string_view title, MessageIcon icon) = 0;
@@ -49,6 +51,7 @@ class Prompter {
     return std::nullopt;
   }
   virtual std::optional<std::string> SaveFile(std::string_view) { return std::nullopt; }
+  virtual std::optional<std::string> OpenFile(std::string_view) { return std::nullopt; }
 };
 
 }  // namespace kestravin

@@ -58,6 +58,11 @@ class RecordingPrompter : public Prompter {
     return Next(fileAnswers);
   }
 
+  std::optional<std::string> OpenFile(std::string_view filter) override {
+    fileFilters.emplace_back(filter);
+    return Next(fileAnswers);
+  }
+
  private:
   template <typename T>
   static std::optional<T> Next(std::deque<std::optional<T>>& queue) {

@@ -1,0 +1,217 @@
+// Refilling "All Services" with 8 000 services as the editor shows them: through the table
+// model into a real table view of window size, read or painted offscreen, side by side with
+// the core alone filling the list and formatting the rows that the view has room for.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QTableView>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "database/channel_document.hpp"
+#include "database/lineup.hpp"
+#include "database/service_list.hpp"
+#include "template/template_parser.hpp"
+#include "ui/service_list_model.hpp"
+
+namespace {
+
+using namespace kestravin;
+
+constexpr int kServices = 8000;
+constexpr int kWindowWidth = 1000;
+constexpr int kWindowHeight = 700;
+
+class QuietPrompter : public Prompter {
+ protected:
+  void Show(std::string_view text, std::string_view, MessageIcon) override {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+  }
+  bool Ask(std::string_view, std::string_view) override { return false; }
+};
+
+const RecordTemplate& Template() {
+  static const RecordTemplate tmpl = [] {
+    QuietPrompter prompter;
+    RecordTemplate t;
+    ParseTemplate(KESTRAVIN_SAMPLE_TEMPLATE, t, prompter);
+    return t;
+  }();
+  return tmpl;
+}
+
+// Four satellites, twenty services a transponder.
+std::vector<LineupSatellite> Lineup(int services) {
+  std::vector<LineupSatellite> lineup(4);
+  for (int i = 0; i < services; ++i) {
+    LineupSatellite& sat = lineup[static_cast<std::size_t>(i % 4)];
+    if (i % 80 < 4) {
+      sat.name = "Satellite " + std::to_string(i % 4 + 1);
+      sat.transponders.push_back(
+          {10700 + static_cast<int>(sat.transponders.size()) * 7, i % 2, 27500, {}});
+    }
+    LineupService s;
+    s.name = "Service " + std::to_string(i);
+    s.type = i % 5 == 0 ? 0 : 1;
+    s.serviceId = i;
+    s.videoPid = 100 + i % 8000;
+    s.audioPids[0] = 101 + i % 8000;
+    s.pcrPid = s.videoPid;
+    s.favorites = i % 256;
+    sat.transponders.back().services.push_back(s);
+  }
+  return lineup;
+}
+
+const std::string& ImagePath() {
+  static const std::string path = [] {
+    const std::string p = "/tmp/kestravin-view-bench-" + std::to_string(kServices) + ".bin";
+    QuietPrompter prompter;
+    std::string reason;
+    if (!WriteLineupImage(Template(), Lineup(kServices), p, prompter, &reason))
+      std::fprintf(stderr, "cannot write %s: %s\n", p.c_str(), reason.c_str());
+    return p;
+  }();
+  return path;
+}
+
+// The opened image and the service list over it, as the editor holds them.
+struct Opened {
+  QuietPrompter prompter;
+  ChannelDocument doc{prompter};
+  std::unique_ptr<ServiceList> list;
+
+  bool Open() {
+    doc.Database().Template() = Template();
+    doc.Database().renumberOnRearrange = true;
+    if (!doc.OpenImageUserChunk(ImagePath())) return false;
+    list = std::make_unique<ServiceList>(doc.Database());
+    list->BuildColumns(kServiceKind);
+    return true;
+  }
+  ItemId AllServices() const {
+    return doc.Database().Navigator().FindRoot(TreeItemKind::AllServicesRoot);
+  }
+};
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+// A table view set up as the editor's service list, in a window of about 1000 x 700.
+struct ListView {
+  explicit ListView(ServiceList& list) : model(list) {
+    view.setModel(&model);
+    view.verticalHeader()->hide();
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.setWordWrap(false);
+    QObject::connect(&model, &QAbstractItemModel::modelReset, &view, [this] { ApplyWidths(); });
+    view.viewport()->installEventFilter(&paints);
+    view.resize(kWindowWidth, kWindowHeight);
+    view.show();
+  }
+  void ApplyWidths() {
+    for (int c = 0; c < model.columnCount(); ++c)
+      view.setColumnWidth(c, model.ColumnWidth(c));
+  }
+  // The rows from the top of the viewport to its bottom.
+  int VisibleRows() const {
+    const int last = view.rowAt(view.viewport()->height() - 1);
+    return (last < 0 ? model.rowCount() - 1 : last) - view.rowAt(0) + 1;
+  }
+
+  PaintCounter paints;
+  ServiceListModel model;
+  QTableView view;
+};
+
+// How many rows the view shows; the core then formats as many.
+int VisibleRows() {
+  static const int rows = [] {
+    Opened opened;
+    if (!opened.Open()) return 0;
+    ListView shown(*opened.list);
+    opened.list->FillServiceList(opened.AllServices());
+    QCoreApplication::processEvents();
+    return shown.VisibleRows();
+  }();
+  return rows;
+}
+
+void BM_CoreFillAndFormatVisibleRows(benchmark::State& state) {
+  const int visible = VisibleRows();
+  Opened opened;
+  if (!opened.Open()) return state.SkipWithError("the image does not open");
+  for (auto _ : state) {
+    opened.list->FillServiceList(opened.AllServices());
+    for (int r = 0; r < visible && r < opened.list->RowCount(); ++r)
+      benchmark::DoNotOptimize(opened.list->Cells(r));
+  }
+  if (opened.list->RowCount() != kServices) state.SkipWithError("rows missing");
+  state.counters["visible_rows"] = visible;
+}
+
+// Without a paint the visible cells are read through the model, as the view reads them before
+// it draws; the window's events stay pending. With a paint, processing the events lays the
+// view out and paints the window once.
+void ViewRefill(benchmark::State& state, bool paint) {
+  Opened opened;
+  if (!opened.Open()) return state.SkipWithError("the image does not open");
+  ListView shown(*opened.list);
+  QCoreApplication::processEvents();
+  const int painted_before = shown.paints.count;
+  for (auto _ : state) {
+    opened.list->FillServiceList(opened.AllServices());
+    if (paint) {
+      QCoreApplication::processEvents();
+      continue;
+    }
+    const int top = shown.view.rowAt(0);
+    for (int r = top; r >= 0 && r < top + shown.VisibleRows(); ++r) {
+      for (int c = 0; c < shown.model.columnCount(); ++c)
+        benchmark::DoNotOptimize(shown.model.index(r, c).data());
+    }
+  }
+  if (shown.model.rowCount() != kServices) state.SkipWithError("rows missing");
+  if (paint && shown.paints.count - painted_before < state.iterations())
+    state.SkipWithError("a refill was not painted");
+  state.counters["visible_rows"] = shown.VisibleRows();
+}
+
+void BM_ViewRefillAndReadVisibleCells(benchmark::State& state) {
+  ViewRefill(state, false);
+}
+
+void BM_ViewRefillAndPaint(benchmark::State& state) {
+  ViewRefill(state, true);
+}
+
+}  // namespace
+
+BENCHMARK(BM_CoreFillAndFormatVisibleRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewRefillAndReadVisibleCells)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewRefillAndPaint)->Unit(benchmark::kMillisecond);
+
+// Widgets need an application; without a display they draw offscreen.
+int main(int argc, char** argv) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,64 @@
+// The main window: the navigator beside the TV/Radio strip and the service list, the menu,
+// the tool bar and the status bar, and the file commands.
+#pragma once
+
+#include <QMainWindow>
+
+#include "app/c_dunmarrow_doc.hpp"
+#include "ui/qt_prompter.hpp"
+
+class QAction;
+
+namespace kestravin {
+
+class CDunmarrowView;
+class CNavigator;
+class CSwitchView;
+
+class CMainFrame : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit CMainFrame(QWidget* parent = nullptr);
+  ~CMainFrame() override;
+
+  // Sets up the template and the list's columns, as the window is first shown.
+  void StartUp();
+  // File → Open of a chosen path, as the open dialog hands it over.
+  void OpenPath(const QString& path);
+
+  CDunmarrowDoc& Doc() { return doc_; }
+  CNavigator& Navigator() { return *navigator_; }
+  CDunmarrowView& View() { return *view_; }
+  CSwitchView& SwitchView() { return *switch_; }
+  QtPrompter& Prompts() { return prompter_; }
+  bool SaveGroupEnabled() const;
+  bool DownloadEnabled() const;
+  QAction* Action(const QString& object_name) const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildToolBar();
+  void BuildStatusBar();
+  void EnableFileCommands(bool save_group, bool download);
+  void RefreshTitle();
+  void OnOpen();
+  void OnSave();
+  void OnSaveAs();
+  void OnClose();
+  void OnAbout();
+  void NotAvailableYet();
+
+  QtPrompter prompter_;
+  CDunmarrowDoc doc_{prompter_};
+  CNavigator* navigator_ = nullptr;
+  CDunmarrowView* view_ = nullptr;
+  CSwitchView* switch_ = nullptr;
+  QList<QAction*> saveGroup_;
+  QAction* download_ = nullptr;
+};
+
+}  // namespace kestravin

@@ -1,0 +1,120 @@
+#include "ui/navigator_model.hpp"
+
+#include <QFont>
+
+#include <algorithm>
+
+namespace kestravin {
+
+NavigatorModel::NavigatorModel(NavigatorTree& tree, QObject* parent)
+    : QAbstractItemModel(parent), tree_(tree) {
+  tree_.SetListener([this](const NavigatorChange& change) { OnChange(change); });
+}
+
+NavigatorModel::~NavigatorModel() {
+  tree_.SetListener({});
+}
+
+QModelIndex NavigatorModel::index(int row, int column, const QModelIndex& parent) const {
+  if (!hasIndex(row, column, parent)) return {};
+  const ItemId item = tree_.NthChild(parent.isValid() ? ItemOf(parent) : kNoItem, row);
+  return item == kNoItem ? QModelIndex() : createIndex(row, column, static_cast<quintptr>(item));
+}
+
+QModelIndex NavigatorModel::parent(const QModelIndex& child) const {
+  return IndexOf(tree_.Parent(ItemOf(child)));
+}
+
+int NavigatorModel::rowCount(const QModelIndex& parent) const {
+  if (!parent.isValid()) return static_cast<int>(tree_.Children(kNoItem).size());
+  return parent.column() == 0 ? tree_.ChildCount(ItemOf(parent)) : 0;
+}
+
+int NavigatorModel::columnCount(const QModelIndex&) const {
+  return 1;
+}
+
+QVariant NavigatorModel::data(const QModelIndex& index, int role) const {
+  const TreeItemData* item = tree_.Data(ItemOf(index));
+  if (item == nullptr) return {};
+  if (role == Qt::DisplayRole) return QString::fromStdString(item->label);
+  if (role == Qt::FontRole && item->Bold()) {
+    QFont font;
+    font.setBold(true);
+    return font;
+  }
+  return {};
+}
+
+ItemId NavigatorModel::ItemOf(const QModelIndex& index) const {
+  if (!index.isValid() || index.model() != this) return kNoItem;
+  return static_cast<ItemId>(index.internalId());
+}
+
+QModelIndex NavigatorModel::IndexOf(ItemId item) const {
+  if (!tree_.Exists(item)) return {};
+  // Roots count among the roots, which the tree's SiblingIndex does not do.
+  const auto& siblings = tree_.Children(tree_.Parent(item));
+  const auto row = std::find(siblings.begin(), siblings.end(), item) - siblings.begin();
+  return createIndex(static_cast<int>(row), 0, static_cast<quintptr>(item));
+}
+
+void NavigatorModel::OnChange(const NavigatorChange& change) {
+  switch (change.event) {
+    case NavigatorEvent::AboutToReset:
+      beginResetModel();
+      break;
+    case NavigatorEvent::Reset:
+      endResetModel();
+      break;
+    case NavigatorEvent::AboutToInsert:
+      beginInsertRows(IndexOf(change.parent), change.row, change.row);
+      break;
+    case NavigatorEvent::Inserted:
+      endInsertRows();
+      break;
+    case NavigatorEvent::AboutToRemove:
+      beginRemoveRows(IndexOf(change.parent), change.row, change.row);
+      break;
+    case NavigatorEvent::Removed:
+      endRemoveRows();
+      break;
+    case NavigatorEvent::AboutToReorder:
+      BeginReorder(change.parent);
+      break;
+    case NavigatorEvent::Reordered:
+      EndReorder();
+      break;
+    case NavigatorEvent::Changed: {
+      const QModelIndex at = IndexOf(change.item);
+      emit dataChanged(at, at, {Qt::DisplayRole, Qt::FontRole});
+      break;
+    }
+    case NavigatorEvent::Selected:
+      emit TreeSelectionChanged(IndexOf(change.item));
+      break;
+  }
+}
+
+// Items keep their ids across a reorder, so each persistent index follows its item.
+void NavigatorModel::BeginReorder(ItemId parent) {
+  reorderParents_.clear();
+  if (const QModelIndex at = IndexOf(parent); at.isValid()) reorderParents_.append(at);
+  emit layoutAboutToBeChanged(reorderParents_, QAbstractItemModel::VerticalSortHint);
+  reorderFrom_ = persistentIndexList();
+  reorderItems_.clear();
+  for (const QModelIndex& index : reorderFrom_)
+    reorderItems_.append(ItemOf(index));
+}
+
+void NavigatorModel::EndReorder() {
+  QModelIndexList to;
+  for (const ItemId item : reorderItems_)
+    to.append(IndexOf(item));
+  changePersistentIndexList(reorderFrom_, to);
+  reorderFrom_.clear();
+  reorderItems_.clear();
+  emit layoutChanged(reorderParents_, QAbstractItemModel::VerticalSortHint);
+}
+
+}  // namespace kestravin

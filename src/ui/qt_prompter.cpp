@@ -1,0 +1,65 @@
+#include "ui/qt_prompter.hpp"
+
+#include <QMessageBox>
+
+#include "ui/c_chunk_dlg.hpp"
+#include "ui/c_file_dlg.hpp"
+
+namespace kestravin {
+namespace {
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::optional<std::string> ToPath(const std::optional<QString>& path) {
+  if (!path) return std::nullopt;
+  return path->toStdString();
+}
+
+QMessageBox::Icon BoxIcon(MessageIcon icon) {
+  switch (icon) {
+    case MessageIcon::Information:
+      return QMessageBox::Information;
+    case MessageIcon::Warning:
+      return QMessageBox::Warning;
+    case MessageIcon::Error:
+      return QMessageBox::Critical;
+    case MessageIcon::None:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+void ShowMessageBox(QWidget* parent, const QString& text, const QString& title, MessageIcon icon) {
+  QMessageBox box(BoxIcon(icon), title, text, QMessageBox::Ok, parent);
+  box.exec();
+}
+
+void QtPrompter::Show(std::string_view text, std::string_view title, MessageIcon icon) {
+  ShowMessageBox(parent_, FromUtf8(text), FromUtf8(title), icon);
+}
+
+bool QtPrompter::Ask(std::string_view text, std::string_view title) {
+  QMessageBox box(QMessageBox::Question, FromUtf8(title), FromUtf8(text),
+                  QMessageBox::Yes | QMessageBox::No, parent_);
+  box.setDefaultButton(QMessageBox::Yes);
+  return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<ChunkChoice> QtPrompter::Chunks(std::string_view caption, ChunkChoice initial,
+                                              bool exclusive) {
+  return CChunkDlg::Ask(parent_, FromUtf8(caption), initial, exclusive);
+}
+
+std::optional<std::string> QtPrompter::SaveFile(std::string_view filter) {
+  return ToPath(CFileDlg::GetSaveFile(parent_, FromUtf8(filter)));
+}
+
+std::optional<std::string> QtPrompter::OpenFile(std::string_view filter) {
+  return ToPath(CFileDlg::GetOpenFile(parent_, FromUtf8(filter)));
+}
+
+}  // namespace kestravin

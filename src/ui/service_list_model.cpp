@@ -1,0 +1,82 @@
+#include "ui/service_list_model.hpp"
+
+namespace kestravin {
+namespace {
+
+// An int, the form item delegates and header views of Qt 6.4 read.
+constexpr int kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+
+}  // namespace
+
+ServiceListModel::ServiceListModel(ServiceList& list, QObject* parent)
+    : QAbstractTableModel(parent), list_(list) {
+  list_.SetListener([this](const ServiceListChange& change) { OnChange(change); });
+}
+
+ServiceListModel::~ServiceListModel() {
+  list_.SetListener({});
+}
+
+int ServiceListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : list_.RowCount();
+}
+
+int ServiceListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(list_.Columns().size());
+}
+
+QVariant ServiceListModel::data(const QModelIndex& index, int role) const {
+  if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+  if (role == Qt::TextAlignmentRole) return kLeft;
+  if (role != Qt::DisplayRole) return {};
+  const QVector<QString>& cells = CellsOf(index.row());
+  // A field that could not be read takes no cell, so a row may have fewer cells than columns.
+  return index.column() < cells.size() ? cells[index.column()] : QString();
+}
+
+QVariant ServiceListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && section >= 0 && section < columnCount()) {
+    if (role == Qt::DisplayRole)
+      return QString::fromStdString(list_.Columns()[static_cast<std::size_t>(section)].header);
+    if (role == Qt::TextAlignmentRole) return kLeft;
+  }
+  return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+int ServiceListModel::ColumnWidth(int column) const {
+  if (column < 0 || column >= columnCount()) return 0;
+  return list_.Columns()[static_cast<std::size_t>(column)].width;
+}
+
+void ServiceListModel::OnChange(const ServiceListChange& change) {
+  Forget();
+  switch (change.event) {
+    case ServiceListEvent::AboutToReset:
+      beginResetModel();
+      break;
+    case ServiceListEvent::Reset:
+      endResetModel();
+      break;
+    case ServiceListEvent::Changed:
+      emit dataChanged(index(change.first, 0), index(change.last, columnCount() - 1),
+                       {Qt::DisplayRole});
+      break;
+    case ServiceListEvent::AboutToAppend:
+      beginInsertRows({}, change.first, change.last);
+      break;
+    case ServiceListEvent::Appended:
+      endInsertRows();
+      break;
+  }
+}
+
+const QVector<QString>& ServiceListModel::CellsOf(int row) const {
+  if (row == cachedRow_) return cachedCells_;
+  cachedCells_.clear();
+  for (const std::string& cell : list_.Cells(row))
+    cachedCells_.append(QString::fromStdString(cell));
+  cachedRow_ = row;
+  return cachedCells_;
+}
+
+}  // namespace kestravin

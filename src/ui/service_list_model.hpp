@@ -1,0 +1,41 @@
+// The service list as a Qt table model: the list's columns and rows, each cell as the list
+// formats it. Cells are computed when a view asks for them; the last row asked for is kept, as
+// a view asks for the cells of a row one after the other.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <QVector>
+
+#include "database/service_list.hpp"
+
+namespace kestravin {
+
+// A list has room for one listener: the model takes it while it lives.
+class ServiceListModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit ServiceListModel(ServiceList& list, QObject* parent = nullptr);
+  ~ServiceListModel() override;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+
+  // The width in pixels the list gives a column, 0 for a column it does not have.
+  int ColumnWidth(int column) const;
+
+ private:
+  void OnChange(const ServiceListChange& change);
+  const QVector<QString>& CellsOf(int row) const;
+  void Forget() const { cachedRow_ = -1; }
+
+  ServiceList& list_;
+  mutable int cachedRow_ = -1;
+  mutable QVector<QString> cachedCells_;
+};
+
+}  // namespace kestravin

@@ -1,0 +1,226 @@
+#include "app/c_main_frame.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTest>
+
+#include <filesystem>
+
+#include "modal_answer.hpp"
+#include "support/config_paths.hpp"
+#include "support/database_fixture.hpp"
+#include "support/temp_dir.hpp"
+#include "template/compiled_template.hpp"
+#include "ui/c_dunmarrow_view.hpp"
+#include "ui/c_navigator.hpp"
+#include "ui/c_switch_view.hpp"
+
+namespace kestravin {
+namespace {
+
+using testing::AnswerChecks;
+using testing::AnswerMessage;
+using testing::TempDir;
+using testing::WhenModal;
+
+class MainFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    testing::LoadSampleTemplate(sample);
+    image = QString::fromStdString(
+        files.Write("flash.bin", testing::BuildUserImage(sample, testing::SmallLineup())));
+  }
+
+  void StoreTemplate() {
+    testing::RecordingPrompter quiet;
+    EnsureFolder(ConfigFolder());
+    ASSERT_TRUE(SaveCompiledTemplate(CompiledTemplateWritePath(), sample, quiet));
+  }
+
+  // Opens the test image through its user database, answering the chunk choice.
+  void OpenUser() {
+    AnswerChecks({"User  Chunk"});
+    frame.OpenPath(image);
+  }
+
+  QStringList NavigatorLabels() {
+    QStringList labels;
+    const QAbstractItemModel& model = frame.Navigator().Model();
+    for (int r = 0; r < model.rowCount(); ++r) {
+      const QModelIndex root = model.index(r, 0);
+      labels << root.data().toString();
+      for (int c = 0; c < model.rowCount(root); ++c) {
+        labels << "  " + model.index(c, 0, root).data().toString();
+      }
+    }
+    return labels;
+  }
+
+  QStringList Column(int column) {
+    QStringList cells;
+    const QAbstractItemModel& model = frame.View().Model();
+    for (int r = 0; r < model.rowCount(); ++r)
+      cells << model.index(r, column).data().toString();
+    return cells;
+  }
+
+  void SelectNode(int satellite, int tp) {
+    const QAbstractItemModel& model = frame.Navigator().Model();
+    QModelIndex index = model.index(1, 0);  // "Satellite Information"
+    index = model.index(satellite, 0, index);
+    if (tp >= 0) index = model.index(tp, 0, index);
+    frame.Navigator().setCurrentIndex(index);
+  }
+
+  TempDir config;
+  TempDir files;
+  RecordTemplate sample;
+  QString image;
+  CMainFrame frame;
+};
+
+TEST_F(MainFrameTest, AFirstStartAsksForATemplateAndKeepsIt) {
+  QString missing, question, saved;
+  testing::AnswerInOrder({testing::Press("OK", &missing), testing::Press("Yes", &question),
+                          [](QWidget* modal) {
+                            auto* dialog = qobject_cast<QFileDialog*>(modal);
+                            dialog->selectFile(KESTRAVIN_SAMPLE_TEMPLATE);
+                            static_cast<QDialog*>(dialog)->accept();
+                          },
+                          testing::Press("OK", &saved)});
+  frame.StartUp();
+  EXPECT_TRUE(missing.endsWith("script.ini\" not exist")) << missing.toStdString();
+  EXPECT_EQ(question, "Load Template ?");
+  EXPECT_EQ(saved, "Save template ok.");
+  EXPECT_EQ(frame.View().Model().columnCount(), 13);
+  EXPECT_TRUE(std::filesystem::exists(CompiledTemplateWritePath()));
+}
+
+TEST_F(MainFrameTest, NoToTheTemplateQuestionLeavesNoColumns) {
+  QString question;
+  testing::AnswerInOrder({testing::Press("OK"), testing::Press("No", &question)});
+  frame.StartUp();
+  EXPECT_EQ(question, "Load Template ?");
+  EXPECT_EQ(frame.View().Model().columnCount(), 0);
+  EXPECT_FALSE(std::filesystem::exists(CompiledTemplateWritePath()));
+}
+
+TEST_F(MainFrameTest, AStoredTemplateStartsStraightAway) {
+  StoreTemplate();
+  frame.StartUp();
+  EXPECT_EQ(frame.View().Model().columnCount(), 13);
+  EXPECT_EQ(frame.View().Model().headerData(1, Qt::Horizontal).toString(), "Service Name");
+  EXPECT_EQ(frame.View().columnWidth(0), 44);
+  EXPECT_EQ(frame.View().columnWidth(1), 114);
+  EXPECT_EQ(frame.windowTitle(), "Kestravin");
+  EXPECT_FALSE(frame.SaveGroupEnabled());
+  EXPECT_FALSE(frame.DownloadEnabled());
+}
+
+TEST_F(MainFrameTest, OpeningAnImageShowsItsTreeAndServices) {
+  StoreTemplate();
+  frame.StartUp();
+  OpenUser();
+  EXPECT_EQ(frame.windowTitle(), "Kestravin - flash.bin");
+  EXPECT_TRUE(frame.SaveGroupEnabled());
+  EXPECT_TRUE(frame.DownloadEnabled());
+  EXPECT_EQ(NavigatorLabels(), QStringList({"All Services", "Satellite Information",
+                                            "  Astra 19.2E", "  Hotbird 13E"}));
+  EXPECT_EQ(Column(0), QStringList({"  1", "  2", "  3", "  4", "  5"}));
+  EXPECT_EQ(Column(1),
+            QStringList({"Das Erste HD", "Bayern 3", "Sky Cinema", "Rai 1", "Rai Radio 1"}));
+  const QModelIndex all = frame.Navigator().Model().index(0, 0);
+  EXPECT_TRUE(all.data(Qt::FontRole).value<QFont>().bold());
+
+  SelectNode(0, 0);  // Astra's first transponder
+  EXPECT_EQ(Column(1), QStringList({"Das Erste HD", "Bayern 3"}));
+  for (QRadioButton* button : frame.SwitchView().findChildren<QRadioButton*>()) {
+    if (button->text() == "Radio") QTest::mouseClick(button, Qt::LeftButton);
+  }
+  EXPECT_EQ(Column(1), QStringList({"Bayern 3"}));
+  EXPECT_EQ(Column(2), QStringList({"Radio"}));
+}
+
+TEST_F(MainFrameTest, F3FindsAgainAndWrapsAround) {
+  StoreTemplate();
+  frame.StartUp();
+  OpenUser();
+  CDunmarrowView& view = frame.View();
+  // "rai" partially: Rai 1, then Rai Radio 1, then round to Rai 1 again.
+  WhenModal([](QWidget* modal) {
+    modal->findChild<QLineEdit*>()->setText("rai");
+    modal->findChild<QCheckBox*>()->setChecked(true);
+    qobject_cast<QDialog*>(modal)->accept();
+  });
+  view.FindService();
+  EXPECT_EQ(view.FirstSelectedRow(), 3);
+  QTest::keyClick(&view, Qt::Key_F3);
+  EXPECT_EQ(view.FirstSelectedRow(), 4);
+  QTest::keyClick(&view, Qt::Key_F3);
+  EXPECT_EQ(view.FirstSelectedRow(), 3);
+}
+
+TEST_F(MainFrameTest, TheContextMenuOffersTheEditingCommandsGrayed) {
+  StoreTemplate();
+  frame.StartUp();
+  OpenUser();
+  SelectNode(0, 0);
+  CDunmarrowView& view = frame.View();
+  const QPoint on_first_row = view.visualRect(view.Model().index(0, 1)).center();
+  std::unique_ptr<QMenu> menu(view.BuildContextMenu(on_first_row));
+  ASSERT_NE(menu, nullptr);
+  QStringList texts;
+  for (QAction* action : menu->actions()) {
+    texts << (action->isSeparator() ? "-" : action->text());
+    // Editing comes with the editing commands.
+    if (!action->isSeparator()) {
+      EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+    }
+  }
+  EXPECT_EQ(texts, QStringList({"Edit Channel          Enter", "-", "Move Up                 -",
+                                "Move Down            +", "Move Channel", "Switch Channel", "-",
+                                "Insert Channel       Insert", "Delete Channel    Delete"}));
+  EXPECT_EQ(view.FirstSelectedRow(), 0);  // the right click selected the row
+
+  frame.Navigator().setCurrentIndex(frame.Navigator().Model().index(1, 0));
+  EXPECT_EQ(view.BuildContextMenu(on_first_row), nullptr);  // "Satellite Information"
+}
+
+TEST_F(MainFrameTest, ClosingAModifiedDatabaseAsksToSaveOnce) {
+  StoreTemplate();
+  frame.StartUp();
+  OpenUser();
+  frame.Doc().Database().modified = true;
+  QString question;
+  AnswerMessage(&question, "No");
+  frame.Action("close")->trigger();
+  EXPECT_EQ(question, "Do you save file?");
+  EXPECT_EQ(frame.windowTitle(), "Kestravin");
+  EXPECT_FALSE(frame.SaveGroupEnabled());
+  EXPECT_EQ(frame.Navigator().Model().rowCount(), 0);
+  EXPECT_EQ(frame.View().Model().rowCount(), 0);
+}
+
+TEST_F(MainFrameTest, SaveAsExportsTheDefaultDatabaseThroughTheDialog) {
+  StoreTemplate();
+  frame.StartUp();
+  OpenUser();
+  const QString out = QString::fromStdString(files.File("lineup.df2"));
+  WhenModal([out](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    dialog->selectFile(out);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  frame.Action("saveAs")->trigger();
+  EXPECT_TRUE(std::filesystem::exists(out.toStdString()));
+  EXPECT_EQ(frame.windowTitle(), "Kestravin - flash.bin");
+}
+
+}  // namespace
+}  // namespace kestravin
