@@ -34,6 +34,8 @@ CDunmarrowView::CDunmarrowView(ChannelDatabase& db, ServiceList& list, QWidget* 
     : QTableView(parent), db_(db), list_(list), model_(list) {
   setModel(&model_);
   verticalHeader()->hide();
+  // Compact report rows: one line of text and a little room.
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   horizontalHeader()->setHighlightSections(false);
   setShowGrid(true);
