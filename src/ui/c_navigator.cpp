@@ -20,6 +20,11 @@ CNavigator::CNavigator(NavigatorTree& tree, QWidget* parent)
           [this](const QModelIndex& current) { OnCurrentChanged(current); });
   connect(&model_, &NavigatorModel::TreeSelectionChanged, this,
           [this](const QModelIndex& index) { OnTreeSelection(index); });
+  // "Satellite Information" opens as soon as it has satellites.
+  connect(&model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent) {
+    const TreeItemData* data = tree_.Data(model_.ItemOf(parent));
+    if (data != nullptr && data->kind == TreeItemKind::SatelliteRoot) expand(parent);
+  });
   // An emptied or rebuilt tree has no selection: the list shows nothing until one is made.
   connect(&model_, &QAbstractItemModel::modelReset, this,
           [this] { emit NodeSelected(kNoItem, kNoItem); });
