@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -23,6 +24,8 @@ namespace {
 
 constexpr int kNavigatorWidth = 200;
 constexpr const char* kVersion = "1.0.1";
+constexpr const char* kRecentFiles = "Recent File List";
+constexpr int kRecentFileCount = 4;
 
 }  // namespace
 
@@ -157,9 +160,21 @@ void CMainFrame::OpenPath(const QString& path) {
       EnableFileCommands(true, false);
       break;
     case OpenedAs::Nothing:
-      break;
+      return;
   }
+  RememberRecentFile(path);
   RefreshTitle();
+}
+
+// The last four files opened, newest first; no menu shows them.
+void CMainFrame::RememberRecentFile(const QString& path) {
+  QSettings settings;
+  QStringList recent = settings.value(kRecentFiles).toStringList();
+  recent.removeAll(path);
+  recent.prepend(path);
+  while (recent.size() > kRecentFileCount)
+    recent.removeLast();
+  settings.setValue(kRecentFiles, recent);
 }
 
 void CMainFrame::OnSave() {

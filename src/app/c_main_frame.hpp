@@ -45,6 +45,7 @@ class CMainFrame : public QMainWindow {
   void BuildStatusBar();
   void EnableFileCommands(bool save_group, bool download);
   void RefreshTitle();
+  void RememberRecentFile(const QString& path);
   void OnOpen();
   void OnSave();
   void OnSaveAs();

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTest>
 
 #include <filesystem>
@@ -145,6 +146,43 @@ TEST_F(MainFrameTest, OpeningAnImageShowsItsTreeAndServices) {
   }
   EXPECT_EQ(Column(1), QStringList({"Bayern 3"}));
   EXPECT_EQ(Column(2), QStringList({"Radio"}));
+}
+
+TEST_F(MainFrameTest, ADefaultDatabaseFileEnablesSaveButNotDownload) {
+  StoreTemplate();
+  frame.StartUp();
+  OpenUser();
+  const std::string df2 = files.File("lineup.df2");
+  WhenModal([df2](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    dialog->selectFile(QString::fromStdString(df2));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  frame.Action("saveAs")->trigger();
+  frame.OpenPath(QString::fromStdString(df2));
+  EXPECT_EQ(frame.windowTitle(), "Kestravin - lineup.df2");
+  EXPECT_TRUE(frame.SaveGroupEnabled());
+  EXPECT_FALSE(frame.DownloadEnabled());
+  EXPECT_EQ(Column(1).size(), 5);
+  // The files opened are remembered, newest first.
+  const QStringList recent = QSettings().value("Recent File List").toStringList();
+  ASSERT_GE(recent.size(), 2);
+  EXPECT_LE(recent.size(), 4);
+  EXPECT_EQ(recent.mid(0, 2), QStringList({QString::fromStdString(df2), image}));
+}
+
+TEST_F(MainFrameTest, SaveWritesTheDatabasesChosenInTheChunkDialog) {
+  StoreTemplate();
+  frame.StartUp();
+  OpenUser();
+  const auto before = testing::ReadBytes(image.toStdString());
+  AnswerChecks({"Default Chunk"});  // clears the default box: nothing chosen, nothing written
+  frame.Action("save")->trigger();
+  EXPECT_EQ(testing::ReadBytes(image.toStdString()), before);
+  AnswerChecks({"User  Chunk"});  // both boxes: the default database changes
+  frame.Action("save")->trigger();
+  EXPECT_NE(testing::ReadBytes(image.toStdString()), before);
+  EXPECT_EQ(frame.windowTitle(), "Kestravin - flash.bin");
 }
 
 TEST_F(MainFrameTest, F3FindsAgainAndWrapsAround) {
