@@ -7,69 +7,19 @@
 #include <map>
 #include <string>
 
+#include "bench_images.hpp"
 #include "database/channel_document.hpp"
 #include "database/lineup.hpp"
 #include "database/service_list.hpp"
 #include "image/chunk_chain.hpp"
 #include "support/file_io.hpp"
-#include "template/template_parser.hpp"
 
 namespace {
 
 using namespace kestravin;
-
-class QuietPrompter : public Prompter {
- protected:
-  void Show(std::string_view text, std::string_view, MessageIcon) override {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-  }
-  bool Ask(std::string_view, std::string_view) override { return false; }
-};
-
-const RecordTemplate& Template() {
-  static const RecordTemplate tmpl = [] {
-    QuietPrompter prompter;
-    RecordTemplate t;
-    ParseTemplate(KESTRAVIN_SAMPLE_TEMPLATE, t, prompter);
-    return t;
-  }();
-  return tmpl;
-}
-
-// Four satellites, twenty services a transponder.
-std::vector<LineupSatellite> Lineup(int services) {
-  std::vector<LineupSatellite> lineup(4);
-  for (int i = 0; i < services; ++i) {
-    LineupSatellite& sat = lineup[static_cast<std::size_t>(i % 4)];
-    if (i % 80 < 4) {
-      sat.name = "Satellite " + std::to_string(i % 4 + 1);
-      sat.transponders.push_back(
-          {10700 + static_cast<int>(sat.transponders.size()) * 7, i % 2, 27500, {}});
-    }
-    LineupService s;
-    s.name = "Service " + std::to_string(i);
-    s.serviceId = i;
-    s.videoPid = 100 + i % 8000;
-    s.audioPids[0] = 101 + i % 8000;
-    s.pcrPid = s.videoPid;
-    sat.transponders.back().services.push_back(s);
-  }
-  return lineup;
-}
-
-const std::string& ImageWith(int services) {
-  static std::map<int, std::string> paths;
-  auto& path = paths[services];
-  if (path.empty()) {
-    path = "/tmp/kestravin-bench-" + std::to_string(services) + ".bin";
-    QuietPrompter prompter;
-    std::string reason;
-    if (!WriteLineupImage(Template(), Lineup(services), path, prompter, &reason)) {
-      std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), reason.c_str());
-    }
-  }
-  return path;
-}
+using bench::ImageWith;
+using bench::QuietPrompter;
+using bench::SampleTemplate;
 
 // Cells are read when a view shows them; `format_all` formats every cell, as a full listing
 // (kestravin-cli list) does.
@@ -78,7 +28,7 @@ void OpenAndFill(benchmark::State& state, bool format_all) {
   QuietPrompter prompter;
   for (auto _ : state) {
     ChannelDocument doc(prompter);
-    doc.Database().Template() = Template();
+    doc.Database().Template() = SampleTemplate();
     doc.Database().renumberOnRearrange = true;
     if (!doc.OpenImageUserChunk(path)) state.SkipWithError("the image does not open");
     ServiceList list(doc.Database());

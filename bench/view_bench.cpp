@@ -13,72 +13,22 @@
 #include <memory>
 #include <string>
 
+#include "bench_images.hpp"
 #include "database/channel_document.hpp"
 #include "database/lineup.hpp"
 #include "database/service_list.hpp"
-#include "template/template_parser.hpp"
 #include "ui/service_list_model.hpp"
 
 namespace {
 
 using namespace kestravin;
+using bench::ImageWith;
+using bench::QuietPrompter;
+using bench::SampleTemplate;
 
 constexpr int kServices = 8000;
 constexpr int kWindowWidth = 1000;
 constexpr int kWindowHeight = 700;
-
-class QuietPrompter : public Prompter {
- protected:
-  void Show(std::string_view text, std::string_view, MessageIcon) override {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-  }
-  bool Ask(std::string_view, std::string_view) override { return false; }
-};
-
-const RecordTemplate& Template() {
-  static const RecordTemplate tmpl = [] {
-    QuietPrompter prompter;
-    RecordTemplate t;
-    ParseTemplate(KESTRAVIN_SAMPLE_TEMPLATE, t, prompter);
-    return t;
-  }();
-  return tmpl;
-}
-
-// Four satellites, twenty services a transponder.
-std::vector<LineupSatellite> Lineup(int services) {
-  std::vector<LineupSatellite> lineup(4);
-  for (int i = 0; i < services; ++i) {
-    LineupSatellite& sat = lineup[static_cast<std::size_t>(i % 4)];
-    if (i % 80 < 4) {
-      sat.name = "Satellite " + std::to_string(i % 4 + 1);
-      sat.transponders.push_back(
-          {10700 + static_cast<int>(sat.transponders.size()) * 7, i % 2, 27500, {}});
-    }
-    LineupService s;
-    s.name = "Service " + std::to_string(i);
-    s.type = i % 5 == 0 ? 0 : 1;
-    s.serviceId = i;
-    s.videoPid = 100 + i % 8000;
-    s.audioPids[0] = 101 + i % 8000;
-    s.pcrPid = s.videoPid;
-    s.favorites = i % 256;
-    sat.transponders.back().services.push_back(s);
-  }
-  return lineup;
-}
-
-const std::string& ImagePath() {
-  static const std::string path = [] {
-    const std::string p = "/tmp/kestravin-view-bench-" + std::to_string(kServices) + ".bin";
-    QuietPrompter prompter;
-    std::string reason;
-    if (!WriteLineupImage(Template(), Lineup(kServices), p, prompter, &reason))
-      std::fprintf(stderr, "cannot write %s: %s\n", p.c_str(), reason.c_str());
-    return p;
-  }();
-  return path;
-}
 
 // The opened image and the service list over it, as the editor holds them.
 struct Opened {
@@ -87,9 +37,9 @@ struct Opened {
   std::unique_ptr<ServiceList> list;
 
   bool Open() {
-    doc.Database().Template() = Template();
+    doc.Database().Template() = SampleTemplate();
     doc.Database().renumberOnRearrange = true;
-    if (!doc.OpenImageUserChunk(ImagePath())) return false;
+    if (!doc.OpenImageUserChunk(ImageWith(kServices))) return false;
     list = std::make_unique<ServiceList>(doc.Database());
     list->BuildColumns(kServiceKind);
     return true;

@@ -43,20 +43,20 @@ nlohmann::json TreeJson(const NavigatorTree& tree) {
 }
 
 // "all", "sat:S" or "tp:S:T" (1-based navigator positions): the node and its satellite.
-bool FindNode(const NavigatorTree& tree, const std::string& spec, ItemId& node, ItemId& sat) {
+bool FindNode(const NavigatorTree& tree, const std::string& which, ItemId& node, ItemId& sat) {
   sat = kNoItem;
-  if (spec == "all") {
+  if (which == "all") {
     node = tree.FindRoot(TreeItemKind::AllServicesRoot);
     return node != kNoItem;
   }
   int s = 0, t = 0;
   char extra = 0;
   const ItemId root = tree.FindRoot(TreeItemKind::SatelliteRoot);
-  if (std::sscanf(spec.c_str(), "sat:%d%c", &s, &extra) == 1) {
+  if (std::sscanf(which.c_str(), "sat:%d%c", &s, &extra) == 1) {
     node = tree.NthChild(root, s - 1);
     return node != kNoItem;
   }
-  if (std::sscanf(spec.c_str(), "tp:%d:%d%c", &s, &t, &extra) == 2) {
+  if (std::sscanf(which.c_str(), "tp:%d:%d%c", &s, &t, &extra) == 2) {
     sat = tree.NthChild(root, s - 1);
     node = tree.NthChild(sat, t - 1);
     return node != kNoItem;

@@ -48,7 +48,7 @@ struct SatelliteSpec {
   std::vector<TransponderSpec> transponders;
 };
 
-// The service record of a spec, in the layout services have in a default database.
+// The record of a service, in the layout services have in a default database.
 std::vector<std::uint8_t> DefaultServiceRecord(const RecordTemplate& tmpl, const ServiceSpec& s);
 
 // A database with the sample template, an empty area of `capacity` bytes and the given
