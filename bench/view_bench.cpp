@@ -17,7 +17,7 @@
 #include "database/channel_document.hpp"
 #include "database/lineup.hpp"
 #include "database/service_list.hpp"
-#include "ui/service_list_model.hpp"
+#include "ui/c_dunmarrow_view.hpp"
 
 namespace {
 
@@ -61,31 +61,21 @@ class PaintCounter : public QObject {
   }
 };
 
-// A table view set up as the editor's service list, in a window of about 1000 x 700.
+// The editor's service list view, in a window of about 1000 x 700.
 struct ListView {
-  explicit ListView(ServiceList& list) : model(list) {
-    view.setModel(&model);
-    view.verticalHeader()->hide();
-    view.setSelectionBehavior(QAbstractItemView::SelectRows);
-    view.setWordWrap(false);
-    QObject::connect(&model, &QAbstractItemModel::modelReset, &view, [this] { ApplyWidths(); });
+  ListView(ChannelDatabase& db, ServiceList& list) : view(db, list) {
     view.viewport()->installEventFilter(&paints);
     view.resize(kWindowWidth, kWindowHeight);
     view.show();
   }
-  void ApplyWidths() {
-    for (int c = 0; c < model.columnCount(); ++c)
-      view.setColumnWidth(c, model.ColumnWidth(c));
-  }
   // The rows from the top of the viewport to its bottom.
   int VisibleRows() const {
     const int last = view.rowAt(view.viewport()->height() - 1);
-    return (last < 0 ? model.rowCount() - 1 : last) - view.rowAt(0) + 1;
+    return (last < 0 ? view.model()->rowCount() - 1 : last) - view.rowAt(0) + 1;
   }
 
   PaintCounter paints;
-  ServiceListModel model;
-  QTableView view;
+  CDunmarrowView view;
 };
 
 // How many rows the view shows; the core then formats as many.
@@ -93,7 +83,7 @@ int VisibleRows() {
   static const int rows = [] {
     Opened opened;
     if (!opened.Open()) return 0;
-    ListView shown(*opened.list);
+    ListView shown(opened.doc.Database(), *opened.list);
     opened.list->FillServiceList(opened.AllServices());
     QCoreApplication::processEvents();
     return shown.VisibleRows();
@@ -120,7 +110,7 @@ void BM_CoreFillAndFormatVisibleRows(benchmark::State& state) {
 void ViewRefill(benchmark::State& state, bool paint) {
   Opened opened;
   if (!opened.Open()) return state.SkipWithError("the image does not open");
-  ListView shown(*opened.list);
+  ListView shown(opened.doc.Database(), *opened.list);
   QCoreApplication::processEvents();
   const int painted_before = shown.paints.count;
   for (auto _ : state) {
@@ -131,11 +121,11 @@ void ViewRefill(benchmark::State& state, bool paint) {
     }
     const int top = shown.view.rowAt(0);
     for (int r = top; r >= 0 && r < top + shown.VisibleRows(); ++r) {
-      for (int c = 0; c < shown.model.columnCount(); ++c)
-        benchmark::DoNotOptimize(shown.model.index(r, c).data());
+      for (int c = 0; c < shown.view.Model().columnCount(); ++c)
+        benchmark::DoNotOptimize(shown.view.Model().index(r, c).data());
     }
   }
-  if (shown.model.rowCount() != kServices) state.SkipWithError("rows missing");
+  if (shown.view.Model().rowCount() != kServices) state.SkipWithError("rows missing");
   if (paint && shown.paints.count - painted_before < state.iterations())
     state.SkipWithError("a refill was not painted");
   state.counters["visible_rows"] = shown.VisibleRows();

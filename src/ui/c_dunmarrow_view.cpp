@@ -6,6 +6,7 @@
 
 #include "database/list_menu.hpp"
 #include "ui/c_dialog_find.hpp"
+#include "ui/list_cell_delegate.hpp"
 #include "ui/view_style.hpp"
 
 namespace kestravin {
@@ -33,6 +34,7 @@ constexpr MenuItem kMenuItems[kListMenuItems] = {
 CDunmarrowView::CDunmarrowView(ChannelDatabase& db, ServiceList& list, QWidget* parent)
     : QTableView(parent), db_(db), list_(list), model_(list) {
   setModel(&model_);
+  setItemDelegate(new ListCellDelegate(this));
   verticalHeader()->hide();
   // Compact report rows: one line of text and a little room.
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
