@@ -10,6 +10,10 @@ CNavigator::CNavigator(NavigatorTree& tree, QWidget* parent)
     : QTreeView(parent), tree_(tree), model_(tree) {
   setModel(&model_);
   header()->hide();
+  // Long transponder labels scroll sideways rather than lose their numbers to an ellipsis.
+  header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  header()->setStretchLastSection(false);
+  setTextElideMode(Qt::ElideNone);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setRootIsDecorated(true);
   setItemsExpandable(true);
