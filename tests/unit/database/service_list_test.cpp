@@ -12,11 +12,13 @@
 
 #include "database/cell_format.hpp"
 #include "support/database_fixture.hpp"
+#include "support/listed_database.hpp"
 
 namespace kestravin {
 namespace {
 
 using ::testing::ElementsAre;
+using testing::Listed;
 using testing::SatelliteSpec;
 using testing::ServiceSpec;
 using testing::TestDatabase;
@@ -42,48 +44,6 @@ std::vector<SatelliteSpec> ShuffledLineup() {
            3590,
            {{10778, 1, 24500, {radio_c, tv_b, radio_a}}, {11216, 0, 24500, {tv_a, radio_b}}}}};
 }
-
-// A database and the service list over it, with views of what the rows show.
-struct Listed {
-  explicit Listed(const std::vector<SatelliteSpec>& lineup = testing::SmallLineup()) : t(lineup) {}
-
-  ItemId AllServices() const { return t.db.Navigator().FindRoot(TreeItemKind::AllServicesRoot); }
-  ItemId Satellite(int n) const {
-    return t.db.Navigator().NthChild(t.db.Navigator().FindRoot(TreeItemKind::SatelliteRoot), n);
-  }
-  ItemId Tp(int sat, int n) const { return t.db.Navigator().NthChild(Satellite(sat), n); }
-
-  // Column c of every row.
-  std::vector<std::string> Column(std::size_t c) const {
-    std::vector<std::string> out;
-    for (int r = 0; r < list.RowCount(); ++r) {
-      const std::vector<std::string> cells = list.Cells(r);
-      out.push_back(c < cells.size() ? cells[c] : "<none>");
-    }
-    return out;
-  }
-  std::vector<std::int32_t> Positions() const {
-    std::vector<std::int32_t> out;
-    for (const ServiceRow& row : list.Rows())
-      out.push_back(row.ref.position);
-    return out;
-  }
-  std::vector<int> Slots() const {
-    std::vector<int> out;
-    for (int r = 0; r < list.RowCount(); ++r)
-      out.push_back(list.SlotOf(r));
-    return out;
-  }
-  std::vector<std::string> Headers() const {
-    std::vector<std::string> out;
-    for (const ListColumn& c : list.Columns())
-      out.push_back(c.header);
-    return out;
-  }
-
-  TestDatabase t;
-  ServiceList list{t.db};
-};
 
 struct ServiceListTest : ::testing::Test, Listed {};
 

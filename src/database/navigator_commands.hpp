@@ -1,0 +1,33 @@
+// The navigator's popup menu: which commands an item offers, and what Add, Delete and the
+// moves do to the tree and the database. Edit and Add run the satellite and transponder
+// forms; the caller shows them.
+#pragma once
+
+#include <array>
+
+#include "database/channel_database.hpp"
+
+namespace kestravin {
+
+// Menu order: "Edit ", "Add  Information", "Delete Information", "Move Up", "Move Down",
+// "Move Information".
+enum class NavigatorCommand { Edit, Add, Delete, MoveUp, MoveDown, MoveTo };
+inline constexpr int kNavigatorMenuItems = 6;
+
+struct NavigatorMenuState {
+  bool shown = false;
+  std::array<bool, kNavigatorMenuItems> enabled{};
+};
+
+NavigatorMenuState NavigatorMenu(const NavigatorTree& tree, ItemId item);
+
+// Puts an item made by the satellite or transponder form under `parent`, last.
+ItemId AddNavigatorItem(ChannelDatabase& db, ItemId parent, TreeItemData data);
+// Deletes the item with every record below it; false for a transponder without a satellite.
+bool DeleteNavigatorItem(ChannelDatabase& db, ItemId item);
+void MoveNavigatorItemUp(ChannelDatabase& db, ItemId item);
+void MoveNavigatorItemDown(ChannelDatabase& db, ItemId item);
+// `number` is the 1-based position typed into "Move Information".
+bool MoveNavigatorItemTo(ChannelDatabase& db, ItemId item, int number);
+
+}  // namespace kestravin
