@@ -1,8 +1,13 @@
-// save FILE: open FILE as the editor does, then Save.
+// save FILE: open FILE as the editor does, run an edit script if one is given, then Save.
+// edit FILE SCRIPT is the same with the script required.
 #include <CLI/CLI.hpp>
+
+#include <fstream>
+#include <iostream>
 
 #include "cli/cli_context.hpp"
 #include "cli/commands.hpp"
+#include "cli/edit_script.hpp"
 
 namespace kestravin::cli {
 namespace {
@@ -11,7 +16,19 @@ struct SaveOptions {
   std::string file;
   std::string chunk = "default";
   std::string write = "default";
+  std::string script;  // "-" reads it from stdin
 };
+
+int RunScript(ChannelDatabase& db, const std::string& path) {
+  EditScript script(db, std::cout);
+  if (path == "-") return script.Run(std::cin);
+  std::ifstream in(path);
+  if (!in) {
+    std::cerr << "cannot read the script \"" << path << "\"\n";
+    return kFailed;
+  }
+  return script.Run(in);
+}
 
 void RunSave(CliContext& ctx, const SaveOptions& options) {
   if (!ctx.LoadTemplate()) return;
@@ -20,6 +37,11 @@ void RunSave(CliContext& ctx, const SaveOptions& options) {
   ctx.prompter.chunk_answer = ChunkFromOption(options.chunk);
   const OpenedAs opened = doc.Open(options.file);
   if (opened == OpenedAs::Nothing) return ctx.Fail("cannot open \"" + options.file + "\"");
+  if (!options.script.empty()) {
+    // A script that stops half-way leaves the file as it was.
+    ctx.status = RunScript(doc.Database(), options.script);
+    if (ctx.status != kDone) return;
+  }
   ctx.prompter.chunk_answer = WriteChoice(options.write);
   // An image is written whatever changed; a default-database file was rewritten as it opened.
   const int saved = doc.Save();
@@ -28,17 +50,30 @@ void RunSave(CliContext& ctx, const SaveOptions& options) {
   }
 }
 
+CLI::App* AddOpenAndWriteOptions(CLI::App* cmd, SaveOptions& options) {
+  cmd->add_option("FILE", options.file, "Flash image or default-database file")->required();
+  cmd->add_option("--chunk", options.chunk, "Database of a flash image to open")
+      ->check(CLI::IsMember({"default", "user"}));
+  cmd->add_option("--write", options.write, "Databases written into an image: default,user")
+      ->check(CLI::IsMember({"default", "user", "default,user", "user,default"}));
+  return cmd;
+}
+
 }  // namespace
 
 void AddSaveCommand(CLI::App& app, CliContext& ctx) {
-  auto* cmd = app.add_subcommand("save", "Open a file and save it back");
   auto options = std::make_shared<SaveOptions>();
-  cmd->add_option("FILE", options->file, "Flash image or default-database file")->required();
-  cmd->add_option("--chunk", options->chunk, "Database of a flash image to open")
-      ->check(CLI::IsMember({"default", "user"}));
-  cmd->add_option("--write", options->write, "Databases written into an image: default,user")
-      ->check(CLI::IsMember({"default", "user", "default,user", "user,default"}));
-  cmd->callback([&ctx, options] { RunSave(ctx, *options); });
+  auto* save = AddOpenAndWriteOptions(
+      app.add_subcommand("save", "Open a file, run an edit script if given, and save it back"),
+      *options);
+  save->add_option("--script", options->script, "Edit script to run before saving ('-': stdin)");
+  save->callback([&ctx, options] { RunSave(ctx, *options); });
+
+  auto edit_options = std::make_shared<SaveOptions>();
+  auto* edit = AddOpenAndWriteOptions(
+      app.add_subcommand("edit", "Open a file, run an edit script and save it"), *edit_options);
+  edit->add_option("SCRIPT", edit_options->script, "Edit script ('-': stdin)")->required();
+  edit->callback([&ctx, edit_options] { RunSave(ctx, *edit_options); });
 }
 
 }  // namespace kestravin::cli

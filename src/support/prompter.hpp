@@ -3,6 +3,7 @@
 // the answers and record every message.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,8 +28,11 @@ class Prompter {
 
   void ShowMessage(std::string_view text, std::string_view title = kAppTitle,
                    MessageIcon icon = MessageIcon::None) {
+    ++shown_;
     Show(text, title, icon);
   }
+  // How many messages were shown so far, so that a caller can tell whether a step spoke.
+  std::size_t MessagesShown() const { return shown_; }
   bool AskYesNo(std::string_view text, std::string_view title = kAppTitle) {
     return Ask(text, title);
   }
@@ -52,6 +56,9 @@ class Prompter {
   }
   virtual std::optional<std::string> SaveFile(std::string_view) { return std::nullopt; }
   virtual std::optional<std::string> OpenFile(std::string_view) { return std::nullopt; }
+
+ private:
+  std::size_t shown_ = 0;
 };
 
 }  // namespace kestravin

@@ -1,0 +1,298 @@
+#include "cli/edit_script.hpp"
+
+#include <iostream>
+
+#include "cli/script_forms.hpp"
+#include "cli/script_words.hpp"
+#include "database/navigator_commands.hpp"
+#include "database/service_commands.hpp"
+
+namespace kestravin::cli {
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kRefused = 1;
+constexpr int kBadLine = 2;
+
+}  // namespace
+
+EditScript::EditScript(ChannelDatabase& db, std::ostream& out) : db_(db), list_(db), out_(out) {
+  list_.BuildColumns(kServiceKind);
+  const ItemId all = db_.Navigator().FindRoot(TreeItemKind::AllServicesRoot);
+  db_.Navigator().Select(all);
+  list_.FillServiceList(all);
+}
+
+int EditScript::Run(std::istream& in) {
+  std::string text;
+  while (std::getline(in, text)) {
+    ++line_;
+    const auto words = SplitScriptLine(text);
+    if (!words) return Usage("a quote is not closed");
+    if (words->empty()) continue;
+    if (const int status = RunLine(*words); status != kOk) return status;
+  }
+  return kOk;
+}
+
+int EditScript::RunLine(const Words& words) {
+  const std::string& command = words[0];
+  if (command == "select") return Select(words);
+  if (command == "filter") return Filter(words);
+  if (command == "edit") return EditService(words);
+  if (command == "insert") return InsertService(words);
+  if (command == "delete") return DeleteServices(words);
+  if (command == "up" || command == "down" || command == "move" || command == "switch") {
+    return MoveService(words);
+  }
+  if (command == "find" || command == "find-partial" || command == "next") return Find(words);
+  if (command.starts_with("sat-")) return SatelliteCommand(words);
+  if (command.starts_with("tp-")) return TransponderCommand(words);
+  return Usage("unknown command \"" + command + "\"");
+}
+
+int EditScript::Select(const Words& words) {
+  ItemId node = kNoItem;
+  ItemId satellite = kNoItem;
+  if (words.size() == 2 && words[1] == "all") {
+    node = db_.Navigator().FindRoot(TreeItemKind::AllServicesRoot);
+  } else if (words.size() == 3 && words[1] == "sat") {
+    node = SatelliteAt(words, 2);
+  } else if (words.size() == 4 && words[1] == "tp") {
+    satellite = SatelliteAt(words, 2);
+    node = satellite == kNoItem ? kNoItem : TransponderAt(words, 2);
+  } else {
+    return Usage("select all | select sat S | select tp S T");
+  }
+  if (node == kNoItem) return kBadLine;
+  db_.Navigator().Select(node);
+  list_.FillServiceList(node, satellite);
+  selectedRow_ = -1;
+  return kOk;
+}
+
+int EditScript::Filter(const Words& words) {
+  static const std::pair<const char*, int> kFilters[] = {{"tv", 1}, {"radio", 0}, {"both", 2}};
+  for (const auto& [name, value] : kFilters) {
+    if (words.size() == 2 && words[1] == name) {
+      list_.SetServiceTypeFilter(value);
+      return kOk;
+    }
+  }
+  return Usage("filter tv | radio | both");
+}
+
+template <typename Form, typename Apply>
+int EditScript::RunForm(Form& form, const Words& words, std::size_t keys_from, Apply apply) {
+  std::string bad;
+  const auto keys = ScriptKeys(words, keys_from, bad);
+  if (!keys) return Usage("\"" + bad + "\" is not KEY=VALUE");
+  if (std::string error = apply(form, *keys); !error.empty()) return Usage(error);
+  if (const auto refusal = form.Accept()) {
+    db_.Messages().ShowMessage(refusal->text);
+    return kRefused;
+  }
+  return form.Write() ? kOk : Failed("nothing was written");
+}
+
+int EditScript::EditService(const Words& words) {
+  const int row = RowArgument(words, 1);
+  if (row < 0) return kBadLine;
+  const auto target = EditTarget(list_, row);
+  ServiceForm form(db_, target->owner, target->position, target->mode);
+  if (const int status = RunForm(form, words, 2, ApplyServiceKeys); status != kOk) return status;
+  ServiceEdited(list_, row, *target);
+  selectedRow_ = row;
+  return kOk;
+}
+
+int EditScript::InsertService(const Words& words) {
+  int row = -1;
+  std::size_t keys_from = 1;
+  if (words.size() > 1 && words[1].find('=') == std::string::npos) {
+    row = RowArgument(words, 1);
+    if (row < 0) return kBadLine;
+    keys_from = 2;
+  }
+  const auto target = InsertTarget(db_, list_, row);
+  if (!target) return Failed("services are put into a transponder: select tp S T first");
+  ServiceForm form(db_, target->owner, target->position, target->mode);
+  if (const int status = RunForm(form, words, keys_from, ApplyServiceKeys); status != kOk) {
+    return status;
+  }
+  ServiceInserted(db_, list_, *target);
+  return kOk;
+}
+
+int EditScript::DeleteServices(const Words& words) {
+  if (words.size() < 2) return Usage("delete ROW...");
+  std::vector<int> rows;
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const int row = RowArgument(words, i);
+    if (row < 0) return kBadLine;
+    rows.push_back(row);
+  }
+  selectedRow_ = -1;
+  return kestravin::DeleteServices(db_, list_, rows) ? kOk : kRefused;
+}
+
+int EditScript::MoveService(const Words& words) {
+  const std::string& command = words[0];
+  const bool two = command == "move" || command == "switch";
+  if (words.size() != (two ? 3u : 2u)) return Usage(command + (two ? " ROW TO" : " ROW"));
+  const int row = RowArgument(words, 1);
+  if (row < 0) return kBadLine;
+  const std::size_t messages = db_.Messages().MessagesShown();
+  int selected = -1;
+  if (command == "up") selected = MoveServiceUp(db_, list_, row);
+  if (command == "down") selected = MoveServiceDown(db_, list_, row);
+  if (two) {
+    const auto to = ScriptNumber(words[2]);
+    if (!to) return Usage("\"" + words[2] + "\" is not a row number");
+    selected = command == "move" ? MoveServiceTo(db_, list_, row, *to)
+                                 : SwitchServices(db_, list_, row, *to);
+  }
+  if (selected >= 0) selectedRow_ = selected;
+  // A refusal of the index dialog ends the script; Up on the first row simply does nothing.
+  return db_.Messages().MessagesShown() != messages ? kRefused : kOk;
+}
+
+int EditScript::Find(const Words& words) {
+  int row = -1;
+  if (words[0] == "next") {
+    if (words.size() != 1) return Usage("next");
+    row = list_.FindNextService(list_.FindText(), list_.FindPartial());
+  } else {
+    if (words.size() != 2) return Usage(words[0] + " TEXT");
+    row = list_.FindService(words[1], words[0] == "find-partial", selectedRow_);
+  }
+  if (row < 0) {
+    out_ << "not found\n";
+    return kOk;
+  }
+  selectedRow_ = row;
+  out_ << "row " << row + 1 << '\n';
+  return kOk;
+}
+
+int EditScript::SatelliteCommand(const Words& words) {
+  const std::string move = words[0].substr(4);
+  NavigatorTree& tree = db_.Navigator();
+  if (move == "add") {
+    SatelliteForm form(db_, tree.FindRoot(TreeItemKind::SatelliteRoot), EditMode::Add);
+    if (const int status = RunForm(form, words, 1, ApplySatelliteKeys); status != kOk) {
+      return status;
+    }
+    AddNavigatorItem(db_, tree.FindRoot(TreeItemKind::SatelliteRoot), form.Item());
+    RefreshList();
+    return kOk;
+  }
+  const ItemId satellite = SatelliteAt(words, 1);
+  if (satellite == kNoItem) return kBadLine;
+  if (move == "edit") {
+    SatelliteForm form(db_, satellite, EditMode::Edit);
+    const int status = RunForm(form, words, 2, ApplySatelliteKeys);
+    RefreshList();
+    return status;
+  }
+  return NavigatorMove(move, satellite, words, 2);
+}
+
+int EditScript::TransponderCommand(const Words& words) {
+  const std::string move = words[0].substr(3);
+  const ItemId satellite = SatelliteAt(words, 1);
+  if (satellite == kNoItem) return kBadLine;
+  if (move == "add") {
+    TransponderForm form(db_, satellite, EditMode::Add);
+    if (const int status = RunForm(form, words, 2, ApplyTransponderKeys); status != kOk) {
+      return status;
+    }
+    AddNavigatorItem(db_, satellite, form.Item());
+    RefreshList();
+    return kOk;
+  }
+  const ItemId tp = TransponderAt(words, 1);
+  if (tp == kNoItem) return kBadLine;
+  if (move == "edit") {
+    TransponderForm form(db_, tp, EditMode::Edit);
+    const int status = RunForm(form, words, 3, ApplyTransponderKeys);
+    RefreshList();
+    return status;
+  }
+  return NavigatorMove(move, tp, words, 3);
+}
+
+int EditScript::NavigatorMove(const std::string& move, ItemId item, const Words& words,
+                              std::size_t at) {
+  const std::size_t wanted = move == "move" ? at + 1 : at;
+  if (words.size() != wanted) return Usage("unknown command \"" + words[0] + "\" or arguments");
+  int status = kOk;
+  if (move == "delete") {
+    status = DeleteNavigatorItem(db_, item) ? kOk : kRefused;
+  } else if (move == "up") {
+    MoveNavigatorItemUp(db_, item);
+  } else if (move == "down") {
+    MoveNavigatorItemDown(db_, item);
+  } else if (move == "move") {
+    const auto to = ScriptNumber(words[at]);
+    if (!to) return Usage("\"" + words[at] + "\" is not a position");
+    status = MoveNavigatorItemTo(db_, item, *to) ? kOk : kRefused;
+  } else {
+    return Usage("unknown command \"" + words[0] + "\"");
+  }
+  RefreshList();
+  return status;
+}
+
+ItemId EditScript::SatelliteAt(const Words& words, std::size_t at) {
+  const auto s = at < words.size() ? ScriptNumber(words[at]) : std::nullopt;
+  const NavigatorTree& tree = db_.Navigator();
+  const ItemId satellite =
+      s ? tree.NthChild(tree.FindRoot(TreeItemKind::SatelliteRoot), *s - 1) : kNoItem;
+  if (satellite == kNoItem) Usage("there is no satellite " + (s ? std::to_string(*s) : "S"));
+  return satellite;
+}
+
+ItemId EditScript::TransponderAt(const Words& words, std::size_t at) {
+  const ItemId satellite = SatelliteAt(words, at);
+  const auto t = at + 1 < words.size() ? ScriptNumber(words[at + 1]) : std::nullopt;
+  const ItemId tp =
+      t && satellite != kNoItem ? db_.Navigator().NthChild(satellite, *t - 1) : kNoItem;
+  if (satellite != kNoItem && tp == kNoItem) {
+    Usage("there is no transponder " + (t ? std::to_string(*t) : "T") + " on that satellite");
+  }
+  return tp;
+}
+
+int EditScript::RowArgument(const Words& words, std::size_t at) {
+  const auto row = at < words.size() ? ScriptNumber(words[at]) : std::nullopt;
+  if (!row || *row < 1 || *row > list_.RowCount()) {
+    Usage("there is no row " + (at < words.size() ? words[at] : std::string("ROW")) + " (" +
+          std::to_string(list_.RowCount()) + " rows shown)");
+    return -1;
+  }
+  return *row - 1;
+}
+
+int EditScript::Usage(const std::string& what) {
+  std::cerr << "script line " << line_ << ": " << what << '\n';
+  return kBadLine;
+}
+
+int EditScript::Failed(const std::string& what) {
+  std::cerr << "script line " << line_ << ": " << what << '\n';
+  return kRefused;
+}
+
+void EditScript::RefreshList() {
+  NavigatorTree& tree = db_.Navigator();
+  if (tree.Exists(list_.CurrentNode())) {
+    list_.FillServiceList(list_.CurrentNode(), list_.CurrentParent());
+  } else {
+    tree.Select(kNoItem);
+    list_.FillServiceList(kNoItem);
+  }
+  selectedRow_ = -1;
+}
+
+}  // namespace kestravin::cli

@@ -1,0 +1,59 @@
+// Edit scripts: one editor command a line, run through the same forms and commands as the
+// dialogs and menus of the editor. Messages go out through the database's prompter; a
+// refusal ends the script.
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "database/service_list.hpp"
+
+namespace kestravin::cli {
+
+class EditScript {
+ public:
+  // `out` gets what find and next report.
+  EditScript(ChannelDatabase& db, std::ostream& out);
+
+  // 0 when every line ran, 1 after a refusal or a failed command, 2 for a line that is not
+  // a command of the language (said on stderr with its line number).
+  int Run(std::istream& in);
+
+ private:
+  using Words = std::vector<std::string>;
+
+  int RunLine(const Words& words);
+  int Select(const Words& words);
+  int Filter(const Words& words);
+  int EditService(const Words& words);
+  int InsertService(const Words& words);
+  int DeleteServices(const Words& words);
+  int MoveService(const Words& words);
+  int Find(const Words& words);
+  int SatelliteCommand(const Words& words);
+  int TransponderCommand(const Words& words);
+  int NavigatorMove(const std::string& move, ItemId item, const Words& words, std::size_t at);
+
+  // Runs a form: the keys, then OK; on refusal its message is shown.
+  template <typename Form, typename Apply>
+  int RunForm(Form& form, const Words& words, std::size_t keys_from, Apply apply);
+  // The navigator item of the 1-based S (and T), or kNoItem after saying so.
+  ItemId SatelliteAt(const Words& words, std::size_t at);
+  ItemId TransponderAt(const Words& words, std::size_t at);
+  // A 1-based row argument as a 0-based row; -1 after saying what is wrong.
+  int RowArgument(const Words& words, std::size_t at);
+  int Usage(const std::string& what);
+  int Failed(const std::string& what);
+  // After a navigator command: the list shows its node again, or nothing once it is gone.
+  void RefreshList();
+
+  ChannelDatabase& db_;
+  ServiceList list_;
+  std::ostream& out_;
+  int line_ = 0;
+  int selectedRow_ = -1;
+};
+
+}  // namespace kestravin::cli
