@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include "app/editing_controller.hpp"
 #include "database/template_setup.hpp"
 #include "ui/c_dunmarrow_view.hpp"
 #include "ui/c_file_dlg.hpp"
@@ -43,6 +44,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent), prompter_(this) {
 
   connect(navigator_, &CNavigator::NodeSelected, view_, &CDunmarrowView::ShowNode);
   connect(switch_, &CSwitchView::filterChosen, view_, &CDunmarrowView::SetServiceTypeFilter);
+  editing_ = new EditingController(doc_, *navigator_, *view_, this);
 
   BuildMenus();
   BuildToolBar();
@@ -82,8 +84,8 @@ void CMainFrame::BuildMenus() {
 
   QMenu* edit = menuBar()->addMenu("&Edit");
   add(edit, "find", "&Find", QKeySequence(Qt::CTRL | Qt::Key_F), [this] { view_->FindService(); });
-  // Switching services comes with the editing commands.
-  add(edit, "switch", "S&witch", QKeySequence(Qt::CTRL | Qt::Key_W), [] {})->setEnabled(false);
+  add(edit, "switch", "S&witch", QKeySequence(Qt::CTRL | Qt::Key_W),
+      [this] { editing_->RunListCommand(ListCommand::Switch); });
 
   QMenu* process = menuBar()->addMenu("&Process");
   add(process, "upload", "&UpLoad  (STB --> PC)", {}, &CMainFrame::NotAvailableYet);

@@ -12,6 +12,7 @@ class QAction;
 namespace kestravin {
 
 class CDunmarrowView;
+class EditingController;
 class CNavigator;
 class CSwitchView;
 
@@ -60,6 +61,7 @@ class CMainFrame : public QMainWindow {
   CSwitchView* switch_ = nullptr;
   QList<QAction*> saveGroup_;
   QAction* download_ = nullptr;
+  EditingController* editing_ = nullptr;
 };
 
 }  // namespace kestravin

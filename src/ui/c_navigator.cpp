@@ -1,10 +1,28 @@
 #include "ui/c_navigator.hpp"
 
 #include <QHeaderView>
+#include <QMenu>
 
 #include "ui/view_style.hpp"
 
 namespace kestravin {
+namespace {
+
+// Separators after the first and the third item.
+constexpr struct {
+  NavigatorCommand command;
+  const char* text;
+  bool separator_after;
+} kMenuItems[kNavigatorMenuItems] = {
+    {NavigatorCommand::Edit, "Edit ", true},
+    {NavigatorCommand::Add, "Add  Information", false},
+    {NavigatorCommand::Delete, "Delete Information", true},
+    {NavigatorCommand::MoveUp, "Move Up", false},
+    {NavigatorCommand::MoveDown, "Move Down", false},
+    {NavigatorCommand::MoveTo, "Move Information", false},
+};
+
+}  // namespace
 
 CNavigator::CNavigator(NavigatorTree& tree, QWidget* parent)
     : QTreeView(parent), tree_(tree), model_(tree) {
@@ -20,6 +38,13 @@ CNavigator::CNavigator(NavigatorTree& tree, QWidget* parent)
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setDragEnabled(false);
   KeepSelectionVisible(*this);
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    if (QMenu* menu = BuildContextMenu(pos)) {
+      menu->exec(viewport()->mapToGlobal(pos));
+      delete menu;
+    }
+  });
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { OnCurrentChanged(current); });
   connect(&model_, &NavigatorModel::TreeSelectionChanged, this,
@@ -45,6 +70,29 @@ void CNavigator::OnTreeSelection(const QModelIndex& index) {
   if (currentIndex() != index) setCurrentIndex(index);
   const ItemId item = model_.ItemOf(index);
   emit NodeSelected(item, item == kNoItem ? kNoItem : tree_.Parent(item));
+}
+
+QMenu* CNavigator::BuildContextMenu(const QPoint& pos) {
+  const QModelIndex hit = indexAt(pos);
+  const ItemId item = model_.ItemOf(hit);
+  if (item == kNoItem) return nullptr;
+  SelectItem(item);
+  const NavigatorMenuState state = NavigatorMenu(tree_, item);
+  if (!state.shown) return nullptr;
+  auto* menu = new QMenu(this);
+  for (std::size_t i = 0; i < kNavigatorMenuItems; ++i) {
+    QAction* action = menu->addAction(kMenuItems[i].text);
+    action->setEnabled(state.enabled[i]);
+    connect(action, &QAction::triggered, this, [this, item, command = kMenuItems[i].command] {
+      emit CommandRequested(command, item);
+    });
+    if (kMenuItems[i].separator_after) menu->addSeparator();
+  }
+  return menu;
+}
+
+void CNavigator::SelectItem(ItemId item) {
+  setCurrentIndex(model_.IndexOf(item));
 }
 
 }  // namespace kestravin

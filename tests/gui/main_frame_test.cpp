@@ -12,6 +12,7 @@
 
 #include <filesystem>
 
+#include "main_frame_fixture.hpp"
 #include "modal_answer.hpp"
 #include "support/config_paths.hpp"
 #include "support/database_fixture.hpp"
@@ -26,65 +27,9 @@ namespace {
 
 using testing::AnswerChecks;
 using testing::AnswerMessage;
+using testing::MainFrameTest;
 using testing::TempDir;
 using testing::WhenModal;
-
-class MainFrameTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-    testing::LoadSampleTemplate(sample);
-    image = QString::fromStdString(
-        files.Write("flash.bin", testing::BuildUserImage(sample, testing::SmallLineup())));
-  }
-
-  void StoreTemplate() {
-    testing::RecordingPrompter quiet;
-    EnsureFolder(ConfigFolder());
-    ASSERT_TRUE(SaveCompiledTemplate(CompiledTemplateWritePath(), sample, quiet));
-  }
-
-  // Opens the test image through its user database, answering the chunk choice.
-  void OpenUser() {
-    AnswerChecks({"User  Chunk"});
-    frame.OpenPath(image);
-  }
-
-  QStringList NavigatorLabels() {
-    QStringList labels;
-    const QAbstractItemModel& model = frame.Navigator().Model();
-    for (int r = 0; r < model.rowCount(); ++r) {
-      const QModelIndex root = model.index(r, 0);
-      labels << root.data().toString();
-      for (int c = 0; c < model.rowCount(root); ++c) {
-        labels << "  " + model.index(c, 0, root).data().toString();
-      }
-    }
-    return labels;
-  }
-
-  QStringList Column(int column) {
-    QStringList cells;
-    const QAbstractItemModel& model = frame.View().Model();
-    for (int r = 0; r < model.rowCount(); ++r)
-      cells << model.index(r, column).data().toString();
-    return cells;
-  }
-
-  void SelectNode(int satellite, int tp) {
-    const QAbstractItemModel& model = frame.Navigator().Model();
-    QModelIndex index = model.index(1, 0);  // "Satellite Information"
-    index = model.index(satellite, 0, index);
-    if (tp >= 0) index = model.index(tp, 0, index);
-    frame.Navigator().setCurrentIndex(index);
-  }
-
-  TempDir config;
-  TempDir files;
-  RecordTemplate sample;
-  QString image;
-  CMainFrame frame;
-};
 
 TEST_F(MainFrameTest, AFirstStartAsksForATemplateAndKeepsIt) {
   QString missing, question, saved;
@@ -204,30 +149,47 @@ TEST_F(MainFrameTest, F3FindsAgainAndWrapsAround) {
   EXPECT_EQ(view.FirstSelectedRow(), 3);
 }
 
-TEST_F(MainFrameTest, TheContextMenuOffersTheEditingCommandsGrayed) {
+TEST_F(MainFrameTest, TheContextMenuIsGrayedByNodeAndRow) {
   StoreTemplate();
   frame.StartUp();
   OpenUser();
-  SelectNode(0, 0);
   CDunmarrowView& view = frame.View();
-  const QPoint on_first_row = view.visualRect(view.Model().index(0, 1)).center();
-  std::unique_ptr<QMenu> menu(view.BuildContextMenu(on_first_row));
-  ASSERT_NE(menu, nullptr);
-  QStringList texts;
-  for (QAction* action : menu->actions()) {
-    texts << (action->isSeparator() ? "-" : action->text());
-    // Editing comes with the editing commands.
-    if (!action->isSeparator()) {
-      EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+  const auto menu_state = [&view](const QPoint& at) {
+    std::unique_ptr<QMenu> menu(view.BuildContextMenu(at));
+    QStringList texts;
+    if (menu == nullptr) return texts;
+    for (QAction* action : menu->actions()) {
+      if (action->isSeparator()) continue;
+      texts << (action->isEnabled() ? "" : "-") + action->text().section(' ', 0, 1);
     }
-  }
-  EXPECT_EQ(texts, QStringList({"Edit Channel          Enter", "-", "Move Up                 -",
-                                "Move Down            +", "Move Channel", "Switch Channel", "-",
-                                "Insert Channel       Insert", "Delete Channel    Delete"}));
+    return texts;
+  };
+  const auto row_point = [&view](int row) {
+    return view.visualRect(view.Model().index(row, 1)).center();
+  };
+  SelectNode(0, 0);  // a transponder with two services
+  EXPECT_EQ(menu_state(row_point(0)),
+            QStringList({"Edit Channel", "-Move Up", "Move Down", "Move Channel", "Switch Channel",
+                         "Insert Channel", "Delete Channel"}));
   EXPECT_EQ(view.FirstSelectedRow(), 0);  // the right click selected the row
-
+  EXPECT_EQ(menu_state(row_point(1)),
+            QStringList({"Edit Channel", "Move Up", "-Move Down", "Move Channel", "Switch Channel",
+                         "Insert Channel", "Delete Channel"}));
+  const QPoint below_rows(5, view.viewport()->height() - 5);
+  EXPECT_EQ(menu_state(below_rows),
+            QStringList({"-Edit Channel", "-Move Up", "-Move Down", "-Move Channel",
+                         "-Switch Channel", "Insert Channel", "-Delete Channel"}));
+  SelectNode(0, 1);  // a transponder with one service
+  EXPECT_EQ(menu_state(row_point(0)),
+            QStringList({"Edit Channel", "-Move Up", "-Move Down", "-Move Channel",
+                         "-Switch Channel", "Insert Channel", "Delete Channel"}));
+  SelectNode(0, -1);  // a satellite: services go into transponders only
+  EXPECT_TRUE(menu_state(row_point(0)).contains("-Insert Channel"));
+  frame.Navigator().setCurrentIndex(frame.Navigator().Model().index(0, 0));  // All Services
+  EXPECT_TRUE(menu_state(row_point(0)).contains("-Insert Channel"));
+  EXPECT_TRUE(menu_state(row_point(0)).contains("Delete Channel"));
   frame.Navigator().setCurrentIndex(frame.Navigator().Model().index(1, 0));
-  EXPECT_EQ(view.BuildContextMenu(on_first_row), nullptr);  // "Satellite Information"
+  EXPECT_TRUE(menu_state(row_point(0)).isEmpty());  // "Satellite Information": no menu
 }
 
 TEST_F(MainFrameTest, ClosingAModifiedDatabaseAsksToSaveOnce) {

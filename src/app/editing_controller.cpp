@@ -1,0 +1,170 @@
+#include "app/editing_controller.hpp"
+
+#include <QItemSelectionModel>
+
+#include "database/satellite_form.hpp"
+#include "database/service_commands.hpp"
+#include "database/transponder_form.hpp"
+#include "ui/c_move_info.hpp"
+#include "ui/c_move_pos.hpp"
+#include "ui/c_navigator.hpp"
+#include "ui/c_prog_info_edit.hpp"
+#include "ui/c_sat_info_edit.hpp"
+#include "ui/c_tp_info_edit.hpp"
+
+namespace kestravin {
+
+EditingController::EditingController(CDunmarrowDoc& doc, CNavigator& navigator,
+                                     CDunmarrowView& view, QWidget* window)
+    : QObject(window), doc_(doc), navigator_(navigator), view_(view), window_(window) {
+  view_.SetEditingAvailable(true);
+  connect(&view_, &CDunmarrowView::CommandRequested, this, &EditingController::RunListCommand);
+  connect(&navigator_, &CNavigator::CommandRequested, this,
+          &EditingController::RunNavigatorCommand);
+}
+
+void EditingController::RunListCommand(ListCommand command) {
+  ChannelDatabase& db = doc_.Database();
+  ServiceList& list = doc_.List();
+  const int row = view_.FirstSelectedRow();
+  switch (command) {
+    case ListCommand::Edit:
+      EditService();
+      break;
+    case ListCommand::Insert:
+      InsertService();
+      break;
+    case ListCommand::Delete:
+      DeleteServices();
+      break;
+    case ListCommand::MoveUp:
+      SelectRow(MoveServiceUp(db, list, row));
+      break;
+    case ListCommand::MoveDown:
+      SelectRow(MoveServiceDown(db, list, row));
+      break;
+    case ListCommand::MoveTo:
+      MoveServiceTo(false);
+      break;
+    case ListCommand::Switch:
+      MoveServiceTo(true);
+      break;
+  }
+  emit Edited();
+}
+
+void EditingController::EditService() {
+  const int row = view_.FirstSelectedRow();
+  const auto target = EditTarget(doc_.List(), row);
+  if (!target) return;
+  ServiceForm form(doc_.Database(), target->owner, target->position, target->mode);
+  CProgInfoEdit dialog(form, window_);
+  if (dialog.exec() != QDialog::Accepted) return;
+  form.Write();
+  ServiceEdited(doc_.List(), row, *target);
+}
+
+void EditingController::InsertService() {
+  const auto target = InsertTarget(doc_.Database(), doc_.List(), view_.FirstSelectedRow());
+  if (!target) return;
+  ServiceForm form(doc_.Database(), target->owner, target->position, target->mode);
+  CProgInfoEdit dialog(form, window_);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (form.Write()) ServiceInserted(doc_.Database(), doc_.List(), *target);
+}
+
+void EditingController::DeleteServices() {
+  std::vector<int> rows;
+  for (const QModelIndex& index : view_.selectionModel()->selectedRows())
+    rows.push_back(index.row());
+  if (rows.empty()) return;
+  kestravin::DeleteServices(doc_.Database(), doc_.List(), rows);
+}
+
+void EditingController::MoveServiceTo(bool switch_places) {
+  const int row = view_.FirstSelectedRow();
+  if (row < 0 || doc_.List().RowCount() == 0) return;
+  const auto entered = CMovePos::Ask(
+      window_, switch_places ? "Switch Service Information" : "Move Service Information");
+  if (!entered) return;
+  ChannelDatabase& db = doc_.Database();
+  SelectRow(switch_places ? SwitchServices(db, doc_.List(), row, *entered)
+                          : kestravin::MoveServiceTo(db, doc_.List(), row, *entered));
+}
+
+void EditingController::SelectRow(int row) {
+  if (row < 0) return;
+  view_.selectRow(row);
+  view_.scrollTo(view_.model()->index(row, 0));
+}
+
+void EditingController::RunNavigatorCommand(NavigatorCommand command, ItemId item) {
+  ChannelDatabase& db = doc_.Database();
+  switch (command) {
+    case NavigatorCommand::Edit:
+      EditItem(item);
+      break;
+    case NavigatorCommand::Add:
+      AddItem(item);
+      break;
+    case NavigatorCommand::Delete:
+      DeleteNavigatorItem(db, item);
+      break;
+    case NavigatorCommand::MoveUp:
+      MoveNavigatorItemUp(db, item);
+      break;
+    case NavigatorCommand::MoveDown:
+      MoveNavigatorItemDown(db, item);
+      navigator_.SelectItem(item);
+      break;
+    case NavigatorCommand::MoveTo:
+      if (const auto number = CMoveInfo::Ask(window_)) {
+        MoveNavigatorItemTo(db, item, static_cast<int>(*number));
+      }
+      break;
+  }
+  RefreshList();
+  emit Edited();
+}
+
+void EditingController::EditItem(ItemId item) {
+  ChannelDatabase& db = doc_.Database();
+  const TreeItemData* data = db.Navigator().Data(item);
+  if (data == nullptr) return;
+  if (data->kind == TreeItemKind::SatelliteItem) {
+    SatelliteForm form(db, item, EditMode::Edit);
+    CSatInfoEdit dialog(form, window_);
+    if (dialog.exec() == QDialog::Accepted) form.Write();
+  } else if (data->kind == TreeItemKind::TransponderItem) {
+    TransponderForm form(db, item, EditMode::Edit);
+    CTpInfoEdit dialog(form, window_);
+    if (dialog.exec() == QDialog::Accepted) form.Write();
+  }
+}
+
+void EditingController::AddItem(ItemId item) {
+  ChannelDatabase& db = doc_.Database();
+  const TreeItemData* data = db.Navigator().Data(item);
+  if (data == nullptr) return;
+  if (data->kind == TreeItemKind::SatelliteRoot) {
+    SatelliteForm form(db, item, EditMode::Add);
+    CSatInfoEdit dialog(form, window_);
+    if (dialog.exec() == QDialog::Accepted && form.Write()) AddNavigatorItem(db, item, form.Item());
+  } else if (data->kind == TreeItemKind::SatelliteItem) {
+    TransponderForm form(db, item, EditMode::Add);
+    CTpInfoEdit dialog(form, window_);
+    if (dialog.exec() == QDialog::Accepted && form.Write()) AddNavigatorItem(db, item, form.Item());
+  }
+}
+
+void EditingController::RefreshList() {
+  ServiceList& list = doc_.List();
+  NavigatorTree& tree = doc_.Database().Navigator();
+  if (tree.Exists(list.CurrentNode())) {
+    list.FillServiceList(list.CurrentNode(), list.CurrentParent());
+  } else {
+    list.FillServiceList(tree.Selected(), tree.Parent(tree.Selected()));
+  }
+}
+
+}  // namespace kestravin

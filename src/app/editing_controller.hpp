@@ -1,0 +1,48 @@
+// Carries out the editing commands of the service list, the navigator's popup menu and
+// Edit → Switch: it opens the dialogs over the core's forms and runs the core's commands.
+#pragma once
+
+#include <QObject>
+
+#include "app/c_dunmarrow_doc.hpp"
+#include "database/navigator_commands.hpp"
+#include "ui/c_dunmarrow_view.hpp"
+
+class QWidget;
+
+namespace kestravin {
+
+class CNavigator;
+
+class EditingController : public QObject {
+  Q_OBJECT
+
+ public:
+  EditingController(CDunmarrowDoc& doc, CNavigator& navigator, CDunmarrowView& view,
+                    QWidget* window);
+
+  void RunListCommand(ListCommand command);
+  void RunNavigatorCommand(NavigatorCommand command, ItemId item);
+
+ signals:
+  // The database may have changed.
+  void Edited();
+
+ private:
+  void EditService();
+  void InsertService();
+  void DeleteServices();
+  void MoveServiceTo(bool switch_places);
+  void SelectRow(int row);
+  void EditItem(ItemId item);
+  void AddItem(ItemId item);
+  // The list shows its node again after the tree changed, or nothing once the node is gone.
+  void RefreshList();
+
+  CDunmarrowDoc& doc_;
+  CNavigator& navigator_;
+  CDunmarrowView& view_;
+  QWidget* window_;
+};
+
+}  // namespace kestravin

@@ -1,0 +1,107 @@
+#include "ui/c_sat_info_edit.hpp"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/form_widgets.hpp"
+
+namespace kestravin {
+
+CSatInfoEdit::CSatInfoEdit(SatelliteForm& form, QWidget* parent) : QDialog(parent), form_(form) {
+  setWindowTitle("Satellite Information");
+  for (QLineEdit*& box : boxes_)
+    box = new QLineEdit(this);
+  lnb_ = NewChoiceList(kLnbTypes, this);
+  low_ = NewChoiceList(kLnbFrequencies, this);
+  high_ = new QComboBox(this);
+  eastWest_ = NewChoiceList(kEastWest, this);
+  diseqc_ = NewChoiceList(DiseqcChoices(), this);
+  k22_ = NewChoiceList(kTone22k, this);
+  v12_ = NewChoiceList(kVolt12, this);
+  toneburst_ = NewChoiceList(kToneburst, this);
+  auto* longitude = new QHBoxLayout;
+  longitude->addWidget(Box(kLongitudeBox));
+  longitude->addWidget(new QLabel("###.#", this));
+
+  auto* fields = new QFormLayout;
+  fields->addRow("Satellite Name", Box(kSatelliteNameBox));
+  fields->addRow("LNB Type", lnb_);
+  fields->addRow("First Frequency", low_);
+  fields->addRow("Second Frequency", high_);
+  fields->addRow("Satellite Position", Box(kPositionBox));
+  fields->addRow("Satellite Longitude", longitude);
+  fields->addRow("East / West Flag", eastWest_);
+  fields->addRow("DiSEqC", diseqc_);
+  fields->addRow("22K", k22_);
+  fields->addRow("0 / 12V", v12_);
+  fields->addRow("Toneburst", toneburst_);
+
+  auto* buttons = new QDialogButtonBox(this);
+  buttons->addButton("Ok", QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
+  QPushButton* reset = buttons->addButton("Reset", QDialogButtonBox::ResetRole);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(fields);
+  layout->addWidget(buttons);
+
+  connect(buttons, &QDialogButtonBox::accepted, this, &CSatInfoEdit::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(reset, &QPushButton::clicked, this, [this] {
+    form_.Reset();
+    ShowValues();
+  });
+  connect(lnb_, &QComboBox::activated, this, [this](int row) {
+    TakeValues();
+    form_.ChooseLnbType(row);
+    ShowValues();
+  });
+  ShowValues();
+}
+
+void CSatInfoEdit::ShowValues() {
+  const SatelliteValues& v = form_.values;
+  Box(kSatelliteNameBox)->setText(ToQt(v.name));
+  Box(kPositionBox)->setText(ToQt(v.position));
+  Box(kLongitudeBox)->setText(ToQt(v.longitude));
+  SelectChoice(lnb_, v.lnbRow);
+  SelectChoice(low_, v.lowRow);
+  FillChoiceList(high_, v.highFilled ? ComboTable(kLnbFrequencies) : ComboTable(), v.highRow);
+  high_->setEnabled(v.highEnabled);
+  SelectChoice(eastWest_, v.eastWestRow);
+  SelectChoice(diseqc_, v.diseqcRow);
+  SelectChoice(k22_, v.k22Row);
+  SelectChoice(v12_, v.v12Row);
+  SelectChoice(toneburst_, v.toneburstRow);
+}
+
+void CSatInfoEdit::TakeValues() {
+  SatelliteValues& v = form_.values;
+  v.name = FromQt(Box(kSatelliteNameBox)->text());
+  v.position = FromQt(Box(kPositionBox)->text());
+  v.longitude = FromQt(Box(kLongitudeBox)->text());
+  v.lnbRow = lnb_->currentIndex();
+  v.lowRow = low_->currentIndex();
+  v.highRow = high_->currentIndex();
+  v.eastWestRow = eastWest_->currentIndex();
+  v.diseqcRow = diseqc_->currentIndex();
+  v.k22Row = k22_->currentIndex();
+  v.v12Row = v12_->currentIndex();
+  v.toneburstRow = toneburst_->currentIndex();
+}
+
+void CSatInfoEdit::accept() {
+  TakeValues();
+  if (const auto refusal = form_.Accept()) {
+    ShowRefusal(this, *refusal, {boxes_.begin(), boxes_.end()});
+    return;
+  }
+  QDialog::accept();
+}
+
+}  // namespace kestravin

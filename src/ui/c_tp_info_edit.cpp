@@ -1,0 +1,67 @@
+#include "ui/c_tp_info_edit.hpp"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/form_widgets.hpp"
+
+namespace kestravin {
+
+CTpInfoEdit::CTpInfoEdit(TransponderForm& form, QWidget* parent) : QDialog(parent), form_(form) {
+  setWindowTitle("TP Information");
+  for (QLineEdit*& box : boxes_)
+    box = new QLineEdit(this);
+  name_ = new QLineEdit(this);
+  name_->setEnabled(false);  // the label follows from the values
+  polarization_ = NewChoiceList(kPolarizations, this);
+
+  auto* fields = new QFormLayout;
+  fields->addRow("TP Name", name_);
+  fields->addRow("Frequency (MHz)", Box(kFrequencyBox));
+  fields->addRow("Polarization", polarization_);
+  fields->addRow("Symbol Rate (KsPs)", Box(kSymbolRateBox));
+
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* reset = buttons->addButton("Reset", QDialogButtonBox::ResetRole);
+  buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
+  buttons->addButton("OK", QDialogButtonBox::AcceptRole)->setDefault(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(fields);
+  layout->addWidget(buttons);
+
+  connect(buttons, &QDialogButtonBox::accepted, this, &CTpInfoEdit::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(reset, &QPushButton::clicked, this, [this] {
+    form_.Reset();
+    ShowValues();
+  });
+  ShowValues();
+}
+
+void CTpInfoEdit::ShowValues() {
+  name_->setText(ToQt(form_.values.label));
+  Box(kFrequencyBox)->setText(ToQt(form_.values.frequency));
+  Box(kSymbolRateBox)->setText(ToQt(form_.values.symbolRate));
+  SelectChoice(polarization_, form_.values.polarizationRow);
+}
+
+void CTpInfoEdit::TakeValues() {
+  form_.values.frequency = FromQt(Box(kFrequencyBox)->text());
+  form_.values.symbolRate = FromQt(Box(kSymbolRateBox)->text());
+  form_.values.polarizationRow = polarization_->currentIndex();
+}
+
+void CTpInfoEdit::accept() {
+  TakeValues();
+  if (const auto refusal = form_.Accept()) {
+    ShowRefusal(this, *refusal, {boxes_.begin(), boxes_.end()});
+    return;
+  }
+  QDialog::accept();
+}
+
+}  // namespace kestravin

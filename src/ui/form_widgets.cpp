@@ -1,0 +1,49 @@
+#include "ui/form_widgets.hpp"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "support/prompter.hpp"
+#include "ui/qt_prompter.hpp"
+
+namespace kestravin {
+
+QComboBox* NewChoiceList(ComboTable table, QWidget* parent) {
+  auto* list = new QComboBox(parent);
+  FillChoiceList(list, table, 0);
+  return list;
+}
+
+void FillChoiceList(QComboBox* list, ComboTable table, int row) {
+  list->clear();
+  for (const ComboRow& choice : table) {
+    list->addItem(
+        QString::fromUtf8(choice.text.data(), static_cast<qsizetype>(choice.text.size())));
+  }
+  SelectChoice(list, row);
+}
+
+void SelectChoice(QComboBox* list, int row) {
+  list->setCurrentIndex(row < list->count() ? row : -1);
+}
+
+QString ToQt(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+std::string FromQt(const QString& text) {
+  return text.toStdString();
+}
+
+void ShowRefusal(QWidget* dialog, const FormMessage& refusal,
+                 const std::vector<QLineEdit*>& boxes) {
+  const QString title =
+      QString::fromUtf8(kAppTitle.data(), static_cast<qsizetype>(kAppTitle.size()));
+  ShowMessageBox(dialog, ToQt(refusal.text), title, MessageIcon::Warning);
+  if (refusal.focus < 0 || static_cast<std::size_t>(refusal.focus) >= boxes.size()) return;
+  QLineEdit* box = boxes[static_cast<std::size_t>(refusal.focus)];
+  box->setFocus();
+  box->selectAll();
+}
+
+}  // namespace kestravin

@@ -1,0 +1,31 @@
+// What the edit dialogs share: drop-down lists filled from a form's choice table, and the way
+// a refusal of OK is shown.
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+#include "database/form_input.hpp"
+
+class QComboBox;
+class QDialogButtonBox;
+class QLineEdit;
+class QWidget;
+
+namespace kestravin {
+
+QComboBox* NewChoiceList(ComboTable table, QWidget* parent);
+// Fills the list from the table (or empties it), selecting `row` (-1: no selection).
+void FillChoiceList(QComboBox* list, ComboTable table, int row);
+void SelectChoice(QComboBox* list, int row);
+
+QString ToQt(const std::string& text);
+std::string FromQt(const QString& text);
+
+// Shows the refusal in a box with the application's title, then puts the focus into the box
+// it names (an index into `boxes`) with the whole text selected.
+void ShowRefusal(QWidget* dialog, const FormMessage& refusal, const std::vector<QLineEdit*>& boxes);
+
+}  // namespace kestravin

@@ -1,0 +1,215 @@
+// The editing dialogs and commands through the main window, as a user drives them.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+#include "main_frame_fixture.hpp"
+#include "ui/c_prog_info_edit.hpp"
+#include "ui/c_sat_info_edit.hpp"
+#include "ui/c_tp_info_edit.hpp"
+
+namespace kestravin {
+namespace {
+
+using testing::AnswerInOrder;
+using testing::MainFrameTest;
+using testing::Press;
+
+QPushButton* Button(QWidget* dialog, const QString& text) {
+  for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+    if (button->text() == text) return button;
+  }
+  ADD_FAILURE() << "no button " << text.toStdString();
+  return nullptr;
+}
+
+struct EditingTest : MainFrameTest {
+  void SetUp() override {
+    MainFrameTest::SetUp();
+    StoreTemplate();
+    frame.StartUp();
+    OpenUser();
+  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(&frame.View(), key, modifiers);
+  }
+  // Runs the navigator's popup command with `text` on the item at the model index.
+  void TreeCommand(const QModelIndex& index, const QString& text) {
+    CNavigator& tree = frame.Navigator();
+    for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+      tree.expand(up);
+    std::unique_ptr<QMenu> menu(tree.BuildContextMenu(tree.visualRect(index).center()));
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions()) {
+      if (action->text() == text) return action->trigger();
+    }
+    ADD_FAILURE() << "no menu item " << text.toStdString();
+  }
+  QModelIndex TreeIndex(int satellite, int tp = -1) {
+    const QAbstractItemModel& model = frame.Navigator().Model();
+    QModelIndex index = model.index(satellite, 0, model.index(1, 0));
+    return tp < 0 ? index : model.index(tp, 0, index);
+  }
+};
+
+TEST_F(EditingTest, EnterEditsTheSelectedServiceAndARefusalKeepsTheDialogOpen) {
+  SelectNode(0, 0);
+  frame.View().selectRow(0);
+  QString refusal;
+  bool focused = false;
+  AnswerInOrder({[&](QWidget* modal) {
+    auto* dialog = qobject_cast<CProgInfoEdit*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Program Information");
+    EXPECT_EQ(dialog->Box(kChannelNameBox)->text(), "Das Erste HD");
+    dialog->Box(kChannelNameBox)->setText("Das Erste");
+    dialog->Box(kServiceIdBox)->setText("0");
+    dialog->Box(kVideoPidBox)->setText("8191");
+    AnswerInOrder({Press("OK", &refusal)});
+    Button(dialog, "OK")->click();  // refused: the message, then the dialog again
+    focused = dialog->focusWidget() == dialog->Box(kVideoPidBox) &&
+              dialog->Box(kVideoPidBox)->selectedText() == "8191";
+    dialog->Box(kVideoPidBox)->setText("5101");
+    Button(dialog, "OK")->click();
+  }});
+  Key(Qt::Key_Return);
+  EXPECT_EQ(refusal, "Video Pid: [32,  8190]");
+  EXPECT_TRUE(focused);
+  EXPECT_EQ(Column(1), QStringList({"Das Erste", "Bayern 3"}));
+  EXPECT_TRUE(frame.Doc().Database().modified);
+}
+
+TEST_F(EditingTest, InsertOpensTheDefaultsResetRestoresThemAndCancelWritesNothing) {
+  SelectNode(0, 0);
+  frame.View().selectRow(1);
+  AnswerInOrder({[&](QWidget* modal) {
+    auto* dialog = qobject_cast<CProgInfoEdit*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Box(kChannelNameBox)->text(), "New Channel");
+    dialog->Box(kChannelNameBox)->setText("Typed");
+    Button(dialog, "Reset")->click();
+    EXPECT_EQ(dialog->Box(kChannelNameBox)->text(), "New Channel");
+    Button(dialog, "Cancel")->click();
+  }});
+  Key(Qt::Key_Insert);
+  EXPECT_EQ(Column(1), QStringList({"Das Erste HD", "Bayern 3"}));
+  EXPECT_FALSE(frame.Doc().Database().modified);
+
+  AnswerInOrder({[&](QWidget* modal) {
+    auto* dialog = qobject_cast<CProgInfoEdit*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->Box(kChannelNameBox)->setText("Phoenix");
+    dialog->TypeList()->setCurrentIndex(1);
+    emit dialog->TypeList()->activated(1);  // Radio: no video, its box disabled
+    EXPECT_EQ(dialog->Box(kVideoPidBox)->text(), "8191");
+    EXPECT_FALSE(dialog->Box(kVideoPidBox)->isEnabled());
+    dialog->Box(kAudio1Box)->setText("600");
+    dialog->Box(kPcrPidBox)->setText("600");
+    dialog->Favorite(8)->click();
+    Button(dialog, "OK")->click();
+  }});
+  Key(Qt::Key_Insert);
+  EXPECT_EQ(Column(1), QStringList({"Das Erste HD", "Phoenix", "Bayern 3"}));
+  EXPECT_EQ(Column(2)[1], "Radio");
+  EXPECT_TRUE(frame.Doc().Database().modified);
+}
+
+TEST_F(EditingTest, KeysMoveAndDeleteServicesAndCtrlWSwitchesThem) {
+  SelectNode(-1, -1);
+  frame.Navigator().setCurrentIndex(frame.Navigator().Model().index(0, 0));  // All Services
+  const QStringList before = Column(1);
+  ASSERT_EQ(before.size(), 5);
+  frame.View().selectRow(0);
+  Key(Qt::Key_Plus, Qt::KeypadModifier);
+  EXPECT_EQ(Column(1), QStringList({before[1], before[0], before[2], before[3], before[4]}));
+  EXPECT_EQ(frame.View().FirstSelectedRow(), 1);
+  Key(Qt::Key_Minus, Qt::KeypadModifier);
+  EXPECT_EQ(Column(1), before);
+
+  testing::WhenModal([](QWidget* modal) {
+    auto* dialog = qobject_cast<QDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Switch Service Information");
+    dialog->findChild<QLineEdit*>()->setText("4");
+    dialog->accept();
+  });
+  frame.Action("switch")->trigger();
+  EXPECT_EQ(Column(1), QStringList({before[3], before[1], before[2], before[0], before[4]}));
+  EXPECT_EQ(frame.View().FirstSelectedRow(), 3);
+
+  frame.View().selectRow(1);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Column(1), QStringList({before[3], before[2], before[0], before[4]}));
+}
+
+TEST_F(EditingTest, TheNavigatorMenuAddsEditsMovesAndDeletes) {
+  CNavigator& tree = frame.Navigator();
+  std::unique_ptr<QMenu> none(
+      tree.BuildContextMenu(tree.visualRect(tree.Model().index(0, 0)).center()));
+  EXPECT_EQ(none, nullptr);  // "All Services" takes no menu
+
+  // A transponder for Hotbird, whose only one is 10992 V 27500.
+  AnswerInOrder({[&](QWidget* modal) {
+    auto* dialog = qobject_cast<CTpInfoEdit*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->NameBox()->text(), "[ 2 ]  TP_0_H_0");
+    EXPECT_FALSE(dialog->NameBox()->isEnabled());
+    dialog->Box(kFrequencyBox)->setText("11766");
+    dialog->Polarization()->setCurrentIndex(0);
+    dialog->Box(kSymbolRateBox)->setText("27500");
+    Button(dialog, "OK")->click();
+  }});
+  TreeCommand(TreeIndex(1), "Add  Information");
+  EXPECT_EQ(TreeIndex(1, 1).data().toString(), "[ 2 ]  TP_11766_H_27500");
+
+  // A new satellite, then moved to the top.
+  AnswerInOrder({[&](QWidget* modal) {
+    auto* dialog = qobject_cast<CSatInfoEdit*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Box(kSatelliteNameBox)->text(), "New Satellite");
+    dialog->LnbType()->setCurrentIndex(2);
+    emit dialog->LnbType()->activated(2);
+    EXPECT_EQ(dialog->FirstFrequency()->currentText(), "9750 MHz");
+    EXPECT_EQ(dialog->SecondFrequency()->currentText(), "10600 MHz");
+    dialog->Box(kSatelliteNameBox)->setText("Thor 1W");
+    Button(dialog, "Ok")->click();
+  }});
+  TreeCommand(frame.Navigator().Model().index(1, 0), "Add  Information");
+  EXPECT_EQ(TreeIndex(2).data().toString(), "Thor 1W");
+  testing::WhenModal([](QWidget* modal) {
+    modal->findChild<QLineEdit*>()->setText("1");
+    qobject_cast<QDialog*>(modal)->accept();
+  });
+  TreeCommand(TreeIndex(2), "Move Information");
+  EXPECT_EQ(TreeIndex(0).data().toString(), "Thor 1W");
+
+  // Editing the transponder of Astra to its sibling's values is refused.
+  QString refusal;
+  AnswerInOrder({[&](QWidget* modal) {
+    auto* dialog = qobject_cast<CTpInfoEdit*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->Box(kFrequencyBox)->setText("12187");
+    dialog->Polarization()->setCurrentIndex(1);
+    dialog->Box(kSymbolRateBox)->setText("27500");
+    AnswerInOrder({Press("OK", &refusal)});
+    Button(dialog, "OK")->click();
+    Button(dialog, "Cancel")->click();
+  }});
+  TreeCommand(TreeIndex(1, 0), "Edit ");
+  EXPECT_EQ(refusal, "TP Setting existed!");
+
+  TreeCommand(TreeIndex(1), "Delete Information");
+  EXPECT_EQ(TreeIndex(1).data().toString(), "Hotbird 13E");
+  EXPECT_EQ(frame.Doc().Database().Area().tables[kServiceKind].usedCount, 2);
+  EXPECT_TRUE(frame.Doc().Database().modified);
+}
+
+}  // namespace
+}  // namespace kestravin
