@@ -6,10 +6,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
 
+#include "database/navigator_commands.hpp"
+#include "database/transponder_form.hpp"
 #include "main_frame_fixture.hpp"
 #include "ui/c_prog_info_edit.hpp"
 #include "ui/c_sat_info_edit.hpp"
@@ -51,6 +54,9 @@ struct EditingTest : MainFrameTest {
       if (action->text() == text) return action->trigger();
     }
     ADD_FAILURE() << "no menu item " << text.toStdString();
+  }
+  ItemId TreeIndexItem(int satellite) {
+    return frame.Navigator().Model().ItemOf(TreeIndex(satellite));
   }
   QModelIndex TreeIndex(int satellite, int tp = -1) {
     const QAbstractItemModel& model = frame.Navigator().Model();
@@ -209,6 +215,39 @@ TEST_F(EditingTest, TheNavigatorMenuAddsEditsMovesAndDeletes) {
   EXPECT_EQ(TreeIndex(1).data().toString(), "Hotbird 13E");
   EXPECT_EQ(frame.Doc().Database().Area().tables[kServiceKind].usedCount, 2);
   EXPECT_TRUE(frame.Doc().Database().modified);
+}
+
+TEST_F(EditingTest, KeysDoNothingInAnEmptyListButItsMenuInserts) {
+  ChannelDatabase& db = frame.Doc().Database();
+  TransponderForm form(db, TreeIndexItem(1), EditMode::Add);
+  form.values.frequency = "11766";
+  form.values.symbolRate = "27500";
+  ASSERT_FALSE(form.Accept());
+  ASSERT_TRUE(form.Write());
+  AddNavigatorItem(db, TreeIndexItem(1), form.Item());
+  frame.Navigator().expand(TreeIndex(1));
+  frame.Navigator().setCurrentIndex(TreeIndex(1, 1));
+  ASSERT_EQ(frame.View().Model().rowCount(), 0);
+
+  QSignalSpy commands(&frame.View(), &CDunmarrowView::CommandRequested);
+  for (Qt::Key key : {Qt::Key_Insert, Qt::Key_Delete, Qt::Key_Return})
+    Key(key);
+  EXPECT_EQ(commands.count(), 0);
+
+  std::unique_ptr<QMenu> menu(frame.View().BuildContextMenu(QPoint(5, 5)));
+  ASSERT_NE(menu, nullptr);
+  QAction* insert = menu->actions().at(menu->actions().size() - 2);
+  ASSERT_TRUE(insert->isEnabled());
+  AnswerInOrder({[&](QWidget* modal) {
+    auto* dialog = qobject_cast<CProgInfoEdit*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->Box(kVideoPidBox)->setText("160");
+    dialog->Box(kAudio1Box)->setText("80");
+    dialog->Box(kPcrPidBox)->setText("160");
+    Button(dialog, "OK")->click();
+  }});
+  insert->trigger();
+  EXPECT_EQ(Column(1), QStringList({"New Channel"}));
 }
 
 }  // namespace
