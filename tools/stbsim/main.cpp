@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
   CLI::App app{
       "A simulated receiver: serves the receiver's command monitor on a pseudo-terminal whose "
       "device path it prints on the first line of stdout. FILE is its flash; a finished burn "
-      "writes the new image back to it. It ends at the exit sequence, a reboot, SIGTERM, "
-      "SIGINT or SIGHUP.",
+      "writes the new image back to it. It ends at the exit sequence or a reboot (unless "
+      "--keep-running), and at SIGTERM, SIGINT or SIGHUP.",
       "kestravin-stbsim"};
   std::string flashPath;
   unsigned flashType = 0;
