@@ -30,7 +30,8 @@ bool FlashAssembly::Start(std::span<const std::uint8_t> flash, std::uint32_t add
   // The first chunk keeps its whole slot up to the address, padding included.
   const std::size_t kept = std::min<std::size_t>(address, flash.size());
   if (firstSize > kept) return false;
-  image_.assign(flashSize, 0xFF);
+  // A flash file longer than its flash type says keeps its length.
+  image_.assign(std::max<std::size_t>(flashSize, flash.size()), 0xFF);
   std::copy_n(flash.begin(), kept, image_.begin());
   started_ = true;
   address_ = address;
@@ -63,7 +64,7 @@ std::variant<BurnImage, BurnFault> FlashAssembly::Finish(std::size_t minimumSize
   BurnImage out;
   out.address = address_;
   const std::size_t size =
-      std::min<std::size_t>(std::max<std::size_t>(end_, minimumSize), flashSize_);
+      std::min<std::size_t>(std::max<std::size_t>(end_, minimumSize), image_.size());
   out.bytes.assign(image_.begin(), image_.begin() + static_cast<std::ptrdiff_t>(size));
   // The chain follows the chunks as they were placed; the last one ends it.
   for (std::size_t i = 0; i < starts_.size(); ++i) {

@@ -76,15 +76,14 @@ void PutBurnReport(std::vector<std::uint8_t>& out, std::uint32_t kilobytes) {
   PutText(out, "KB");
 }
 
-std::vector<VisitedChunk> ChunksOf(const std::vector<std::uint8_t>& flash) {
-  return ScanChunkChain(std::span<const std::uint8_t>(flash)).visited;
-}
-
 }  // namespace
 
 ReceiverMonitor::ReceiverMonitor(std::vector<std::uint8_t> flash, MonitorOptions options,
                                  FlashWriter writer)
-    : flash_(std::move(flash)), options_(options), writer_(std::move(writer)) {}
+    : flash_(std::move(flash)),
+      chunks_(ScanChunkChain(std::span<const std::uint8_t>(flash_)).visited),
+      options_(options),
+      writer_(std::move(writer)) {}
 
 MonitorEvent ReceiverMonitor::Receive(std::span<const std::uint8_t> bytes,
                                       std::vector<std::uint8_t>& out) {
@@ -194,7 +193,7 @@ void ReceiverMonitor::Version(std::vector<std::uint8_t>& out) {
   const bool unknown = options_.faults.Has(Fault::kUnknownFlashType);
   payload.push_back(static_cast<std::uint8_t>(unknown ? 0 : options_.flashType));
   payload.push_back(kSecondCode);
-  for (const auto& chunk : ChunksOf(flash_)) {
+  for (const auto& chunk : chunks_) {
     if (payload.size() + kChunkHeaderSize > kLongestInfo) break;
     const auto header =
         std::span<const std::uint8_t>(flash_).subspan(chunk.offset, kChunkHeaderSize);
@@ -221,10 +220,9 @@ void ReceiverMonitor::Move(const std::vector<std::string>& words, std::vector<st
   const auto slot = words.size() == 3 ? Number(words[2]) : std::nullopt;
   bool ok = false;
   if (id && slot) {
-    const auto chunks = ChunksOf(flash_);
-    const auto own = std::find_if(chunks.begin(), chunks.end(),
+    const auto own = std::find_if(chunks_.begin(), chunks_.end(),
                                   [&](const VisitedChunk& c) { return c.header.id == *id; });
-    if (own != chunks.end()) {
+    if (own != chunks_.end()) {
       const std::uint64_t size = std::uint64_t{own->header.length} + kChunkCrcStart;
       // The chunk takes its slot's padding along, as far as the new slot has room for it.
       std::uint64_t take = own->header.next != 0 ? own->header.next : size;
@@ -339,6 +337,7 @@ void ReceiverMonitor::Burn(std::vector<std::uint8_t>& out) {
     return;
   }
   flash_ = image.bytes;
+  chunks_ = ScanChunkChain(std::span<const std::uint8_t>(flash_)).visited;
   out.push_back(kBurnDone);
 }
 

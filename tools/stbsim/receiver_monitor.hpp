@@ -12,6 +12,7 @@
 
 #include "fault.hpp"
 #include "flash_assembly.hpp"
+#include "image/chunk_chain.hpp"
 
 namespace kestravin::stbsim {
 
@@ -62,6 +63,7 @@ class ReceiverMonitor {
   void TakeDumpAnswer(std::uint8_t byte, std::vector<std::uint8_t>& out);
 
   std::vector<std::uint8_t> flash_;
+  std::vector<VisitedChunk> chunks_;  // of the flash, walked once per image
   MonitorOptions options_;
   FlashWriter writer_;
 
