@@ -27,8 +27,10 @@ bool FlashAssembly::Start(std::span<const std::uint8_t> flash, std::uint32_t add
       std::uint64_t{address} + kChunkHeaderSize > flashSize) {
     return false;
   }
-  // The first chunk keeps its whole slot up to the address, padding included.
-  const std::size_t kept = std::min<std::size_t>(address, flash.size());
+  // The first chunk keeps its own slot, padding included, as far as the address leaves room.
+  const std::uint64_t ownSlot = first->next != 0 ? first->next : firstSize;
+  const std::size_t kept =
+      static_cast<std::size_t>(std::min<std::uint64_t>({address, ownSlot, flash.size()}));
   if (firstSize > kept) return false;
   // A flash file longer than its flash type says keeps its length.
   image_.assign(std::max<std::size_t>(flashSize, flash.size()), 0xFF);

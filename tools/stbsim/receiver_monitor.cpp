@@ -317,7 +317,9 @@ void ReceiverMonitor::Burn(std::vector<std::uint8_t>& out) {
     return;
   }
   const auto& image = std::get<BurnImage>(result);
-  const auto total = static_cast<std::uint32_t>(image.bytes.size() - image.address);
+  // From the second chunk to the end; nothing when no chunk follows the first.
+  const auto total = static_cast<std::uint32_t>(
+      image.bytes.size() > image.address ? image.bytes.size() - image.address : 0);
   const bool failHalfway = options_.faults.Has(Fault::kBurnError);
   std::uint32_t written = kReportEvery;
   for (; written < total; written += kReportEvery) {

@@ -85,6 +85,19 @@ TEST(DownloadTest, KeepsTheFlashWhenTheBurnCannotBeDone) {
   EXPECT_EQ(failing.Monitor().Flash(), flash.bytes);
 }
 
+TEST(DownloadTest, AnImageOfTheFirstChunkAloneIsBurntAsSuch) {
+  const auto flash = ThreeChunkImage(Filler(2000, 1), Filler(3000, 2), Filler(5000, 3));
+  Receiver receiver(flash.bytes);
+  // Past the end of the flash file, and nothing placed after the first chunk.
+  receiver.Send("address 100000\r");
+  EXPECT_EQ(receiver.Send("burn\r"), Text("burn\rOB0000KBF"));
+  ASSERT_EQ(receiver.burnt.size(), 1u);
+  Bytes expected(flash.bytes.size(), 0xFF);
+  std::copy_n(flash.bytes.begin(), 0x1000, expected.begin());
+  expected[8] = expected[9] = expected[10] = expected[11] = 0;  // the chain ends there
+  EXPECT_EQ(receiver.burnt[0], expected);
+}
+
 TEST(DownloadTest, RefusesWhatDoesNotMakeAnImage) {
   const auto flash = ThreeChunkImage(Filler(2000, 1), Filler(3000, 2), Filler(5000, 3));
   struct Refusal {
