@@ -40,10 +40,12 @@ WaitResult WaitForFd(int fd, short events, const CancelToken* cancel,
       return WaitResult::Error;
     }
     if (fds[1].revents != 0) return WaitResult::Cancelled;
-    if (fd >= 0 && (fds[0].revents & events) != 0) return WaitResult::Ready;
+    // A hung-up terminal also reads as readable (and then reads nothing): look at the hang-up
+    // first, or the wait would turn into a spin.
     if (fd >= 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
       return WaitResult::HungUp;
     }
+    if (fd >= 0 && (fds[0].revents & events) != 0) return WaitResult::Ready;
     if (n == 0 && std::chrono::steady_clock::now() >= deadline) return WaitResult::TimedOut;
   }
 }
