@@ -10,11 +10,14 @@ namespace kestravin::cli {
 struct CliContext;
 
 void AddCrcCommand(CLI::App& app, CliContext& ctx);
+void AddDownloadCommand(CLI::App& app, CliContext& ctx);
 void AddChunksCommand(CLI::App& app, CliContext& ctx);
 void AddExportCommand(CLI::App& app, CliContext& ctx);
 void AddListCommand(CLI::App& app, CliContext& ctx);
+void AddPortsCommand(CLI::App& app, CliContext& ctx);
 void AddSampleCommand(CLI::App& app, CliContext& ctx);
 void AddSaveCommand(CLI::App& app, CliContext& ctx);
 void AddTemplateCommand(CLI::App& app, CliContext& ctx);
+void AddUploadCommand(CLI::App& app, CliContext& ctx);
 
 }  // namespace kestravin::cli

@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
   AddExportCommand(app, ctx);
   AddSaveCommand(app, ctx);
   AddSampleCommand(app, ctx);
+  AddPortsCommand(app, ctx);
+  AddUploadCommand(app, ctx);
+  AddDownloadCommand(app, ctx);
 
   try {
     app.parse(argc, argv);

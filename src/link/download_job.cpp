@@ -1,0 +1,245 @@
+#include "link/download_job.hpp"
+
+#include <cstdio>
+#include <vector>
+
+#include "image/chunk_header.hpp"
+#include "link/cancel_token.hpp"
+#include "link/download_plan.hpp"
+#include "support/file_io.hpp"
+
+namespace kestravin {
+namespace {
+
+constexpr std::string_view kError = "Error";
+// The upgrade file must be readable at the version text of its first chunk's header.
+constexpr std::size_t kVersionTextEnd = 32 + 16;
+
+std::string Hex(std::uint32_t id) {
+  char text[11];
+  std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(id));
+  return text;
+}
+
+std::string ChunkWords(std::uint32_t id) {
+  if (id == kDefaultDbChunkId) return "default database chunk (" + Hex(id) + ")";
+  if (id == kUserDbChunkId) return "user database chunk (" + Hex(id) + ")";
+  return "chunk " + Hex(id);
+}
+
+class DownloadRun {
+ public:
+  DownloadRun(const DownloadRequest& request, Prompter& prompter, const JobCallbacks& callbacks,
+              const CancelToken& cancel)
+      : request_(request),
+        prompter_(prompter),
+        callbacks_(callbacks),
+        cancel_(cancel),
+        link_(port_, prompter, cancel, request.link.timings, LinkRole::Download) {}
+
+  JobResult Run() {
+    const bool ok = Steps();
+    if (cancel_.IsCancelled()) {
+      // The receiver drops the image it was assembling on the exit sequence.
+      if (port_.IsOpen()) link_.SendExit();
+      return Result(JobOutcome::Cancelled, "cancelled");
+    }
+    if (!ok) {
+      port_.Close();
+      link_.Pause(500);
+      return Result(JobOutcome::Failed, reason_.empty() ? link_.Failure() : reason_);
+    }
+    return Result(JobOutcome::Done, {});
+  }
+
+ private:
+  bool Steps() {
+    if (!link_.Pause(200)) return false;
+    if (!ReadUpgradeFile()) return false;
+    const auto onOpened = [this] { Shown(JobStep::TestSerialPort); };
+    if (!link_.Connect(request_.link.device, request_.link.baud, onOpened)) return false;
+    Finished(JobStep::TestSerialPort);
+    if (!link_.Pause(100)) return false;
+    if (!CollectInfo()) return false;
+    if (!link_.SetAddress(table_.entries.front().next)) return false;
+    if (!DownloadToSdram()) return false;
+    if (!BurnToFlash()) return false;
+    if (!link_.Pause(1000)) return false;
+    link_.Reboot();
+    return true;
+  }
+
+  // Everything about the file is settled before the receiver hears a byte.
+  bool ReadUpgradeFile() {
+    if (request_.filePath.empty()) {
+      return Refuse("Please enter file!", "Warning", MessageIcon::Warning, "no upgrade file");
+    }
+    if (!ReadWholeFile(request_.filePath, file_)) {
+      return Refuse("Can not open file!", kError, MessageIcon::Error,
+                    "cannot read " + request_.filePath);
+    }
+    table_ = ReadFileChunkTable(file_);
+    if (table_.problem == FileTableProblem::InvalidChain) {
+      return Refuse("The upgrade file is not a valid chunk chain!", kError, MessageIcon::Error,
+                    "invalid chunk chain");
+    }
+    if (table_.problem == FileTableProblem::TooManyChunks) {
+      return Refuse("The upgrade file has more than 16 chunks!", kError, MessageIcon::Error,
+                    "more than 16 chunks");
+    }
+    SelectChunks(table_, request_.chunks);
+    if (request_.chunks.defaultChunk && !HasSelected(kDefaultDbChunkId)) {
+      return Refuse("The upgrade file has no default database chunk!", kError, MessageIcon::Error,
+                    "no default database chunk in the file");
+    }
+    if (request_.chunks.userChunk && !HasSelected(kUserDbChunkId)) {
+      return Refuse("The upgrade file has no user database chunk!", kError, MessageIcon::Error,
+                    "no user database chunk in the file");
+    }
+    if (!request_.chunks.defaultChunk && !request_.chunks.userChunk) {
+      reason_ = "no chunk chosen";
+      return false;
+    }
+    return true;
+  }
+
+  bool HasSelected(std::uint32_t id) const {
+    for (const FileChunkEntry& e : table_.entries) {
+      if (e.selected && e.id == id) return true;
+    }
+    return false;
+  }
+
+  bool CollectInfo() {
+    Shown(JobStep::CollectStbInfo);
+    const auto info = link_.QueryInfo();
+    if (!info || file_.size() < kVersionTextEnd) {
+      if (!cancel_.IsCancelled()) prompter_.ShowMessage("Command_version failed");
+      reason_ = "Command_version failed: " + link_.Failure();
+      return false;
+    }
+    info_ = *info;
+    plan_ = BuildPlan(table_, info_);
+    if (!plan_.missing.empty()) {
+      const std::uint32_t id = table_.entries[plan_.missing.front()].id;
+      const std::string words = ChunkWords(id);
+      return Refuse("The receiver has no " + words + "!", kError, MessageIcon::Error,
+                    "the receiver has no " + words);
+    }
+    if (!PlanFits(plan_, info_)) {
+      reason_ = "the new image does not fit the receiver's flash";
+      return false;
+    }
+    if (!link_.Pause(100)) return false;
+    Finished(JobStep::CollectStbInfo);
+    return link_.Pause(100);
+  }
+
+  bool DownloadToSdram() {
+    Shown(JobStep::DownloadToSdram);
+    Progress(JobStep::DownloadToSdram, 0, 0, plan_.transferTotal);
+    running_ = 0;
+    lastPercent_ = 0;
+    for (std::size_t p = 1; p < plan_.entries.size(); ++p) {
+      const PlanEntry& e = plan_.entries[p];
+      const bool ok = e.kind == PlanKind::Move ? Move(e) : Transfer(e);
+      if (!ok) return false;
+    }
+    Finished(JobStep::DownloadToSdram);
+    return true;
+  }
+
+  bool Move(const PlanEntry& e) {
+    const ChunkRecord& chunk = info_.chunks[e.index];
+    if (!link_.MoveChunk(chunk.id, e.slotSize)) return false;
+    Advance(std::uint64_t{chunk.length} + 16);
+    return true;
+  }
+
+  bool Transfer(const PlanEntry& e) {
+    const FileChunkEntry& chunk = table_.entries[e.index];
+    const std::uint64_t count = std::uint64_t{chunk.length} + 16;
+    if (!link_.StartTransfer(static_cast<std::uint32_t>(count))) return false;
+    // The chunk is read from the file again, as it is now, right before it is sent.
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(request_.filePath, bytes)) {
+      return Refuse("Can not open file!", kError, MessageIcon::Error,
+                    "cannot read " + request_.filePath);
+    }
+    if (chunk.offset > bytes.size() || count > bytes.size() - chunk.offset) {
+      return Refuse("Read file error!", kError, MessageIcon::Error, "short read of a chunk");
+    }
+    const auto span = std::span<const std::uint8_t>(bytes).subspan(chunk.offset, count);
+    if (!link_.Pause(100)) return false;
+    return link_.SendBlocks(span, [this](std::size_t accepted) { Advance(accepted); });
+  }
+
+  // The bar moves only forward, and only when the whole percentage grows.
+  void Advance(std::uint64_t bytes) {
+    running_ += bytes;
+    const std::uint64_t total = plan_.transferTotal;
+    std::uint64_t percent = total == 0 ? 0 : running_ * 100 / total;
+    if (percent > 100) percent = 0;
+    if (static_cast<int>(percent) <= lastPercent_) return;
+    lastPercent_ = static_cast<int>(percent);
+    Progress(JobStep::DownloadToSdram, lastPercent_, running_, total);
+  }
+
+  bool BurnToFlash() {
+    Shown(JobStep::BurnToFlash);
+    Progress(JobStep::BurnToFlash, 0, 0, plan_.layoutTotal);
+    const auto progress = [this](int percent, std::uint64_t bytes, std::uint64_t total) {
+      Progress(JobStep::BurnToFlash, percent, bytes, total);
+    };
+    if (!link_.Burn(static_cast<std::uint32_t>(plan_.layoutTotal), progress)) {
+      if (!cancel_.IsCancelled()) prompter_.ShowMessage("burn error!");
+      reason_ = "burn error: " + link_.Failure();
+      return false;
+    }
+    Finished(JobStep::BurnToFlash);
+    return true;
+  }
+
+  bool Refuse(std::string_view text, std::string_view title, MessageIcon icon, std::string reason) {
+    if (!cancel_.IsCancelled()) prompter_.ShowMessage(text, title, icon);
+    reason_ = std::move(reason);
+    return false;
+  }
+
+  void Shown(JobStep step) {
+    if (callbacks_.stepShown) callbacks_.stepShown(step);
+  }
+  void Finished(JobStep step) {
+    if (callbacks_.stepFinished) callbacks_.stepFinished(step);
+  }
+  void Progress(JobStep step, int percent, std::uint64_t bytes, std::uint64_t total) {
+    if (callbacks_.progress) callbacks_.progress({step, percent, bytes, total});
+  }
+
+  JobResult Result(JobOutcome outcome, std::string reason) const {
+    return {outcome, std::move(reason), link_.Stats()};
+  }
+
+  const DownloadRequest& request_;
+  Prompter& prompter_;
+  const JobCallbacks& callbacks_;
+  const CancelToken& cancel_;
+  ComPort port_;
+  StbLink link_;
+  std::vector<std::uint8_t> file_;
+  FileChunkTable table_;
+  StbInfo info_;
+  DownloadPlan plan_;
+  std::uint64_t running_ = 0;
+  int lastPercent_ = 0;
+  std::string reason_;
+};
+
+}  // namespace
+
+JobResult RunDownload(const DownloadRequest& request, Prompter& prompter,
+                      const JobCallbacks& callbacks, const CancelToken& cancel) {
+  return DownloadRun(request, prompter, callbacks, cancel).Run();
+}
+
+}  // namespace kestravin

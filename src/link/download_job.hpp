@@ -1,0 +1,24 @@
+// Download: the chosen database chunks of an upgrade file into the receiver, which assembles
+// a new image from them and its own other chunks, burns it and reboots. A Cancel sends the
+// exit sequence so the receiver's monitor drops what it assembled.
+#pragma once
+
+#include <string>
+
+#include "link/transfer_job.hpp"
+#include "support/prompter.hpp"
+
+namespace kestravin {
+
+class CancelToken;
+
+struct DownloadRequest {
+  std::string filePath;
+  ChunkChoice chunks;
+  LinkSettings link;
+};
+
+JobResult RunDownload(const DownloadRequest& request, Prompter& prompter,
+                      const JobCallbacks& callbacks, const CancelToken& cancel);
+
+}  // namespace kestravin

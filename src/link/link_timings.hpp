@@ -1,0 +1,33 @@
+// How long the link waits. The receiver's monitor is specified in attempts of a non-blocking
+// look at the input queue; here an attempt is 10 microseconds of waiting. Every wait and every
+// pause of the protocol scales by one factor, so tests and a quick CLI run can shrink them.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace kestravin {
+
+// Attempt budgets, by what is waited for.
+inline constexpr std::uint64_t kEchoBudget = 50'000;           // most command echoes
+inline constexpr std::uint64_t kLongEchoBudget = 100'000;      // "comtest 10\r", download reboot
+inline constexpr std::uint64_t kDumpByteBudget = 100'000;      // each byte of a dump
+inline constexpr std::uint64_t kReplyBudget = 500'000;         // O replies, info parts, dump length
+inline constexpr std::uint64_t kBurnEchoBudget = 5'000'000;    // "burn\r" echoes
+inline constexpr std::uint64_t kBurnReplyBudget = 50'000'000;  // the O to "burn\r"
+inline constexpr std::uint64_t kBurnStatusBudget = 25'000'000;  // each burn status byte
+inline constexpr std::uint64_t kBurnReportBudget = 10'000'000;  // the bytes after B or E
+
+struct LinkTimings {
+  double budgetScale = 1.0;  // applied to attempt budgets
+  double pauseScale = 1.0;   // applied to the protocol's pauses
+
+  static LinkTimings Scaled(double factor) { return {factor, factor}; }
+
+  std::chrono::microseconds Budget(std::uint64_t attempts) const;
+  std::chrono::microseconds Pause(int milliseconds) const;
+  // How long one write may wait for room in the output queue.
+  std::chrono::microseconds WriteWait() const { return Pause(1000); }
+};
+
+}  // namespace kestravin

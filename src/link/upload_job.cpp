@@ -1,0 +1,99 @@
+#include "link/upload_job.hpp"
+
+#include "link/cancel_token.hpp"
+#include "support/file_io.hpp"
+
+namespace kestravin {
+namespace {
+
+constexpr std::string_view kWarning = "Warning";
+
+class UploadRun {
+ public:
+  UploadRun(const UploadRequest& request, Prompter& prompter, const JobCallbacks& callbacks,
+            const CancelToken& cancel)
+      : request_(request),
+        prompter_(prompter),
+        callbacks_(callbacks),
+        cancel_(cancel),
+        link_(port_, prompter, cancel, request.link.timings, LinkRole::Upload) {}
+
+  JobResult Run() {
+    const bool ok = Steps();
+    port_.Close();
+    if (cancel_.IsCancelled()) return Result(JobOutcome::Cancelled, "cancelled");
+    if (!ok) {
+      link_.Pause(500);
+      return Result(JobOutcome::Failed, reason_.empty() ? link_.Failure() : reason_);
+    }
+    return Result(JobOutcome::Done, {});
+  }
+
+ private:
+  bool Steps() {
+    if (!link_.Pause(300)) return false;
+    Shown(JobStep::TestSerialPort);
+    if (request_.targetPath.empty()) return Refuse("Please enter file!", "no target file");
+    // The target exists, empty, from here on; it gets the image only once its CRC matched.
+    if (!WriteFileAtomically(request_.targetPath, {})) {
+      return Refuse("Can not open file!", "cannot create " + request_.targetPath);
+    }
+    if (!link_.Connect(request_.link.device, request_.link.baud)) return false;
+    Finished(JobStep::TestSerialPort);
+    if (!link_.Pause(500)) return false;
+    Shown(JobStep::StartUploading);
+    Progress(0, 0, 0);
+    const auto image = link_.Dump([this](int percent, std::uint64_t bytes, std::uint64_t total) {
+      Progress(percent, bytes, total);
+    });
+    if (!image) return false;
+    link_.Reboot();  // whether the receiver took it does not matter: the image is here
+    if (cancel_.IsCancelled()) return false;
+    if (!WriteFileAtomically(request_.targetPath, *image)) {
+      return Refuse("Can not open file!", "cannot write " + request_.targetPath);
+    }
+    Finished(JobStep::StartUploading);
+    Shown(JobStep::ParsingUserDb);
+    if (!link_.Pause(1200)) return true;  // the image is written: a Cancel now changes nothing
+    Finished(JobStep::ParsingUserDb);
+    link_.Pause(500);
+    return true;
+  }
+
+  bool Refuse(std::string_view text, std::string reason) {
+    if (!cancel_.IsCancelled()) prompter_.ShowMessage(text, kWarning, MessageIcon::Warning);
+    reason_ = std::move(reason);
+    return false;
+  }
+
+  void Shown(JobStep step) {
+    if (callbacks_.stepShown) callbacks_.stepShown(step);
+  }
+  void Finished(JobStep step) {
+    if (callbacks_.stepFinished) callbacks_.stepFinished(step);
+  }
+  void Progress(int percent, std::uint64_t bytes, std::uint64_t total) {
+    if (callbacks_.progress) callbacks_.progress({JobStep::StartUploading, percent, bytes, total});
+  }
+
+  JobResult Result(JobOutcome outcome, std::string reason) const {
+    return {outcome, std::move(reason), link_.Stats()};
+  }
+
+  const UploadRequest& request_;
+  Prompter& prompter_;
+  const JobCallbacks& callbacks_;
+  const CancelToken& cancel_;
+  ComPort port_;
+  StbLink link_;
+  std::string reason_;
+};
+
+}  // namespace
+
+JobResult RunUpload(const UploadRequest& request, Prompter& prompter, const JobCallbacks& callbacks,
+                    const CancelToken& cancel) {
+  return UploadRun(request, prompter, callbacks, cancel).Run();
+}
+
+}  // namespace kestravin
