@@ -113,7 +113,8 @@ nlohmann::json Outline(const nlohmann::json& tree) {
   nlohmann::json out = nlohmann::json::array();
   for (const auto& sat : tree) {
     nlohmann::json tps = nlohmann::json::array();
-    for (const auto& tp : sat["children"]) tps.push_back({tp["label"], tp["serviceCount"]});
+    for (const auto& tp : sat["children"])
+      tps.push_back({tp["label"], tp["serviceCount"]});
     out.push_back({sat["label"], sat["serviceCount"], tps});
   }
   return out;
@@ -121,7 +122,8 @@ nlohmann::json Outline(const nlohmann::json& tree) {
 
 nlohmann::json Cells(const nlohmann::json& rows) {
   nlohmann::json out = nlohmann::json::array();
-  for (const auto& row : rows) out.push_back(row["cells"]);
+  for (const auto& row : rows)
+    out.push_back(row["cells"]);
   return out;
 }
 
@@ -149,11 +151,12 @@ TEST_F(CliDemo, ANodeAndAFilterChooseTheRows) {
   }
   const nlohmann::json radio = List({Demo(), "--node", "sat:1", "--filter", "radio"});
   ASSERT_FALSE(radio["rows"].empty());
-  for (const auto& row : radio["rows"]) EXPECT_EQ(row["cells"][2], "Radio");
+  for (const auto& row : radio["rows"])
+    EXPECT_EQ(row["cells"][2], "Radio");
   EXPECT_TRUE(List({Demo(), "--node", "sat:2"})["rows"].empty());  // no services there
 
-  const CommandResult missing = Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "list", Demo(),
-                                     "--node", "sat:99"});
+  const CommandResult missing =
+      Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "list", Demo(), "--node", "sat:99"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(Cli({"list", Demo(), "--chunk", "both"}).status, 2);
 }
@@ -169,8 +172,8 @@ TEST_F(CliDemo, ExportAndSaveKeepTheLineup) {
 
   // Saving the user database of a copy writes it back; it opens as it was.
   const std::string copy = dir.Write("copy.bin", testing::ReadBytes(Demo()));
-  const CommandResult saved = Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "save", copy,
-                                   "--chunk", "user", "--write", "default,user"});
+  const CommandResult saved = Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "save", copy, "--chunk",
+                                   "user", "--write", "default,user"});
   ASSERT_EQ(saved.status, 0) << saved.err;
   const nlohmann::json after = List({copy, "--chunk", "user"});
   EXPECT_EQ(Outline(after["tree"]), Outline(before["tree"]));
@@ -185,8 +188,8 @@ TEST_F(CliDemo, FilesThatDoNotOpenAreReported) {
                                        dir.WriteText("x.bin", std::string(300, 'x'))});
   EXPECT_EQ(not_image.status, 1);
   EXPECT_NE(not_image.err.find("Kestravin: Unrecognized file\n"), std::string::npos);
-  const CommandResult other = Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "list",
-                                   dir.WriteText("x.txt", "")});
+  const CommandResult other =
+      Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "list", dir.WriteText("x.txt", "")});
   EXPECT_EQ(other.status, 1);
 }
 
