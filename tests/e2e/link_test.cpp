@@ -124,6 +124,23 @@ TEST_F(LinkE2e, UploadGivesTheReceiversFlashByteForByte) {
   EXPECT_EQ(receiver.Process().Wait(10s), 0) << "the receiver rebooted";
 }
 
+TEST_F(LinkE2e, PortsListsTheConfiguredPortsAndTransfersTakeTheirNumber) {
+  Receiver receiver(Flash(original_));
+  ::setenv("KESTRAVIN_PORTS", ("/dev/nonexistent-port:" + receiver.Port()).c_str(), 1);
+  const auto ports = testing::RunCommand(KESTRAVIN_CLI, {"ports"});
+  const std::string out = dir_.File("up.bin");
+  const CliRun byNumber = Cli({"upload", "--port", "2", out});
+  const CliRun beyond = Cli({"upload", "--port", "3", dir_.File("other.bin")});
+  ::unsetenv("KESTRAVIN_PORTS");
+  EXPECT_EQ(ports.status, 0);
+  EXPECT_EQ(ports.out, "1 /dev/nonexistent-port from KESTRAVIN_PORTS\n2 " + receiver.Port() +
+                           " from KESTRAVIN_PORTS\n");
+  EXPECT_EQ(byNumber.status, 0) << byNumber.err;
+  EXPECT_EQ(testing::ReadBytes(out), original_);
+  EXPECT_EQ(beyond.status, 1);
+  EXPECT_TRUE(Contains(beyond.err, "there is no port 3 in the port list")) << beyond.err;
+}
+
 TEST_F(LinkE2e, DownloadReplacesExactlyTheChosenChunks) {
   auto edited = original_;
   EditChunk(edited, kDefaultDbChunkId);
