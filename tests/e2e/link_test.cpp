@@ -24,7 +24,8 @@ using namespace std::chrono_literals;
 using testing::ChildProcess;
 using testing::TempDir;
 
-constexpr const char* kScale = "0.05";
+// Short enough for a quick run, long enough for a loaded machine with sanitizers.
+constexpr const char* kScale = "0.2";
 constexpr auto kRunLimit = 120s;
 constexpr std::uint32_t kCodeId = 0x01FE0100;
 
