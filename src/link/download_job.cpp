@@ -100,6 +100,14 @@ class DownloadRun {
       reason_ = "no chunk chosen";
       return false;
     }
+    // A chunk without a checksum may claim more bytes than the file has; the receiver must
+    // not be told a count that the file cannot deliver.
+    for (const FileChunkEntry& e : table_.entries) {
+      if (e.selected && e.offset + e.length + 16 > file_.size()) {
+        return Refuse("Read file error!", kError, MessageIcon::Error,
+                      "the " + ChunkWords(e.id) + " runs past the end of the file");
+      }
+    }
     return true;
   }
 

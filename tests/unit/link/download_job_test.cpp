@@ -30,6 +30,13 @@ TEST(DownloadJob, AFileThatCannotBeSentIsRefusedBeforeAnythingIsSent) {
   testing::TempDir dir;
   auto broken = CodeAndDefaultDb();
   broken[0x400] = 0x02;  // 0x02 + 0xFC is not 255
+  // Without a checksum, the last chunk's length is not held to the file's size.
+  const auto unchecked =
+      FlashImageBuilder()
+          .Add(Chunk(0x01FE0100))
+          .Add(Chunk(kDefaultDbChunkId).WithLength(0x100000).WithCrc(testing::ChunkCrc::NoCrc))
+          .Build()
+          .bytes;
   FlashImageBuilder many;
   for (int i = 0; i < 17; ++i)
     many.Add(Chunk(i == 0 ? 0x01FE0100u : kDefaultDbChunkId));
@@ -49,6 +56,7 @@ TEST(DownloadJob, AFileThatCannotBeSentIsRefusedBeforeAnythingIsSent) {
       {dir.Write("nouser.bin", CodeAndDefaultDb()),
        {true, true},
        "The upgrade file has no user database chunk!"},
+      {dir.Write("short.bin", unchecked), {true, false}, "Read file error!"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

@@ -1,0 +1,325 @@
+// kestravin-cli upload and download against the simulated receiver on a pseudo-terminal,
+// with the link's waits scaled down.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "e2e/child_process.hpp"
+#include "image/chunk_chain.hpp"
+#include "support/byte_order.hpp"
+#include "support/crc32.hpp"
+#include "support/image_builder.hpp"
+#include "support/run_command.hpp"
+#include "support/temp_dir.hpp"
+
+namespace kestravin {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ChildProcess;
+using testing::TempDir;
+
+// Short enough for a quick run, long enough for a loaded machine with sanitizers.
+constexpr const char* kScale = "0.2";
+constexpr auto kRunLimit = 120s;
+constexpr std::uint32_t kCodeId = 0x01FE0100;
+
+// A simulated receiver with its flash in a file; ended (if still running) on destruction.
+class Receiver {
+ public:
+  Receiver(const std::string& flash, std::vector<std::string> extra = {})
+      : process_(KESTRAVIN_STBSIM, Args(flash, std::move(extra))) {
+    if (process_.WaitForOut("\n", 20s)) port_ = process_.Out().substr(0, process_.Out().find('\n'));
+  }
+  ~Receiver() {
+    process_.Signal(SIGTERM);
+    process_.Wait(10s);
+  }
+
+  const std::string& Port() const { return port_; }
+  ChildProcess& Process() { return process_; }
+
+ private:
+  static std::vector<std::string> Args(const std::string& flash, std::vector<std::string> extra) {
+    std::vector<std::string> args = {"--flash", flash};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  }
+
+  ChildProcess process_;
+  std::string port_;
+};
+
+struct CliRun {
+  std::optional<int> status;  // nothing: it did not end within the limit
+  std::string err;
+};
+
+CliRun Cli(std::vector<std::string> args) {
+  args.insert(args.end(), {"--timeout-scale", kScale});
+  ChildProcess cli(KESTRAVIN_CLI, args);
+  CliRun run;
+  run.status = cli.Wait(kRunLimit);
+  run.err = cli.Err();
+  return run;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// Each chunk's bytes (header and contents, length + 16) by id; empty when the chain is broken.
+std::map<std::uint32_t, std::vector<std::uint8_t>> ChunkBytes(
+    const std::vector<std::uint8_t>& image) {
+  const ChunkChainScan scan = ScanChunkChain(image);
+  std::map<std::uint32_t, std::vector<std::uint8_t>> chunks;
+  if (scan.count == 0) return chunks;
+  for (const VisitedChunk& c : scan.visited) {
+    const auto begin = image.begin() + static_cast<std::ptrdiff_t>(c.offset);
+    chunks[c.header.id] = {begin, begin + c.header.length + 16};
+  }
+  return chunks;
+}
+
+// Changes a byte of the chunk's contents and stamps its crc again: a valid, edited chunk.
+void EditChunk(std::vector<std::uint8_t>& image, std::uint32_t id) {
+  const ChunkChainScan scan = ScanChunkChain(image);
+  for (const VisitedChunk& c : scan.visited) {
+    if (c.header.id != id) continue;
+    image[c.offset + 300] ^= 0x5A;
+    const auto covered = std::span(image).subspan(c.offset + 16, c.header.length);
+    StoreBe32(image.data() + c.offset + 12, Crc32Mpeg2(covered));
+  }
+}
+
+class LinkE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string sample = dir_.File("sample.bin");
+    ASSERT_EQ(testing::RunCommand(KESTRAVIN_CLI, {"sample", sample}).status, 0);
+    original_ = testing::ReadBytes(sample);
+    ASSERT_EQ(ChunkBytes(original_).size(), 3u);
+  }
+
+  std::string Flash(const std::vector<std::uint8_t>& bytes) {
+    return dir_.Write("flash.bin", bytes);
+  }
+
+  TempDir dir_;
+  std::vector<std::uint8_t> original_;
+};
+
+TEST_F(LinkE2e, UploadGivesTheReceiversFlashByteForByte) {
+  Receiver receiver(Flash(original_));
+  ASSERT_FALSE(receiver.Port().empty());
+  const std::string out = dir_.File("up.bin");
+  const CliRun run = Cli({"upload", "--port", receiver.Port(), out});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(testing::ReadBytes(out), original_);
+  EXPECT_TRUE(Contains(run.err, "Start uploading: 100%\nStart uploading: Finished\n")) << run.err;
+  EXPECT_EQ(receiver.Process().Wait(10s), 0) << "the receiver rebooted";
+}
+
+TEST_F(LinkE2e, PortsListsTheConfiguredPortsAndTransfersTakeTheirNumber) {
+  Receiver receiver(Flash(original_));
+  ::setenv("KESTRAVIN_PORTS", ("/dev/nonexistent-port:" + receiver.Port()).c_str(), 1);
+  const auto ports = testing::RunCommand(KESTRAVIN_CLI, {"ports"});
+  const std::string out = dir_.File("up.bin");
+  const CliRun byNumber = Cli({"upload", "--port", "2", out});
+  const CliRun beyond = Cli({"upload", "--port", "3", dir_.File("other.bin")});
+  ::unsetenv("KESTRAVIN_PORTS");
+  EXPECT_EQ(ports.status, 0);
+  EXPECT_EQ(ports.out, "1 /dev/nonexistent-port from KESTRAVIN_PORTS\n2 " + receiver.Port() +
+                           " from KESTRAVIN_PORTS\n");
+  EXPECT_EQ(byNumber.status, 0) << byNumber.err;
+  EXPECT_EQ(testing::ReadBytes(out), original_);
+  EXPECT_EQ(beyond.status, 1);
+  EXPECT_TRUE(Contains(beyond.err, "there is no port 3 in the port list")) << beyond.err;
+}
+
+TEST_F(LinkE2e, DownloadReplacesExactlyTheChosenChunks) {
+  auto edited = original_;
+  EditChunk(edited, kDefaultDbChunkId);
+  EditChunk(edited, kUserDbChunkId);
+  const auto before = ChunkBytes(original_);
+  const auto file = ChunkBytes(edited);
+  ASSERT_NE(file.at(kDefaultDbChunkId), before.at(kDefaultDbChunkId));
+  ASSERT_NE(file.at(kUserDbChunkId), before.at(kUserDbChunkId));
+  const std::string upgrade = dir_.Write("edited.bin", edited);
+
+  const struct {
+    std::vector<std::string> flags;
+    bool sendDefault;
+    bool sendUser;
+  } cases[] = {{{"--default"}, true, false},
+               {{}, true, false},  // without a choice, the default database goes
+               {{"--user"}, false, true},
+               {{"--default", "--user"}, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.flags));
+    const std::string flash = Flash(original_);
+    {
+      Receiver receiver(flash);
+      std::vector<std::string> args = {"download", "--port", receiver.Port(), upgrade};
+      args.insert(args.end(), c.flags.begin(), c.flags.end());
+      const CliRun run = Cli(args);
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_TRUE(Contains(run.err, "Burning to flash: Finished\n")) << run.err;
+      EXPECT_EQ(receiver.Process().Wait(10s), 0) << "the receiver rebooted";
+    }
+    const auto after = ChunkBytes(testing::ReadBytes(flash));
+    ASSERT_EQ(after.size(), 3u) << "the burnt flash is a whole chain";
+    EXPECT_EQ(after.at(kCodeId), before.at(kCodeId));
+    EXPECT_EQ(after.at(kDefaultDbChunkId),
+              c.sendDefault ? file.at(kDefaultDbChunkId) : before.at(kDefaultDbChunkId));
+    EXPECT_EQ(after.at(kUserDbChunkId),
+              c.sendUser ? file.at(kUserDbChunkId) : before.at(kUserDbChunkId));
+    EXPECT_EQ(testing::ReadBytes(upgrade), edited) << "the upgrade file is only read";
+  }
+}
+
+struct FaultCase {
+  std::vector<std::string> simArgs;
+  bool upload;
+  int status;
+  std::vector<std::string> messages;  // lines the CLI prints, in this order
+};
+
+// Every fault ends, with its message where the link has one, and leaves the files alone:
+// the receiver's flash unless the download succeeded, the upgrade file always, and an upload's
+// target empty unless the upload succeeded.
+TEST_F(LinkE2e, InjectedFaultsEndWithTheirMessageAndLeaveTheFilesAlone) {
+  auto edited = original_;
+  EditChunk(edited, kDefaultDbChunkId);
+  const std::string upgrade = dir_.Write("edited.bin", edited);
+  const FaultCase cases[] = {
+      {{"--fault", "no-echo"}, false, 1, {"Kestravin: serial port probe error!"}},
+      {{"--fault", "bad-echo"},
+       false,
+       1,
+       {"Kestravin: failed 1", "Kestravin: Command_version failed"}},
+      {{"--fault", "bad-echo"}, true, 1, {}},
+      {{"--fault", "garbage"}, false, 0, {}},
+      {{"--fault", "garbage"}, true, 0, {}},
+      {{"--fault", "block-error-once"}, false, 0, {}},
+      {{"--fault", "block-error-twice"}, false, 1, {}},
+      {{"--fault", "bad-info-crc"},
+       false,
+       1,
+       {"Error: STB information transfer error", "Kestravin: Command_version failed"}},
+      {{"--fault", "unknown-flash-type"},
+       false,
+       1,
+       {"Error: STB flash type unknown", "Kestravin: Command_version failed"}},
+      {{"--flash-type", "17"},
+       false,
+       1,
+       {"Error: STB flash type unknown", "Kestravin: Command_version failed"}},
+      {{"--fault", "bad-dump-crc"}, true, 1, {"Error: Crc error!"}},
+      {{"--fault", "burn-error"},
+       false,
+       1,
+       {"Error: Burn Flash error, error address:", "Kestravin: burn error!"}},
+      {{"--fault", "stall"}, false, 1, {}},
+      {{"--fault", "stall"}, true, 1, {}},
+      {{"--fault", "hangup"}, false, 1, {}},
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.simArgs) + (c.upload ? " upload" : " download"));
+    const std::string flash = Flash(original_);
+    const std::string out = dir_.File("up.bin");
+    std::remove(out.c_str());
+    Receiver receiver(flash, c.simArgs);
+    ASSERT_FALSE(receiver.Port().empty());
+    const CliRun run = c.upload ? Cli({"upload", "--port", receiver.Port(), out})
+                                : Cli({"download", "--port", receiver.Port(), upgrade});
+    ASSERT_TRUE(run.status.has_value()) << "the CLI hung or crashed:\n" << run.err;
+    EXPECT_EQ(*run.status, c.status) << run.err;
+    std::size_t at = 0;
+    for (const std::string& message : c.messages) {
+      at = run.err.find(message, at);
+      EXPECT_NE(at, std::string::npos) << message << " in\n" << run.err;
+    }
+    if (c.status != 0) {
+      EXPECT_TRUE(Contains(run.err, "kestravin-cli: ")) << "the CLI says why:\n" << run.err;
+    }
+    EXPECT_EQ(testing::ReadBytes(upgrade), edited);
+    const auto flashAfter = testing::ReadBytes(flash);
+    if (c.upload) {
+      EXPECT_EQ(flashAfter, original_);
+      EXPECT_EQ(testing::ReadBytes(out), c.status == 0 ? original_ : std::vector<std::uint8_t>{});
+    } else if (c.status != 0) {
+      EXPECT_EQ(flashAfter, original_);
+    } else {
+      EXPECT_EQ(ChunkBytes(flashAfter).at(kDefaultDbChunkId),
+                ChunkBytes(edited).at(kDefaultDbChunkId));
+    }
+  }
+}
+
+TEST_F(LinkE2e, AReceiverWithoutTheChosenChunkGetsNothing) {
+  const auto small =
+      testing::FlashImageBuilder()
+          .Add(testing::Chunk(kCodeId, std::vector<std::uint8_t>(0x300, 1)))
+          .Add(testing::Chunk(kDefaultDbChunkId, std::vector<std::uint8_t>(0x100, 2)))
+          .Build()
+          .bytes;
+  const std::string flash = Flash(small);
+  Receiver receiver(flash);
+  const std::string upgrade = dir_.Write("edited.bin", original_);
+  const CliRun run = Cli({"download", "--port", receiver.Port(), upgrade, "--user"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Contains(run.err, "Error: The receiver has no user database chunk (0x04FB0100)!"))
+      << run.err;
+  EXPECT_FALSE(Contains(run.err, "Downloading to sdram")) << run.err;
+  EXPECT_EQ(testing::ReadBytes(flash), small);
+}
+
+// Ctrl-C ends the CLI cleanly at any point; a download then sends the exit sequence, which
+// ends the simulated receiver's session.
+TEST_F(LinkE2e, CancelEndsCleanlyAndADownloadSendsTheExitSequence) {
+  const struct {
+    std::string name;
+    std::vector<std::string> simArgs;
+    bool upload;
+    std::string when;  // the CLI's line after which Ctrl-C comes
+  } cases[] = {
+      {"upload during the dump", {"--baud", "4000000"}, true, "Start uploading: 10%"},
+      {"download while identifying", {"--fault", "no-echo"}, false, "Test serial port status"},
+      {"download during the transfer", {"--baud", "4000000"}, false, "Downloading to sdram: 10%"},
+  };
+  auto edited = original_;
+  EditChunk(edited, kUserDbChunkId);
+  const std::string upgrade = dir_.Write("edited.bin", edited);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string flash = Flash(original_);
+    const std::string out = dir_.File("up.bin");
+    std::remove(out.c_str());
+    Receiver receiver(flash, c.simArgs);
+    std::vector<std::string> args = {"upload", "--port", receiver.Port(), out};
+    if (!c.upload) args = {"download", "--port", receiver.Port(), upgrade, "--user"};
+    args.insert(args.end(), {"--timeout-scale", kScale});
+    ChildProcess cli(KESTRAVIN_CLI, args);
+    ASSERT_TRUE(cli.WaitForErr(c.when + "\n", kRunLimit)) << cli.Err();
+    cli.Signal(SIGINT);
+    const auto status = cli.Wait(30s);
+    EXPECT_EQ(status, 1) << cli.Err();
+    EXPECT_TRUE(Contains(cli.Err(), "kestravin-cli: cancelled\n")) << cli.Err();
+    EXPECT_EQ(testing::ReadBytes(flash), original_);
+    if (c.upload) {
+      EXPECT_EQ(testing::ReadBytes(out), std::vector<std::uint8_t>{}) << "created empty, no more";
+      continue;
+    }
+    EXPECT_TRUE(receiver.Process().WaitForErr("exit sequence received", 10s))
+        << receiver.Process().Err();
+  }
+}
+
+}  // namespace
+}  // namespace kestravin
