@@ -14,11 +14,17 @@
 
 #include "app/editing_controller.hpp"
 #include "database/template_setup.hpp"
+#include "link/com_port.hpp"
+#include "link/port_list.hpp"
+#include "link/serial_port_form.hpp"
+#include "ui/c_down_load.hpp"
 #include "ui/c_dunmarrow_view.hpp"
 #include "ui/c_file_dlg.hpp"
 #include "ui/c_navigator.hpp"
 #include "ui/c_right_pane.hpp"
+#include "ui/c_serial_port.hpp"
 #include "ui/c_switch_view.hpp"
+#include "ui/c_upload_dlg.hpp"
 
 namespace kestravin {
 namespace {
@@ -27,6 +33,7 @@ constexpr int kNavigatorWidth = 200;
 constexpr const char* kVersion = "1.0.1";
 constexpr const char* kRecentFiles = "Recent File List";
 constexpr int kRecentFileCount = 4;
+constexpr const char* kSerialPort = "Serial Port";
 
 }  // namespace
 
@@ -88,13 +95,13 @@ void CMainFrame::BuildMenus() {
       [this] { editing_->RunListCommand(ListCommand::Switch); });
 
   QMenu* process = menuBar()->addMenu("&Process");
-  add(process, "upload", "&UpLoad  (STB --> PC)", {}, &CMainFrame::NotAvailableYet);
-  download_ = add(process, "download", "&DownLoad  (PC --> STB)", {}, &CMainFrame::NotAvailableYet);
+  add(process, "upload", "&UpLoad  (STB --> PC)", {}, &CMainFrame::OnUpload);
+  download_ = add(process, "download", "&DownLoad  (PC --> STB)", {}, &CMainFrame::OnDownload);
   process->addSeparator();
-  add(process, "downloadFile", "DownLoad &File (PC --> STB)", {}, &CMainFrame::NotAvailableYet);
+  add(process, "downloadFile", "DownLoad &File (PC --> STB)", {}, &CMainFrame::OnDownloadFile);
 
   QMenu* setting = menuBar()->addMenu("&Setting");
-  add(setting, "serialPort", "Serial &Port", {}, &CMainFrame::NotAvailableYet);
+  add(setting, "serialPort", "Serial &Port", {}, &CMainFrame::OnSerialPort);
 
   QMenu* help = menuBar()->addMenu("&Help");
   add(help, "about", "&About Kestravin...", {}, &CMainFrame::OnAbout);
@@ -142,6 +149,7 @@ void CMainFrame::RefreshTitle() {
 }
 
 void CMainFrame::StartUp() {
+  portNumber_ = SettlePortNumber(QSettings().value(kSerialPort, 0).toInt(), ListPorts(), CanOpen);
   ChannelDatabase& db = doc_.Database();
   db.serviceTypeFilter = 2;
   if (SetUpTemplate(db.Template(), prompter_)) doc_.List().BuildColumns(kServiceKind);
@@ -209,8 +217,47 @@ void CMainFrame::OnAbout() {
   about.exec();
 }
 
-void CMainFrame::NotAvailableYet() {
-  prompter_.ShowMessage("Talking to the receiver is not available in this version yet.");
+// The receiver's commands. A transfer runs in its own dialog; only the file flows around it
+// touch the open database.
+void CMainFrame::OnUpload() {
+  OnClose();
+  const auto path = prompter_.ChooseSaveFile("Save Bin File(*.bin)");
+  if (!path) return;
+  CUploadDlg upload({*path, {PortDevice(), kBaudRate, linkTimings_}}, prompter_, this);
+  if (upload.exec() != QDialog::Accepted) return;
+  doc_.File().OpenUploadedImage(*path);
+  RememberRecentFile(QString::fromStdString(*path));
+  RefreshTitle();
+  EnableFileCommands(true, true);
+}
+
+void CMainFrame::OnDownload() {
+  const auto path = doc_.File().ImageForDownload();
+  RefreshTitle();
+  if (path) RunDownload(*path);
+}
+
+void CMainFrame::OnDownloadFile() {
+  const auto path = prompter_.ChooseOpenFile("Bin File(*.bin)");
+  if (path) RunDownload(*path);
+}
+
+void CMainFrame::RunDownload(const std::string& path) {
+  const auto chunks = prompter_.ChooseChunks("Download config", {true, false}, false);
+  if (!chunks || (!chunks->defaultChunk && !chunks->userChunk)) return;
+  CDownLoad download({path, *chunks, {PortDevice(), kBaudRate, linkTimings_}}, prompter_, this);
+  download.exec();
+}
+
+void CMainFrame::OnSerialPort() {
+  CSerialPort dialog(SerialPortForm(portNumber_, ListPorts(), CanOpen), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  portNumber_ = dialog.PortNumber();
+  QSettings().setValue(kSerialPort, portNumber_);
+}
+
+std::string CMainFrame::PortDevice() const {
+  return ResolvePort(std::to_string(portNumber_), ListPorts()).value_or("");
 }
 
 }  // namespace kestravin

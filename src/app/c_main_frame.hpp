@@ -5,6 +5,8 @@
 #include <QMainWindow>
 
 #include "app/c_dunmarrow_doc.hpp"
+#include "link/link_timings.hpp"
+#include "support/prompter.hpp"
 #include "ui/qt_prompter.hpp"
 
 class QAction;
@@ -36,6 +38,9 @@ class CMainFrame : public QMainWindow {
   bool SaveGroupEnabled() const;
   bool DownloadEnabled() const;
   QAction* Action(const QString& object_name) const;
+  // The receiver's port (1-based in the port list) and how long the link waits.
+  int PortNumber() const { return portNumber_; }
+  void SetLinkTimings(LinkTimings timings) { linkTimings_ = timings; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -52,7 +57,12 @@ class CMainFrame : public QMainWindow {
   void OnSaveAs();
   void OnClose();
   void OnAbout();
-  void NotAvailableYet();
+  void OnUpload();
+  void OnDownload();
+  void OnDownloadFile();
+  void OnSerialPort();
+  void RunDownload(const std::string& path);
+  std::string PortDevice() const;
 
   QtPrompter prompter_;
   CDunmarrowDoc doc_{prompter_};
@@ -62,6 +72,8 @@ class CMainFrame : public QMainWindow {
   QList<QAction*> saveGroup_;
   QAction* download_ = nullptr;
   EditingController* editing_ = nullptr;
+  int portNumber_ = 0;
+  LinkTimings linkTimings_;
 };
 
 }  // namespace kestravin

@@ -496,4 +496,21 @@ int ChannelDocument::SaveAs() {
   return 0;
 }
 
+void ChannelDocument::OpenUploadedImage(const std::string& path) {
+  db_.renumberOnRearrange = true;
+  OpenImageUserChunk(path);
+  SetTitleFor(path);
+  if (db_.modified) SaveImageQuietly();
+}
+
+std::optional<std::string> ChannelDocument::ImageForDownload() {
+  Save();
+  if (imagePath_.empty()) {
+    prompter_.ShowMessage("No File opened");
+    return std::nullopt;
+  }
+  if (db_.modified) SaveImageQuietly();
+  return imagePath_;
+}
+
 }  // namespace kestravin

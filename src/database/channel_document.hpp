@@ -70,6 +70,13 @@ class ChannelDocument {
   int Save();
   int SaveAs();
 
+  // After an upload into `path`: its user database is opened; the title names the file and a
+  // changed database is written back, whatever the open's outcome.
+  void OpenUploadedImage(const std::string& path);
+  // Before a download: saves, then the image to send with its database written back; nothing
+  // after "No File opened".
+  std::optional<std::string> ImageForDownload();
+
  private:
   void Forget();
   void SetTitleFor(const std::string& path);

@@ -1,0 +1,174 @@
+#include "ui/transfer_dialog.hpp"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMetaObject>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/dish_bitmap.hpp"
+
+namespace kestravin {
+namespace {
+
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+TransferDialog::TransferDialog(const QString& title, const std::vector<JobStep>& steps,
+                               const std::vector<JobStep>& bars, Prompter& messages,
+                               QWidget* parent)
+    : QDialog(parent), prompter_(messages, this) {
+  setWindowTitle(title);
+  auto* grid = new QGridLayout;
+  grid->setColumnMinimumWidth(0, 220);
+  grid->setColumnStretch(0, 1);
+  int line = 0;
+  for (JobStep step : steps) {
+    Row row;
+    row.label = new QLabel(Text(kestravin::StepLabel(step)), this);
+    row.finished = new QLabel(Text(kFinishedLabel), this);
+    grid->addWidget(row.label, line, 0);
+    grid->addWidget(row.finished, line++, 1);
+    row.label->hide();
+    row.finished->hide();
+    if (std::find(bars.begin(), bars.end(), step) != bars.end()) {
+      row.bar = new QProgressBar(this);
+      row.bar->setRange(0, 100);
+      row.bar->setTextVisible(false);
+      row.percent = new QLabel("0%", this);
+      grid->addWidget(row.bar, line, 0);
+      grid->addWidget(row.percent, line++, 1);
+      row.bar->hide();
+      row.percent->hide();
+    }
+    rows_[step] = row;
+  }
+  cancelButton_ = new QPushButton("Cancel", this);
+  connect(cancelButton_, &QPushButton::clicked, this, &TransferDialog::reject);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(cancelButton_);
+
+  auto* right = new QVBoxLayout;
+  right->addLayout(grid);
+  right->addStretch();
+  right->addLayout(buttons);
+  auto* layout = new QHBoxLayout(this);
+  auto* bitmap = new QLabel(this);
+  bitmap->setPixmap(DishBitmap(150));
+  bitmap->setAlignment(Qt::AlignTop);
+  layout->addWidget(bitmap);
+  layout->addLayout(right, 1);
+  setMinimumWidth(480);
+}
+
+TransferDialog::~TransferDialog() {
+  cancel_.Cancel();
+  if (worker_.joinable()) worker_.join();
+}
+
+QLabel* TransferDialog::StepLabel(JobStep step) const {
+  const auto it = rows_.find(step);
+  return it == rows_.end() ? nullptr : it->second.label;
+}
+
+QLabel* TransferDialog::FinishedLabel(JobStep step) const {
+  const auto it = rows_.find(step);
+  return it == rows_.end() ? nullptr : it->second.finished;
+}
+
+QProgressBar* TransferDialog::Bar(JobStep step) const {
+  const auto it = rows_.find(step);
+  return it == rows_.end() ? nullptr : it->second.bar;
+}
+
+QLabel* TransferDialog::Percent(JobStep step) const {
+  const auto it = rows_.find(step);
+  return it == rows_.end() ? nullptr : it->second.percent;
+}
+
+void TransferDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!started_) Start();
+}
+
+void TransferDialog::Start() {
+  started_ = true;
+  // The worker only reports; every widget is touched on the GUI thread.
+  JobCallbacks callbacks;
+  callbacks.stepShown = [this](JobStep step) {
+    QMetaObject::invokeMethod(
+        this, [this, step] { ShowStep(step); }, Qt::QueuedConnection);
+  };
+  callbacks.stepFinished = [this](JobStep step) {
+    QMetaObject::invokeMethod(
+        this, [this, step] { ShowFinished(step); }, Qt::QueuedConnection);
+  };
+  callbacks.progress = [this](const JobProgress& progress) {
+    const JobStep step = progress.step;
+    const int percent = progress.percent;
+    QMetaObject::invokeMethod(
+        this, [this, step, percent] { ShowProgress(step, percent); }, Qt::QueuedConnection);
+  };
+  worker_ = std::thread([this, callbacks] {
+    result_ = job_ ? job_(prompter_, callbacks, cancel_) : JobResult{};
+    QMetaObject::invokeMethod(
+        this, [this] { JobEnded(); }, Qt::QueuedConnection);
+  });
+}
+
+void TransferDialog::ShowStep(JobStep step) {
+  const auto it = rows_.find(step);
+  if (it == rows_.end()) return;
+  it->second.label->show();
+  if (it->second.bar != nullptr) {
+    it->second.bar->setValue(0);
+    it->second.percent->setText("0%");
+    it->second.bar->show();
+    it->second.percent->show();
+    it->second.finished->hide();
+  }
+}
+
+void TransferDialog::ShowFinished(JobStep step) {
+  if (const auto it = rows_.find(step); it != rows_.end()) it->second.finished->show();
+}
+
+void TransferDialog::ShowProgress(JobStep step, int percent) {
+  const auto it = rows_.find(step);
+  if (it == rows_.end() || it->second.bar == nullptr) return;
+  it->second.bar->setValue(percent);
+  it->second.percent->setText(QString::number(percent) + "%");
+}
+
+// Cancel, Escape: the job stops at its next wait and the dialog ends when it has.
+void TransferDialog::reject() {
+  if (!started_ || !worker_.joinable()) {
+    QDialog::reject();
+    return;
+  }
+  cancel_.Cancel();
+  cancelButton_->setEnabled(false);
+}
+
+void TransferDialog::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  reject();
+}
+
+void TransferDialog::JobEnded() {
+  if (worker_.joinable()) worker_.join();
+  if (result_.outcome == JobOutcome::Done) {
+    accept();
+  } else {
+    QDialog::reject();
+  }
+}
+
+}  // namespace kestravin
