@@ -7,12 +7,21 @@
 #include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSizePolicy>
 #include <QVBoxLayout>
 
 #include "ui/dish_bitmap.hpp"
 
 namespace kestravin {
 namespace {
+
+// Hidden until their step comes, but their room is kept, so the dialog never jumps.
+void HideKeepingRoom(QWidget* widget) {
+  QSizePolicy policy = widget->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  widget->setSizePolicy(policy);
+  widget->hide();
+}
 
 QString Text(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -35,8 +44,8 @@ TransferDialog::TransferDialog(const QString& title, const std::vector<JobStep>&
     row.finished = new QLabel(Text(kFinishedLabel), this);
     grid->addWidget(row.label, line, 0);
     grid->addWidget(row.finished, line++, 1);
-    row.label->hide();
-    row.finished->hide();
+    HideKeepingRoom(row.label);
+    HideKeepingRoom(row.finished);
     if (std::find(bars.begin(), bars.end(), step) != bars.end()) {
       row.bar = new QProgressBar(this);
       row.bar->setRange(0, 100);
@@ -44,8 +53,8 @@ TransferDialog::TransferDialog(const QString& title, const std::vector<JobStep>&
       row.percent = new QLabel("0%", this);
       grid->addWidget(row.bar, line, 0);
       grid->addWidget(row.percent, line++, 1);
-      row.bar->hide();
-      row.percent->hide();
+      HideKeepingRoom(row.bar);
+      HideKeepingRoom(row.percent);
     }
     rows_[step] = row;
   }
