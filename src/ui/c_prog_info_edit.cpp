@@ -1,12 +1,10 @@
 #include "ui/c_prog_info_edit.hpp"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "ui/form_widgets.hpp"
 
@@ -41,17 +39,7 @@ CProgInfoEdit::CProgInfoEdit(ServiceForm& form, QWidget* parent) : QDialog(paren
   fields->addRow("Favorite Groups", groups);
   fields->addRow("Scramble", scramble_);
 
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton("OK", QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-  QPushButton* reset = buttons->addButton("Reset", QDialogButtonBox::ResetRole);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(fields);
-  layout->addWidget(buttons);
-
-  connect(buttons, &QDialogButtonBox::accepted, this, &CProgInfoEdit::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(reset, &QPushButton::clicked, this, [this] {
+  LayOutFormDialog(this, fields, {"OK", "Cancel", "Reset"}, [this] {
     form_.Reset();
     ShowValues();
   });
@@ -102,11 +90,7 @@ void CProgInfoEdit::TakeValues() {
 
 void CProgInfoEdit::accept() {
   TakeValues();
-  if (const auto refusal = form_.Accept()) {
-    ShowRefusal(this, *refusal, {boxes_.begin(), boxes_.end()});
-    return;
-  }
-  QDialog::accept();
+  if (FormAccepts(this, form_, {boxes_.begin(), boxes_.end()})) QDialog::accept();
 }
 
 }  // namespace kestravin

@@ -1,13 +1,11 @@
 #include "ui/c_sat_info_edit.hpp"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "ui/form_widgets.hpp"
 
@@ -42,17 +40,7 @@ CSatInfoEdit::CSatInfoEdit(SatelliteForm& form, QWidget* parent) : QDialog(paren
   fields->addRow("0 / 12V", v12_);
   fields->addRow("Toneburst", toneburst_);
 
-  auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton("Ok", QDialogButtonBox::AcceptRole)->setDefault(true);
-  buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-  QPushButton* reset = buttons->addButton("Reset", QDialogButtonBox::ResetRole);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(fields);
-  layout->addWidget(buttons);
-
-  connect(buttons, &QDialogButtonBox::accepted, this, &CSatInfoEdit::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(reset, &QPushButton::clicked, this, [this] {
+  LayOutFormDialog(this, fields, {"Ok", "Cancel", "Reset"}, [this] {
     form_.Reset();
     ShowValues();
   });
@@ -97,11 +85,7 @@ void CSatInfoEdit::TakeValues() {
 
 void CSatInfoEdit::accept() {
   TakeValues();
-  if (const auto refusal = form_.Accept()) {
-    ShowRefusal(this, *refusal, {boxes_.begin(), boxes_.end()});
-    return;
-  }
-  QDialog::accept();
+  if (FormAccepts(this, form_, {boxes_.begin(), boxes_.end()})) QDialog::accept();
 }
 
 }  // namespace kestravin

@@ -1,11 +1,9 @@
 #include "ui/c_tp_info_edit.hpp"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "ui/form_widgets.hpp"
 
@@ -25,17 +23,7 @@ CTpInfoEdit::CTpInfoEdit(TransponderForm& form, QWidget* parent) : QDialog(paren
   fields->addRow("Polarization", polarization_);
   fields->addRow("Symbol Rate (KsPs)", Box(kSymbolRateBox));
 
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* reset = buttons->addButton("Reset", QDialogButtonBox::ResetRole);
-  buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
-  buttons->addButton("OK", QDialogButtonBox::AcceptRole)->setDefault(true);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(fields);
-  layout->addWidget(buttons);
-
-  connect(buttons, &QDialogButtonBox::accepted, this, &CTpInfoEdit::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(reset, &QPushButton::clicked, this, [this] {
+  LayOutFormDialog(this, fields, {"Reset", "Cancel", "OK"}, [this] {
     form_.Reset();
     ShowValues();
   });
@@ -57,11 +45,7 @@ void CTpInfoEdit::TakeValues() {
 
 void CTpInfoEdit::accept() {
   TakeValues();
-  if (const auto refusal = form_.Accept()) {
-    ShowRefusal(this, *refusal, {boxes_.begin(), boxes_.end()});
-    return;
-  }
-  QDialog::accept();
+  if (FormAccepts(this, form_, {boxes_.begin(), boxes_.end()})) QDialog::accept();
 }
 
 }  // namespace kestravin

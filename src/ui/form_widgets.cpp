@@ -1,7 +1,12 @@
 #include "ui/form_widgets.hpp"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include "support/prompter.hpp"
 #include "ui/qt_prompter.hpp"
@@ -33,6 +38,26 @@ QString ToQt(const std::string& text) {
 
 std::string FromQt(const QString& text) {
   return text.toStdString();
+}
+
+void LayOutFormDialog(QDialog* dialog, QFormLayout* fields,
+                      std::initializer_list<const char*> buttons, std::function<void()> reset) {
+  auto* box = new QDialogButtonBox(dialog);
+  for (const QString text : buttons) {
+    if (text == "OK" || text == "Ok") {
+      box->addButton(text, QDialogButtonBox::AcceptRole)->setDefault(true);
+    } else if (text == "Cancel") {
+      box->addButton(text, QDialogButtonBox::RejectRole);
+    } else {
+      QObject::connect(box->addButton(text, QDialogButtonBox::ResetRole), &QPushButton::clicked,
+                       dialog, reset);
+    }
+  }
+  QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  auto* layout = new QVBoxLayout(dialog);
+  layout->addLayout(fields);
+  layout->addWidget(box);
 }
 
 void ShowRefusal(QWidget* dialog, const FormMessage& refusal,

@@ -4,13 +4,16 @@
 
 #include <QString>
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "database/form_input.hpp"
 
 class QComboBox;
-class QDialogButtonBox;
+class QDialog;
+class QFormLayout;
 class QLineEdit;
 class QWidget;
 
@@ -27,5 +30,18 @@ std::string FromQt(const QString& text);
 // Shows the refusal in a box with the application's title, then puts the focus into the box
 // it names (an index into `boxes`) with the whole text selected.
 void ShowRefusal(QWidget* dialog, const FormMessage& refusal, const std::vector<QLineEdit*>& boxes);
+
+// Lays out the dialog: the labelled fields above its buttons, named in their order. "OK" (or
+// "Ok") runs the dialog's accept(), "Cancel" its reject(), "Reset" calls `reset`.
+void LayOutFormDialog(QDialog* dialog, QFormLayout* fields,
+                      std::initializer_list<const char*> buttons, std::function<void()> reset);
+
+// OK's checks: the form's refusal is shown and keeps the dialog open.
+template <typename Form>
+bool FormAccepts(QWidget* dialog, Form& form, const std::vector<QLineEdit*>& boxes) {
+  const auto refusal = form.Accept();
+  if (refusal) ShowRefusal(dialog, *refusal, boxes);
+  return !refusal;
+}
 
 }  // namespace kestravin
