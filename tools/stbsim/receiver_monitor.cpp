@@ -240,13 +240,14 @@ void ReceiverMonitor::Move(const std::vector<std::string>& words, std::vector<st
 void ReceiverMonitor::Transfer(const std::vector<std::string>& words,
                                std::vector<std::uint8_t>& out) {
   const auto count = words.size() == 2 ? Number(words[1]) : std::nullopt;
-  const bool ok = count && assembly_.Started() &&
-                  (*count == 0 || (*count >= kChunkHeaderSize && assembly_.Fits(*count)));
+  const std::uint32_t n = count.value_or(0);
+  const bool ok =
+      count && assembly_.Started() && (n == 0 || (n >= kChunkHeaderSize && assembly_.Fits(n)));
   out.push_back(ok ? kOk : kError);
-  if (!ok || *count == 0) return;
-  transferCount_ = *count;
+  if (!ok || n == 0) return;
+  transferCount_ = n;
   transferred_.clear();
-  transferred_.reserve(*count);
+  transferred_.reserve(n);
   block_.clear();
   blockDeliveries_ = 1;
   ++transfersSeen_;
