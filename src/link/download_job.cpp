@@ -38,18 +38,16 @@ class DownloadRun {
         link_(port_, prompter, cancel, request.link.timings, LinkRole::Download) {}
 
   JobResult Run() {
-    const bool ok = Steps();
+    // Once the receiver has rebooted with its new flash, a late Cancel changes nothing.
+    if (Steps()) return Result(JobOutcome::Done, {});
     if (cancel_.IsCancelled()) {
       // The receiver drops the image it was assembling on the exit sequence.
       if (port_.IsOpen()) link_.SendExit();
       return Result(JobOutcome::Cancelled, "cancelled");
     }
-    if (!ok) {
-      port_.Close();
-      link_.Pause(500);
-      return Result(JobOutcome::Failed, reason_.empty() ? link_.Failure() : reason_);
-    }
-    return Result(JobOutcome::Done, {});
+    port_.Close();
+    link_.Pause(500);
+    return Result(JobOutcome::Failed, reason_.empty() ? link_.Failure() : reason_);
   }
 
  private:
