@@ -123,7 +123,7 @@ void EditingController::RunNavigatorCommand(NavigatorCommand command, ItemId ite
       }
       break;
   }
-  RefreshList();
+  doc_.List().Refill();
   emit Edited();
 }
 
@@ -154,16 +154,6 @@ void EditingController::AddItem(ItemId item) {
     TransponderForm form(db, item, EditMode::Add);
     CTpInfoEdit dialog(form, window_);
     if (dialog.exec() == QDialog::Accepted && form.Write()) AddNavigatorItem(db, item, form.Item());
-  }
-}
-
-void EditingController::RefreshList() {
-  ServiceList& list = doc_.List();
-  NavigatorTree& tree = doc_.Database().Navigator();
-  if (tree.Exists(list.CurrentNode())) {
-    list.FillServiceList(list.CurrentNode(), list.CurrentParent());
-  } else {
-    list.FillServiceList(tree.Selected(), tree.Parent(tree.Selected()));
   }
 }
 

@@ -36,8 +36,6 @@ class EditingController : public QObject {
   void SelectRow(int row);
   void EditItem(ItemId item);
   void AddItem(ItemId item);
-  // The list shows its node again after the tree changed, or nothing once the node is gone.
-  void RefreshList();
 
   CDunmarrowDoc& doc_;
   CNavigator& navigator_;

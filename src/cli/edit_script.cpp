@@ -285,13 +285,7 @@ int EditScript::Failed(const std::string& what) {
 }
 
 void EditScript::RefreshList() {
-  NavigatorTree& tree = db_.Navigator();
-  if (tree.Exists(list_.CurrentNode())) {
-    list_.FillServiceList(list_.CurrentNode(), list_.CurrentParent());
-  } else {
-    tree.Select(kNoItem);
-    list_.FillServiceList(kNoItem);
-  }
+  list_.Refill();
   selectedRow_ = -1;
 }
 

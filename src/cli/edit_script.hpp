@@ -46,7 +46,7 @@ class EditScript {
   int RowArgument(const Words& words, std::size_t at);
   int Usage(const std::string& what);
   int Failed(const std::string& what);
-  // After a navigator command: the list shows its node again, or nothing once it is gone.
+  // After a navigator command: the list refilled, no row selected.
   void RefreshList();
 
   ChannelDatabase& db_;

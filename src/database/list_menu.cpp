@@ -28,4 +28,8 @@ ListMenuState ContextMenuState(TreeItemKind node, int row_count, int selected_ro
   return state;
 }
 
+bool ListKeysActive(TreeItemKind node, int row_count) {
+  return node != TreeItemKind::SatelliteRoot && row_count > 0;
+}
+
 }  // namespace kestravin

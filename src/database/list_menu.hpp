@@ -21,4 +21,8 @@ struct ListMenuState {
 // hit a row.
 ListMenuState ContextMenuState(TreeItemKind node, int row_count, int selected_row, bool on_row);
 
+// Whether the list's editing keys act: only on a list with rows, and never under "Satellite
+// Information". (Insert under a node that takes no services is refused by the command.)
+bool ListKeysActive(TreeItemKind node, int row_count);
+
 }  // namespace kestravin

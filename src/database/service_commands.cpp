@@ -60,10 +60,6 @@ void ForgetServices(NavigatorTree& tree, const std::set<int>& freed) {
   }
 }
 
-void Refill(ServiceList& list) {
-  list.FillServiceList(list.CurrentNode(), list.CurrentParent());
-}
-
 }  // namespace
 
 std::optional<ServiceTarget> EditTarget(const ServiceList& list, int selected_row) {
@@ -93,7 +89,7 @@ void ServiceInserted(ChannelDatabase& db, ServiceList& list, const ServiceTarget
   // The satellite's list is rebuilt with the new service when the transponder is shown.
   const ItemId satellite = tree.Parent(target.owner);
   if (tree.Exists(satellite)) tree.SetServices(satellite, {});
-  Refill(list);
+  list.Refill();
   db.modified = true;
 }
 
@@ -131,7 +127,7 @@ bool DeleteServices(ChannelDatabase& db, ServiceList& list, std::vector<int> row
   if (const ItemId all = tree.FindRoot(TreeItemKind::AllServicesRoot); all != kNoItem) {
     tree.SetServices(all, db.BuildAllServicesList());
   }
-  Refill(list);
+  list.Refill();
   db.modified = true;
   return true;
 }

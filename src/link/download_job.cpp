@@ -54,9 +54,9 @@ class DownloadRun {
   bool Steps() {
     if (!link_.Pause(200)) return false;
     if (!ReadUpgradeFile()) return false;
-    const auto onOpened = [this] { Shown(JobStep::TestSerialPort); };
+    const auto onOpened = [this] { callbacks_.Shown(JobStep::TestSerialPort); };
     if (!link_.Connect(request_.link.device, request_.link.baud, onOpened)) return false;
-    Finished(JobStep::TestSerialPort);
+    callbacks_.Finished(JobStep::TestSerialPort);
     if (!link_.Pause(100)) return false;
     if (!CollectInfo()) return false;
     if (!link_.SetAddress(table_.entries.front().next)) return false;
@@ -117,7 +117,7 @@ class DownloadRun {
   }
 
   bool CollectInfo() {
-    Shown(JobStep::CollectStbInfo);
+    callbacks_.Shown(JobStep::CollectStbInfo);
     const auto info = link_.QueryInfo();
     if (!info || file_.size() < kVersionTextEnd) {
       if (!cancel_.IsCancelled()) prompter_.ShowMessage("Command_version failed");
@@ -137,12 +137,12 @@ class DownloadRun {
       return false;
     }
     if (!link_.Pause(100)) return false;
-    Finished(JobStep::CollectStbInfo);
+    callbacks_.Finished(JobStep::CollectStbInfo);
     return link_.Pause(100);
   }
 
   bool DownloadToSdram() {
-    Shown(JobStep::DownloadToSdram);
+    callbacks_.Shown(JobStep::DownloadToSdram);
     Progress(JobStep::DownloadToSdram, 0, 0, plan_.transferTotal);
     running_ = 0;
     lastPercent_ = 0;
@@ -151,7 +151,7 @@ class DownloadRun {
       const bool ok = e.kind == PlanKind::Move ? Move(e) : Transfer(e);
       if (!ok) return false;
     }
-    Finished(JobStep::DownloadToSdram);
+    callbacks_.Finished(JobStep::DownloadToSdram);
     return true;
   }
 
@@ -192,7 +192,7 @@ class DownloadRun {
   }
 
   bool BurnToFlash() {
-    Shown(JobStep::BurnToFlash);
+    callbacks_.Shown(JobStep::BurnToFlash);
     Progress(JobStep::BurnToFlash, 0, 0, plan_.layoutTotal);
     const auto progress = [this](int percent, std::uint64_t bytes, std::uint64_t total) {
       Progress(JobStep::BurnToFlash, percent, bytes, total);
@@ -202,7 +202,7 @@ class DownloadRun {
       reason_ = "burn error: " + link_.Failure();
       return false;
     }
-    Finished(JobStep::BurnToFlash);
+    callbacks_.Finished(JobStep::BurnToFlash);
     return true;
   }
 
@@ -212,14 +212,8 @@ class DownloadRun {
     return false;
   }
 
-  void Shown(JobStep step) {
-    if (callbacks_.stepShown) callbacks_.stepShown(step);
-  }
-  void Finished(JobStep step) {
-    if (callbacks_.stepFinished) callbacks_.stepFinished(step);
-  }
   void Progress(JobStep step, int percent, std::uint64_t bytes, std::uint64_t total) {
-    if (callbacks_.progress) callbacks_.progress({step, percent, bytes, total});
+    callbacks_.Report({step, percent, bytes, total});
   }
 
   JobResult Result(JobOutcome outcome, std::string reason) const {

@@ -37,6 +37,17 @@ struct JobCallbacks {
   std::function<void(JobStep)> stepShown;     // the step's label appears
   std::function<void(JobStep)> stepFinished;  // its "Finished" appears
   std::function<void(const JobProgress&)> progress;
+
+  // What the jobs call: each report goes to its callback when one is set.
+  void Shown(JobStep step) const {
+    if (stepShown) stepShown(step);
+  }
+  void Finished(JobStep step) const {
+    if (stepFinished) stepFinished(step);
+  }
+  void Report(const JobProgress& now) const {
+    if (progress) progress(now);
+  }
 };
 
 enum class JobOutcome { Done, Failed, Cancelled };

@@ -32,16 +32,16 @@ class UploadRun {
  private:
   bool Steps() {
     if (!link_.Pause(300)) return false;
-    Shown(JobStep::TestSerialPort);
+    callbacks_.Shown(JobStep::TestSerialPort);
     if (request_.targetPath.empty()) return Refuse("Please enter file!", "no target file");
     // The target exists, empty, from here on; it gets the image only once its CRC matched.
     if (!WriteFileAtomically(request_.targetPath, {})) {
       return Refuse("Can not open file!", "cannot create " + request_.targetPath);
     }
     if (!link_.Connect(request_.link.device, request_.link.baud)) return false;
-    Finished(JobStep::TestSerialPort);
+    callbacks_.Finished(JobStep::TestSerialPort);
     if (!link_.Pause(500)) return false;
-    Shown(JobStep::StartUploading);
+    callbacks_.Shown(JobStep::StartUploading);
     Progress(0, 0, 0);
     const auto image = link_.Dump([this](int percent, std::uint64_t bytes, std::uint64_t total) {
       Progress(percent, bytes, total);
@@ -52,10 +52,10 @@ class UploadRun {
     if (!WriteFileAtomically(request_.targetPath, *image)) {
       return Refuse("Can not open file!", "cannot write " + request_.targetPath);
     }
-    Finished(JobStep::StartUploading);
-    Shown(JobStep::ParsingUserDb);
+    callbacks_.Finished(JobStep::StartUploading);
+    callbacks_.Shown(JobStep::ParsingUserDb);
     if (!link_.Pause(1200)) return true;  // the image is written: a Cancel now changes nothing
-    Finished(JobStep::ParsingUserDb);
+    callbacks_.Finished(JobStep::ParsingUserDb);
     link_.Pause(500);
     return true;
   }
@@ -66,14 +66,8 @@ class UploadRun {
     return false;
   }
 
-  void Shown(JobStep step) {
-    if (callbacks_.stepShown) callbacks_.stepShown(step);
-  }
-  void Finished(JobStep step) {
-    if (callbacks_.stepFinished) callbacks_.stepFinished(step);
-  }
   void Progress(int percent, std::uint64_t bytes, std::uint64_t total) {
-    if (callbacks_.progress) callbacks_.progress({JobStep::StartUploading, percent, bytes, total});
+    callbacks_.Report({JobStep::StartUploading, percent, bytes, total});
   }
 
   JobResult Result(JobOutcome outcome, std::string reason) const {

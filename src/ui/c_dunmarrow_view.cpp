@@ -105,7 +105,7 @@ QMenu* CDunmarrowView::BuildContextMenu(const QPoint& pos) {
 
 bool CDunmarrowView::NodeTakesCommands() const {
   const TreeItemData* node = db_.Navigator().Data(list_.CurrentNode());
-  return node != nullptr && node->kind != TreeItemKind::SatelliteRoot && list_.RowCount() > 0;
+  return node != nullptr && ListKeysActive(node->kind, list_.RowCount());
 }
 
 void CDunmarrowView::keyPressEvent(QKeyEvent* event) {
@@ -114,14 +114,13 @@ void CDunmarrowView::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F3) return FindNextService();
   if (keypad && event->key() == Qt::Key_Slash) return FindService();
   if (!editingAvailable_ || !NodeTakesCommands()) return;
-  const TreeItemKind kind = db_.Navigator().Data(list_.CurrentNode())->kind;
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (!keypad || event->key() == Qt::Key_Enter) emit CommandRequested(ListCommand::Edit);
       break;
     case Qt::Key_Insert:
-      if (kind == TreeItemKind::TransponderItem) emit CommandRequested(ListCommand::Insert);
+      emit CommandRequested(ListCommand::Insert);
       break;
     case Qt::Key_Delete:
       emit CommandRequested(ListCommand::Delete);
