@@ -1,6 +1,7 @@
 #include "template/field_codec.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "support/byte_order.hpp"
 #include "support/utf.hpp"
@@ -34,22 +35,44 @@ std::optional<ByteRange> ElementBytes(const FieldDef& f, int element) {
   return ByteRange{begin, begin + f.unitWidth / 8};
 }
 
+// The part of a Number's word that lies inside the record: a record whose size is not a
+// multiple of four ends inside its last word.
+template <typename Byte>
+std::span<Byte> WordIn(const FieldDef& f, std::span<Byte> rec) {
+  const auto begin = static_cast<std::size_t>(4LL * f.wordIndex);
+  return rec.subspan(begin, std::min<std::size_t>(4, rec.size() - begin));
+}
+
+// Bytes past the record's end read as zero.
+std::uint32_t LoadWord(std::span<const std::uint8_t> word) {
+  std::array<std::uint8_t, 4> bytes{};
+  std::copy(word.begin(), word.end(), bytes.begin());
+  return LoadLe32(bytes.data());
+}
+
+// Only the bytes inside the record are written.
+void StoreWord(std::span<std::uint8_t> word, std::uint32_t value) {
+  std::array<std::uint8_t, 4> bytes{};
+  StoreLe32(bytes.data(), value);
+  std::copy_n(bytes.begin(), word.size(), word.begin());
+}
+
 std::optional<std::string> DecodeNumber(const FieldDef& f, std::span<const std::uint8_t> rec) {
-  std::uint32_t v = LoadLe32(rec.data() + 4LL * f.wordIndex) >> f.bitOffset;
+  std::uint32_t v = LoadWord(WordIn(f, rec)) >> f.bitOffset;
   if (f.unitWidth < 32) v &= (1u << f.unitWidth) - 1u;
   return std::to_string(static_cast<std::int32_t>(v));
 }
 
 void EncodeNumber(const FieldDef& f, std::span<std::uint8_t> rec, std::int32_t value) {
-  std::uint8_t* word = rec.data() + 4LL * f.wordIndex;
+  const std::span<std::uint8_t> word = WordIn(f, rec);
   const auto v = static_cast<std::uint32_t>(value);
   if (f.unitWidth >= 32) {
-    StoreLe32(word, v);
+    StoreWord(word, v);
     return;
   }
   const std::uint32_t mask = (1u << f.unitWidth) - 1u;
-  const std::uint32_t old = LoadLe32(word);
-  StoreLe32(word, (old & ~(mask << f.bitOffset)) | ((v & mask) << f.bitOffset));
+  const std::uint32_t old = LoadWord(word);
+  StoreWord(word, (old & ~(mask << f.bitOffset)) | ((v & mask) << f.bitOffset));
 }
 
 std::optional<std::string> DecodeElement(const FieldDef& f, std::span<const std::uint8_t> rec,
@@ -118,8 +141,11 @@ std::optional<ByteRange> FieldBytes(const FieldDef& f) {
   if (!Addressable(f)) return std::nullopt;
   const std::int64_t word = 4LL * f.wordIndex;
   switch (KindOf(f)) {
-    case ValueKind::Number:
-      return ByteRange{word, word + 4};
+    case ValueKind::Number: {
+      // The bytes its bits lie in; a whole-word field takes all four.
+      const std::int64_t bits = std::min<std::int64_t>(f.bitOffset + f.unitWidth, 32);
+      return ByteRange{word + f.bitOffset / 8, word + (bits + 7) / 8};
+    }
     case ValueKind::Array:
       return ByteRange{word + f.bitOffset / 8, word + f.bitOffset / 8 + f.totalWidth / 8};
     case ValueKind::String:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -193,6 +194,59 @@ TEST_F(CliDemo, FilesThatDoNotOpenAreReported) {
   const CommandResult other =
       Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "list", dir.WriteText("x.txt", "")});
   EXPECT_EQ(other.status, 1);
+}
+
+// A lineup small enough to read: service IDs above 255, so both bytes of a 16-bit field count.
+void WriteSmallLineup(const TempDir& dir) {
+  std::filesystem::create_directory(dir.File("data"));
+  dir.WriteText("data/satellites.csv",
+                "name,orbital_position_tenths,east_west\nAstra 19.2E,192,E\nThor 0.8W,8,W\n");
+  dir.WriteText("data/transponders.csv",
+                "sat_orbital_position_tenths,east_west,frequency_mhz,polarisation,"
+                "symbol_rate_ksps\n192,E,11494,H,22000\n8,W,10872,V,27500\n");
+  dir.WriteText("data/services.csv",
+                "sat_orbital_position_tenths,east_west,frequency_mhz,polarisation,"
+                "symbol_rate_ksps,service_id,name,type,video_pid,audio_pid1,audio_pid2,"
+                "audio_pid3,pcr_pid,scrambled\n"
+                "192,E,11494,H,22000,61234,Das Erste HD,TV,5101,5102,5103,,5101,0\n"
+                "192,E,11494,H,22000,10302,Bayern 3,Radio,,5202,,,5202,0\n"
+                "8,W,10872,V,27500,4660,NRK1,TV,512,640,641,642,512,1\n");
+}
+
+// Records that end inside a 32-bit word: the field in that last word (the service ID of a
+// service and of a default service, the symbol rate of a TP) survives every database form.
+TEST(Cli, FieldsInTheLastPartialWordSurviveEveryDatabaseForm) {
+  TempDir dir;
+  WriteSmallLineup(dir);
+  const std::string tmpl = KESTRAVIN_FIXTURES_DIR "/partial_words.h";
+  const auto run = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"--template", tmpl});
+    const CommandResult result = Cli(args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    return result;
+  };
+  const auto list = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), "list");
+    return nlohmann::json::parse(run(args).out, nullptr, false);
+  };
+  const std::string image = dir.File("lineup.bin");
+  run({"sample", image, "--samples", dir.Path()});
+  const nlohmann::json user = list({image, "--chunk", "user"});
+  ASSERT_EQ(user["rows"].size(), 3u);
+  const nlohmann::json sids = {user["rows"][0]["cells"][3], user["rows"][1]["cells"][3],
+                               user["rows"][2]["cells"][3]};
+  EXPECT_EQ(sids, (nlohmann::json{"61234", "10302", "4660"}));
+  EXPECT_EQ(user["tree"][1]["children"][0]["label"], "[ 1 ]  TP_10872_V_27500");
+
+  const std::string copy = dir.Write("copy.bin", testing::ReadBytes(image));
+  run({"save", copy, "--chunk", "user", "--write", "default"});
+  run({"export", image, dir.File("lineup.df2"), "--chunk", "user"});
+  run({"export", image, dir.File("lineup.ddf"), "--chunk", "user"});
+  for (const std::string& file : {image, copy, dir.File("lineup.df2"), dir.File("lineup.ddf")}) {
+    const nlohmann::json got = list({file});
+    EXPECT_EQ(Outline(got["tree"]), Outline(user["tree"])) << file;
+    EXPECT_EQ(Cells(got["rows"]), Cells(user["rows"])) << file;
+  }
 }
 
 TEST(Cli, BadUsageExitsWithTwo) {

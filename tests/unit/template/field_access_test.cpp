@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include "support/recording_prompter.hpp"
 #include "template/field_access.hpp"
+#include "template/field_codec.hpp"
 #include "template/template_parser.hpp"
 #include "template_fixture.hpp"
 
@@ -146,6 +148,45 @@ TEST_F(FieldAccessTest, InvalidKindsSlotsAndIndexesFailQuietly) {
   EXPECT_FALSE(access_.WriteField(4, 0, FieldList::Columns, 0, "1"));
   EXPECT_FALSE(access_.WriteField(3, 0, FieldList::Declarations, 0, "1"));
   EXPECT_TRUE(prompter_.messages.empty());
+}
+
+// A 6-byte transponder record: its second word holds two byte fields and runs two bytes past
+// the record, as in templates whose record sizes are not multiples of four.
+TEST(FieldCodec, FieldsInTheLastPartialWordOfARecordAreReadAndWritten) {
+  RecordingPrompter prompter;
+  RecordTemplate tmpl;
+  ASSERT_TRUE(ParseTemplateText(
+      testing::TemplateText("UINT32 w /*#pos:1@*/; UINT8 b /*#pos:2@*/; UINT8 c /*#pos:3@*/",
+                            "UINT16 sat_id /*#pos:1@*/", "UINT16 p /*#pos:1@*/", "UINT16 q"),
+      tmpl, prompter));
+  ASSERT_EQ(tmpl.RecordSize(0), 6);
+  const NodeLayout& tp = *tmpl.Layout(0);
+  const FieldDef& b = tp.fields[1];
+  const FieldDef& c = tp.fields[2];
+
+  // A record held on its own, exactly as long as the record (the sanitizers watch its end).
+  std::vector<std::uint8_t> record = {1, 2, 3, 4, 0x12, 0x34};
+  EXPECT_EQ(DecodeField(b, record, 0, true), "18");
+  EXPECT_EQ(DecodeField(c, record, 0, true), "52");
+  ASSERT_TRUE(EncodeField(c, record, "0xAB", 0, true));
+  ASSERT_TRUE(WriteRecordField(tmpl, 0, record, 1, "7"));
+  EXPECT_EQ(record, (std::vector<std::uint8_t>{1, 2, 3, 4, 7, 0xAB}));
+  // A field whose own bits lie past the end of the bytes given is not there.
+  const auto cut = std::span(record).first(5);
+  EXPECT_FALSE(DecodeField(c, cut, 0, true));
+  EXPECT_FALSE(EncodeField(c, cut, "1", 0, true));
+  EXPECT_EQ(record[4], 7);
+
+  // The last record of an area that ends with it: no "Out of Range".
+  RecordArea area;
+  area.bytes = {0, 0, 0, 0, 0x12, 0x34};
+  area.tables[0].offsets = {0};
+  area.tables[0].usedCount = 1;
+  FieldAccess access(tmpl, area, prompter);
+  EXPECT_EQ(access.ReadColumn(0, 0, 2), "52");
+  EXPECT_TRUE(access.WriteField(0, 0, FieldList::Columns, 1, "9"));
+  EXPECT_EQ(area.bytes, (std::vector<std::uint8_t>{0, 0, 0, 0, 9, 0x34}));
+  EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST(FieldCodec, FieldsOfADamagedTemplateAreNeverAddressed) {
