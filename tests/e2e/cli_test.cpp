@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "image/chunk_header.hpp"
+#include "support/byte_order.hpp"
 #include "support/image_builder.hpp"
 #include "support/run_command.hpp"
 #include "support/temp_dir.hpp"
@@ -193,6 +198,60 @@ TEST_F(CliDemo, FilesThatDoNotOpenAreReported) {
   const CommandResult other =
       Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "list", dir.WriteText("x.txt", "")});
   EXPECT_EQ(other.status, 1);
+}
+
+// Children of this scope stop at an allocation above `megabytes` where the build has ASan, so
+// a size read from a file shows as a failure instead of taking the machine's memory.
+class AllocationBound {
+ public:
+  explicit AllocationBound(int megabytes) {
+    const char* old = std::getenv("ASAN_OPTIONS");
+    if (old != nullptr) saved_ = old;
+    const std::string bound = "max_allocation_size_mb=" + std::to_string(megabytes);
+    ::setenv("ASAN_OPTIONS", (saved_ ? *saved_ + ":" + bound : bound).c_str(), 1);
+  }
+  ~AllocationBound() {
+    if (saved_) {
+      ::setenv("ASAN_OPTIONS", saved_->c_str(), 1);
+    } else {
+      ::unsetenv("ASAN_OPTIONS");
+    }
+  }
+  AllocationBound(const AllocationBound&) = delete;
+  AllocationBound& operator=(const AllocationBound&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+std::size_t ChunkOffset(const std::string& image, std::uint32_t id) {
+  char wanted[32];
+  std::snprintf(wanted, sizeof wanted, " id=0x%08X ", id);
+  const std::string out = Cli({"chunks", image}).out;
+  const std::size_t line = out.rfind('\n', out.find(wanted));
+  const std::size_t start = line == std::string::npos ? 0 : line + 1;
+  return std::stoul(out.substr(start + 9, 8), nullptr, 16);
+}
+
+TEST_F(CliDemo, AChunkLengthFromTheFileNeverSizesTheDatabase) {
+  // The user chunk claims 4 GiB and carries no checksum to stop it: the database region is
+  // what the file holds after the chunk, and the listing is the demo's own.
+  TempDir dir;
+  auto bytes = testing::ReadBytes(Demo());
+  const std::size_t user = ChunkOffset(Demo(), kUserDbChunkId);
+  ASSERT_LT(user + 16, bytes.size());
+  StoreBe32(bytes.data() + user + 4, 0xFFFFFFFFu);
+  StoreBe32(bytes.data() + user + 12, kNoCrcMarker);
+  const std::string huge = dir.Write("huge.bin", bytes);
+
+  const AllocationBound bound(256);
+  for (const char* chunk : {"user", "default"}) {
+    const CommandResult listed =
+        Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "list", huge, "--chunk", chunk});
+    ASSERT_EQ(listed.status, 0) << chunk << listed.err;
+    const nlohmann::json json = nlohmann::json::parse(listed.out, nullptr, false);
+    EXPECT_EQ(Cells(json["rows"]), Cells(List({Demo(), "--chunk", chunk})["rows"])) << chunk;
+  }
 }
 
 TEST(Cli, BadUsageExitsWithTwo) {
