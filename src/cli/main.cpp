@@ -1,10 +1,15 @@
 // kestravin-cli: the editor's core from the command line.
 #include <CLI/CLI.hpp>
 
+#include <iostream>
+
 #include "cli/cli_context.hpp"
 #include "cli/commands.hpp"
+#include "support/memory_guard.hpp"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   using namespace kestravin::cli;
   CLI::App app{"Kestravin: the channel database of a DVB-S receiver, from the command line",
                "kestravin-cli"};
@@ -34,4 +39,10 @@ int main(int argc, char** argv) {
     return code == 0 ? kDone : kBadUsage;
   }
   return ctx.status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return kestravin::RunGuardingMemory([argc, argv] { return Run(argc, argv); }, std::cerr);
 }

@@ -109,8 +109,12 @@ bool ChannelDocument::OpenImageDefaultChunk(const std::string& path) {
     Forget();
     return false;
   }
+  // The user chunk's length is the room the records may take, but never more than the image
+  // holds: the length is read from the file and may say anything.
   const std::size_t capacity =
-      layout_.userDbSize > 0 ? static_cast<std::size_t>(layout_.userDbSize) : bytes.size() * 3;
+      layout_.userDbSize > 0 ? static_cast<std::size_t>(std::min<std::uint64_t>(
+                                   static_cast<std::uint64_t>(layout_.userDbSize), bytes.size()))
+                             : bytes.size() * 3;
   const std::uint64_t start = layout_.defaultChunkOffset + kChunkHeaderSize;
   if (!db_.Image().create_empty_header(capacity) || start > bytes.size()) {
     Forget();

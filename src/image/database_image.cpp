@@ -83,11 +83,14 @@ bool DatabaseImage::ParseTable(int kind, Prompter& prompter) {
 bool DatabaseImage::ReadRegion(std::span<const std::uint8_t> file, std::uint64_t offset,
                                std::uint64_t size) {
   area_.used = 0;
-  if (!TryAssign(area_.bytes, static_cast<std::size_t>(size), kUnusedByte)) return false;
-  if (offset >= file.size()) return true;
-  const std::uint64_t present = std::min<std::uint64_t>(size, file.size() - offset);
+  // A region that claims more than the file holds is cut to the file: its length comes from
+  // a chunk header and may say anything.
+  const std::uint64_t present =
+      offset >= file.size() ? 0 : std::min<std::uint64_t>(size, file.size() - offset);
+  if (!TryAssign(area_.bytes, static_cast<std::size_t>(present), kUnusedByte)) return false;
   const auto from =
-      file.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(present));
+      file.subspan(static_cast<std::size_t>(std::min<std::uint64_t>(offset, file.size())),
+                   static_cast<std::size_t>(present));
   std::copy(from.begin(), from.end(), area_.bytes.begin());
   return true;
 }

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "receiver_monitor.hpp"
 #include "simulator.hpp"
 #include "support/file_io.hpp"
+#include "support/memory_guard.hpp"
 
 namespace {
 
@@ -24,9 +26,7 @@ std::string FaultHelp() {
   return text;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   CLI::App app{
       "A simulated receiver: serves the receiver's command monitor on a pseudo-terminal whose "
       "device path it prints on the first line of stdout. FILE is its flash; a finished burn "
@@ -90,4 +90,10 @@ int main(int argc, char** argv) {
         return written.ok;
       });
   return RunSimulator(monitor, SimulatorOptions{baud, keepRunning});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return kestravin::RunGuardingMemory([argc, argv] { return Run(argc, argv); }, std::cerr);
 }

@@ -246,21 +246,26 @@ TEST(DatabaseImage, TinyRegionsStayInsideTheirBytes) {
   }
 }
 
-TEST(DatabaseImage, RegionPastTheFileEndReadsAsUnusedFlash) {
+TEST(DatabaseImage, RegionPastTheFileEndIsCutToTheFile) {
   SmallRegion small;
   Bytes file(100, 0x00);  // bytes in front of the region
   file.insert(file.end(), small.region.Bytes().begin(), small.region.Bytes().begin() + 150);
 
   DatabaseImage image;
   ASSERT_EQ(Parse(image, file, 100, 256).result, 0);
-  EXPECT_EQ(image.Count(), 256u);
-  EXPECT_EQ(image.Area().bytes, small.region.Bytes());  // the missing tail was 0xFF anyway
+  EXPECT_EQ(image.Count(), 150u);
+  EXPECT_EQ(image.Area().bytes, Bytes(file.begin() + 100, file.end()));
   EXPECT_EQ(image.Area().tables[2].offsets, small.svc);
+
+  // A length of 4 GiB from a chunk header takes no more than the file holds.
+  DatabaseImage huge;
+  ASSERT_EQ(Parse(huge, file, 100, 0xFFFFFFFFull).result, 0);
+  EXPECT_EQ(huge.Count(), 150u);
 
   DatabaseImage beyond;
   EXPECT_EQ(Parse(beyond, file, 5000, 64).messages,
-            std::vector<std::string>{"can't seek TP header"});
-  EXPECT_EQ(beyond.Area().bytes, AllFF(64));
+            std::vector<std::string>{"can't get free_addr"});
+  EXPECT_EQ(beyond.Count(), 0u);
 }
 
 TEST(DatabaseImage, OptionAndExtraBytesAreWrittenBackAsRead) {
