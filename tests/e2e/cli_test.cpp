@@ -201,6 +201,60 @@ TEST_F(CliDemo, FilesThatDoNotOpenAreReported) {
   EXPECT_EQ(other.status, 1);
 }
 
+// Children of this scope stop at an allocation above `megabytes` where the build has ASan, so
+// a size read from a file shows as a failure instead of taking the machine's memory.
+class AllocationBound {
+ public:
+  explicit AllocationBound(int megabytes) {
+    const char* old = std::getenv("ASAN_OPTIONS");
+    if (old != nullptr) saved_ = old;
+    const std::string bound = "max_allocation_size_mb=" + std::to_string(megabytes);
+    ::setenv("ASAN_OPTIONS", (saved_ ? *saved_ + ":" + bound : bound).c_str(), 1);
+  }
+  ~AllocationBound() {
+    if (saved_) {
+      ::setenv("ASAN_OPTIONS", saved_->c_str(), 1);
+    } else {
+      ::unsetenv("ASAN_OPTIONS");
+    }
+  }
+  AllocationBound(const AllocationBound&) = delete;
+  AllocationBound& operator=(const AllocationBound&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+std::size_t ChunkOffset(const std::string& image, std::uint32_t id) {
+  char wanted[32];
+  std::snprintf(wanted, sizeof wanted, " id=0x%08X ", id);
+  const std::string out = Cli({"chunks", image}).out;
+  const std::size_t line = out.rfind('\n', out.find(wanted));
+  const std::size_t start = line == std::string::npos ? 0 : line + 1;
+  return std::stoul(out.substr(start + 9, 8), nullptr, 16);
+}
+
+TEST_F(CliDemo, AChunkLengthFromTheFileNeverSizesTheDatabase) {
+  // The user chunk claims 4 GiB and carries no checksum to stop it: the database region is
+  // what the file holds after the chunk, and the listing is the demo's own.
+  TempDir dir;
+  auto bytes = testing::ReadBytes(Demo());
+  const std::size_t user = ChunkOffset(Demo(), kUserDbChunkId);
+  ASSERT_LT(user + 16, bytes.size());
+  StoreBe32(bytes.data() + user + 4, 0xFFFFFFFFu);
+  StoreBe32(bytes.data() + user + 12, kNoCrcMarker);
+  const std::string huge = dir.Write("huge.bin", bytes);
+
+  const AllocationBound bound(256);
+  for (const char* chunk : {"user", "default"}) {
+    const CommandResult listed =
+        Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "list", huge, "--chunk", chunk});
+    ASSERT_EQ(listed.status, 0) << chunk << listed.err;
+    const nlohmann::json json = nlohmann::json::parse(listed.out, nullptr, false);
+    EXPECT_EQ(Cells(json["rows"]), Cells(List({Demo(), "--chunk", chunk})["rows"])) << chunk;
+  }
+}
+
 // A lineup small enough to read: service IDs above 255, so both bytes of a 16-bit field count.
 void WriteSmallLineup(const TempDir& dir) {
   std::filesystem::create_directory(dir.File("data"));
@@ -251,136 +305,85 @@ TEST(Cli, FieldsInTheLastPartialWordSurviveEveryDatabaseForm) {
     const nlohmann::json got = list({file});
     EXPECT_EQ(Outline(got["tree"]), Outline(user["tree"])) << file;
     EXPECT_EQ(Cells(got["rows"]), Cells(user["rows"])) << file;
-    // Children of this scope stop at an allocation above `megabytes` where the build has ASan, so
-    // a size read from a file shows as a failure instead of taking the machine's memory.
-    class AllocationBound {
-     public:
-      explicit AllocationBound(int megabytes) {
-        const char* old = std::getenv("ASAN_OPTIONS");
-        if (old != nullptr) saved_ = old;
-        const std::string bound = "max_allocation_size_mb=" + std::to_string(megabytes);
-        ::setenv("ASAN_OPTIONS", (saved_ ? *saved_ + ":" + bound : bound).c_str(), 1);
+  }
+}
+
+TEST(Cli, BadUsageExitsWithTwo) {
+  EXPECT_EQ(Cli({}).status, 2);
+  EXPECT_EQ(Cli({"nonsense"}).status, 2);
+  EXPECT_EQ(Cli({"crc"}).status, 2);
+  EXPECT_EQ(Cli({"--yes", "--no", "crc", "x"}).status, 2);
+  EXPECT_EQ(Cli({"--help"}).status, 0);
+}
+
+// What an edit script must leave: the outline, the services of one transponder and the
+// service order, computed here from the demo's own listing.
+struct ScriptedLineup {
+  std::vector<std::pair<std::string, std::vector<std::string>>> satellites;  // TP parts
+  std::vector<std::string> tpServices;
+};
+
+std::string TpPart(const std::string& label) {
+  return label.substr(label.find("TP"));
+}
+
+std::vector<std::string> Names(const nlohmann::json& rows) {
+  std::vector<std::string> out;
+  for (const auto& row : rows)
+    out.push_back(row["cells"][1]);
+  return out;
+}
+
+ScriptedLineup Lineup(const nlohmann::json& tree) {
+  ScriptedLineup out;
+  for (const auto& sat : tree) {
+    std::vector<std::string> tps;
+    for (const auto& tp : sat["children"])
+      tps.push_back(TpPart(tp["label"]));
+    out.satellites.emplace_back(sat["label"], tps);
+  }
+  return out;
+}
+
+void Sort(ScriptedLineup& lineup) {
+  for (auto& sat : lineup.satellites)
+    std::ranges::sort(sat.second);
+  std::ranges::sort(lineup.satellites);
+}
+
+// "tp:S:T" of the transponder with the TP part under the satellite with the label.
+std::string NodeOf(const nlohmann::json& tree, const std::string& satellite,
+                   const std::string& tp) {
+  for (std::size_t s = 0; s < tree.size(); ++s) {
+    if (tree[s]["label"] != satellite) continue;
+    const auto& tps = tree[s]["children"];
+    for (std::size_t t = 0; t < tps.size(); ++t) {
+      if (TpPart(tps[t]["label"]) == tp) {
+        return "tp:" + std::to_string(s + 1) + ":" + std::to_string(t + 1);
       }
-      ~AllocationBound() {
-        if (saved_) {
-          ::setenv("ASAN_OPTIONS", saved_->c_str(), 1);
-        } else {
-          ::unsetenv("ASAN_OPTIONS");
-        }
-      }
-      AllocationBound(const AllocationBound&) = delete;
-      AllocationBound& operator=(const AllocationBound&) = delete;
-
-     private:
-      std::optional<std::string> saved_;
-    };
-
-    std::size_t ChunkOffset(const std::string& image, std::uint32_t id) {
-      char wanted[32];
-      std::snprintf(wanted, sizeof wanted, " id=0x%08X ", id);
-      const std::string out = Cli({"chunks", image}).out;
-      const std::size_t line = out.rfind('\n', out.find(wanted));
-      const std::size_t start = line == std::string::npos ? 0 : line + 1;
-      return std::stoul(out.substr(start + 9, 8), nullptr, 16);
     }
+  }
+  return "none";
+}
 
-    TEST_F(CliDemo, AChunkLengthFromTheFileNeverSizesTheDatabase) {
-      // The user chunk claims 4 GiB and carries no checksum to stop it: the database region is
-      // what the file holds after the chunk, and the listing is the demo's own.
-      TempDir dir;
-      auto bytes = testing::ReadBytes(Demo());
-      const std::size_t user = ChunkOffset(Demo(), kUserDbChunkId);
-      ASSERT_LT(user + 16, bytes.size());
-      StoreBe32(bytes.data() + user + 4, 0xFFFFFFFFu);
-      StoreBe32(bytes.data() + user + 12, kNoCrcMarker);
-      const std::string huge = dir.Write("huge.bin", bytes);
+template <typename T>
+void MoveTo(std::vector<T>& v, std::size_t from, std::size_t to) {
+  T item = v[from];
+  v.erase(v.begin() + static_cast<std::ptrdiff_t>(from));
+  v.insert(v.begin() + static_cast<std::ptrdiff_t>(to), item);
+}
 
-      const AllocationBound bound(256);
-      for (const char* chunk : {"user", "default"}) {
-        const CommandResult listed =
-            Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "list", huge, "--chunk", chunk});
-        ASSERT_EQ(listed.status, 0) << chunk << listed.err;
-        const nlohmann::json json = nlohmann::json::parse(listed.out, nullptr, false);
-        EXPECT_EQ(Cells(json["rows"]), Cells(List({Demo(), "--chunk", chunk})["rows"])) << chunk;
-      }
-    }
+TEST_F(CliDemo, AnEditScriptSurvivesBothDatabases) {
+  TempDir dir;
+  const nlohmann::json before = List({Demo(), "--chunk", "user", "--node", "tp:1:1"});
+  const std::size_t all_before = List({Demo(), "--chunk", "user"})["rows"].size();
+  ScriptedLineup want = Lineup(before["tree"]);
+  want.tpServices = Names(before["rows"]);
+  ASSERT_GE(want.tpServices.size(), 6u);
+  const std::size_t deleted_tp_services = before["tree"][0]["children"][3]["serviceCount"];
+  const std::size_t deleted_sat_services = before["tree"][2]["serviceCount"];
 
-    TEST(Cli, BadUsageExitsWithTwo) {
-      EXPECT_EQ(Cli({}).status, 2);
-      EXPECT_EQ(Cli({"nonsense"}).status, 2);
-      EXPECT_EQ(Cli({"crc"}).status, 2);
-      EXPECT_EQ(Cli({"--yes", "--no", "crc", "x"}).status, 2);
-      EXPECT_EQ(Cli({"--help"}).status, 0);
-    }
-
-    // What an edit script must leave: the outline, the services of one transponder and the
-    // service order, computed here from the demo's own listing.
-    struct ScriptedLineup {
-      std::vector<std::pair<std::string, std::vector<std::string>>> satellites;  // TP parts
-      std::vector<std::string> tpServices;
-    };
-
-    std::string TpPart(const std::string& label) {
-      return label.substr(label.find("TP"));
-    }
-
-    std::vector<std::string> Names(const nlohmann::json& rows) {
-      std::vector<std::string> out;
-      for (const auto& row : rows)
-        out.push_back(row["cells"][1]);
-      return out;
-    }
-
-    ScriptedLineup Lineup(const nlohmann::json& tree) {
-      ScriptedLineup out;
-      for (const auto& sat : tree) {
-        std::vector<std::string> tps;
-        for (const auto& tp : sat["children"])
-          tps.push_back(TpPart(tp["label"]));
-        out.satellites.emplace_back(sat["label"], tps);
-      }
-      return out;
-    }
-
-    void Sort(ScriptedLineup & lineup) {
-      for (auto& sat : lineup.satellites)
-        std::ranges::sort(sat.second);
-      std::ranges::sort(lineup.satellites);
-    }
-
-    // "tp:S:T" of the transponder with the TP part under the satellite with the label.
-    std::string NodeOf(const nlohmann::json& tree, const std::string& satellite,
-                       const std::string& tp) {
-      for (std::size_t s = 0; s < tree.size(); ++s) {
-        if (tree[s]["label"] != satellite) continue;
-        const auto& tps = tree[s]["children"];
-        for (std::size_t t = 0; t < tps.size(); ++t) {
-          if (TpPart(tps[t]["label"]) == tp) {
-            return "tp:" + std::to_string(s + 1) + ":" + std::to_string(t + 1);
-          }
-        }
-      }
-      return "none";
-    }
-
-    template <typename T>
-    void MoveTo(std::vector<T> & v, std::size_t from, std::size_t to) {
-      T item = v[from];
-      v.erase(v.begin() + static_cast<std::ptrdiff_t>(from));
-      v.insert(v.begin() + static_cast<std::ptrdiff_t>(to), item);
-    }
-
-    TEST_F(CliDemo, AnEditScriptSurvivesBothDatabases) {
-      TempDir dir;
-      const nlohmann::json before = List({Demo(), "--chunk", "user", "--node", "tp:1:1"});
-      const std::size_t all_before = List({Demo(), "--chunk", "user"})["rows"].size();
-      ScriptedLineup want = Lineup(before["tree"]);
-      want.tpServices = Names(before["rows"]);
-      ASSERT_GE(want.tpServices.size(), 6u);
-      const std::size_t deleted_tp_services = before["tree"][0]["children"][3]["serviceCount"];
-      const std::size_t deleted_sat_services = before["tree"][2]["serviceCount"];
-
-      const std::string script = R"(# services of Astra's first transponder
+  const std::string script = R"(# services of Astra's first transponder
 select tp 1 1
 edit 1 name="Renamed One" type=radio apid1=600 pcr=600
 insert 2 name=Inserted vpid=100 apid1=101 pcr=100 scramble=yes
@@ -398,84 +401,84 @@ tp-delete 1 4
 sat-move 15 1
 sat-delete 4
 )";
-      auto& s = want.tpServices;
-      s[0] = "Renamed One";
-      s.insert(s.begin() + 1, "Inserted");
-      s.push_back("Appended");
-      s.erase(s.begin() + 3, s.begin() + 5);
-      MoveTo(s, 0, 2);
-      std::swap(s[1], s[3]);
-      auto& sats = want.satellites;
-      sats.push_back({"Test Sat", {"TP_11111_V_22000"}});
-      sats[1].first = "Hotbird Edited";
-      sats[0].second[1] = "TP_10730_V_23000";
-      MoveTo(sats[0].second, 2, 0);
-      sats[0].second.erase(sats[0].second.begin() + 3);
-      MoveTo(sats, 14, 0);
-      sats.erase(sats.begin() + 3);
+  auto& s = want.tpServices;
+  s[0] = "Renamed One";
+  s.insert(s.begin() + 1, "Inserted");
+  s.push_back("Appended");
+  s.erase(s.begin() + 3, s.begin() + 5);
+  MoveTo(s, 0, 2);
+  std::swap(s[1], s[3]);
+  auto& sats = want.satellites;
+  sats.push_back({"Test Sat", {"TP_11111_V_22000"}});
+  sats[1].first = "Hotbird Edited";
+  sats[0].second[1] = "TP_10730_V_23000";
+  MoveTo(sats[0].second, 2, 0);
+  sats[0].second.erase(sats[0].second.begin() + 3);
+  MoveTo(sats, 14, 0);
+  sats.erase(sats.begin() + 3);
 
-      const std::string copy = dir.Write("copy.bin", testing::ReadBytes(Demo()));
-      const CommandResult edited =
-          Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", copy,
-               dir.WriteText("s.txt", script), "--chunk", "user", "--write", "default,user"});
-      ASSERT_EQ(edited.status, 0) << edited.err;
+  const std::string copy = dir.Write("copy.bin", testing::ReadBytes(Demo()));
+  const CommandResult edited =
+      Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", copy, dir.WriteText("s.txt", script),
+           "--chunk", "user", "--write", "default,user"});
+  ASSERT_EQ(edited.status, 0) << edited.err;
 
-      for (const char* chunk : {"default", "user"}) {
-        const nlohmann::json tree = List({copy, "--chunk", chunk, "--node", "sat:1"})["tree"];
-        ScriptedLineup got = Lineup(tree);
-        const std::string node = NodeOf(tree, before["tree"][0]["label"], "TP_10714_H_22000");
-        const nlohmann::json tp = List({copy, "--chunk", chunk, "--node", node});
-        if (std::string(chunk) == "user") {  // the user database keeps no tree order
-          Sort(got);
-          Sort(want);
-        }
-        EXPECT_EQ(got.satellites, want.satellites) << chunk;
-        EXPECT_EQ(Names(tp["rows"]), want.tpServices) << chunk;
-        for (const auto& row : tp["rows"]) {
-          if (row["cells"][1] == "Renamed One") {
-            EXPECT_EQ(row["cells"][2], "Radio");
-          }
-          if (row["cells"][1] == "Inserted") {
-            EXPECT_EQ(row["cells"][10], "Yes");
-          }
-        }
-        // All Services by order number: the insert pushed the transponder's last service to the
-        // end, and the appended one came after it.
-        const std::vector<std::string> all = Names(List({copy, "--chunk", chunk})["rows"]);
-        EXPECT_EQ(all.size(), all_before + 2 - 2 - deleted_tp_services - deleted_sat_services);
-        EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + 4),
-                  std::vector<std::string>(s.begin(), s.begin() + 4))
-            << chunk;
-        EXPECT_EQ(std::vector<std::string>(all.end() - 2, all.end()),
-                  std::vector<std::string>(s.end() - 2, s.end()))
-            << chunk;
+  for (const char* chunk : {"default", "user"}) {
+    const nlohmann::json tree = List({copy, "--chunk", chunk, "--node", "sat:1"})["tree"];
+    ScriptedLineup got = Lineup(tree);
+    const std::string node = NodeOf(tree, before["tree"][0]["label"], "TP_10714_H_22000");
+    const nlohmann::json tp = List({copy, "--chunk", chunk, "--node", node});
+    if (std::string(chunk) == "user") {  // the user database keeps no tree order
+      Sort(got);
+      Sort(want);
+    }
+    EXPECT_EQ(got.satellites, want.satellites) << chunk;
+    EXPECT_EQ(Names(tp["rows"]), want.tpServices) << chunk;
+    for (const auto& row : tp["rows"]) {
+      if (row["cells"][1] == "Renamed One") {
+        EXPECT_EQ(row["cells"][2], "Radio");
+      }
+      if (row["cells"][1] == "Inserted") {
+        EXPECT_EQ(row["cells"][10], "Yes");
       }
     }
+    // All Services by order number: the insert pushed the transponder's last service to the
+    // end, and the appended one came after it.
+    const std::vector<std::string> all = Names(List({copy, "--chunk", chunk})["rows"]);
+    EXPECT_EQ(all.size(), all_before + 2 - 2 - deleted_tp_services - deleted_sat_services);
+    EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + 4),
+              std::vector<std::string>(s.begin(), s.begin() + 4))
+        << chunk;
+    EXPECT_EQ(std::vector<std::string>(all.end() - 2, all.end()),
+              std::vector<std::string>(s.end() - 2, s.end()))
+        << chunk;
+  }
+}
 
-    TEST_F(CliDemo, AScriptStopsAtARefusalAndLeavesTheFile) {
-      TempDir dir;
-      const std::string copy = dir.Write("copy.bin", testing::ReadBytes(Demo()));
-      const auto run = [&](const std::string& script) {
-        return Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", copy, "-"}, script);
-      };
-      const CommandResult refused = run("select tp 1 1\nedit 1 name=X\nedit 1 vpid=8191 sid=0\n");
-      EXPECT_EQ(refused.status, 1);
-      EXPECT_EQ(refused.err, "Kestravin: Video Pid: [32,  8190]\n");
-      const CommandResult twice = run("tp-add 1 frq=10714 pol=h sym=22000\n");
-      EXPECT_EQ(twice.status, 1);
-      EXPECT_EQ(twice.err, "Kestravin: TP Setting existed!\n");
-      const CommandResult moved = run("select tp 1 1\nmove 1 1\n");
-      EXPECT_EQ(moved.err, "Kestravin: Same to index selected\n");
-      EXPECT_EQ(run("select tp 1 1\nfrobnicate 1\n").status, 2);
-      EXPECT_EQ(run("select tp 1 1\nedit 99 name=X\n").status, 2);
-      EXPECT_EQ(run("select tp 1 1\nedit 1 colour=red\n").status, 2);
-      EXPECT_EQ(testing::ReadBytes(copy), testing::ReadBytes(Demo()));
+TEST_F(CliDemo, AScriptStopsAtARefusalAndLeavesTheFile) {
+  TempDir dir;
+  const std::string copy = dir.Write("copy.bin", testing::ReadBytes(Demo()));
+  const auto run = [&](const std::string& script) {
+    return Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", copy, "-"}, script);
+  };
+  const CommandResult refused = run("select tp 1 1\nedit 1 name=X\nedit 1 vpid=8191 sid=0\n");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "Kestravin: Video Pid: [32,  8190]\n");
+  const CommandResult twice = run("tp-add 1 frq=10714 pol=h sym=22000\n");
+  EXPECT_EQ(twice.status, 1);
+  EXPECT_EQ(twice.err, "Kestravin: TP Setting existed!\n");
+  const CommandResult moved = run("select tp 1 1\nmove 1 1\n");
+  EXPECT_EQ(moved.err, "Kestravin: Same to index selected\n");
+  EXPECT_EQ(run("select tp 1 1\nfrobnicate 1\n").status, 2);
+  EXPECT_EQ(run("select tp 1 1\nedit 99 name=X\n").status, 2);
+  EXPECT_EQ(run("select tp 1 1\nedit 1 colour=red\n").status, 2);
+  EXPECT_EQ(testing::ReadBytes(copy), testing::ReadBytes(Demo()));
 
-      const CommandResult found =
-          run("select tp 1 1\nfind-partial HD\nnext\nfind \"tva ostbayern hd\"\nfind nothing\n");
-      EXPECT_EQ(found.status, 0);
-      EXPECT_EQ(found.out, "row 1\nrow 3\nrow 3\nnot found\n");
-    }
+  const CommandResult found =
+      run("select tp 1 1\nfind-partial HD\nnext\nfind \"tva ostbayern hd\"\nfind nothing\n");
+  EXPECT_EQ(found.status, 0);
+  EXPECT_EQ(found.out, "row 1\nrow 3\nrow 3\nnot found\n");
+}
 
-  }  // namespace
+}  // namespace
 }  // namespace kestravin
