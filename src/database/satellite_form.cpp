@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "database/field_range.hpp"
 #include "support/utf.hpp"
 
 namespace kestravin {
@@ -157,7 +158,8 @@ std::optional<FormMessage> SatelliteForm::Accept() {
   if (longitude_ < 0.0 || longitude_ > 180.0) {
     return FormMessage{"Satellite Longitude: [0.0,  180.0]", kLongitudeBox};
   }
-  return std::nullopt;
+  return CheckColumnRange(db_.Template(), kSatelliteKind, "position", position_,
+                          "Satellite Position", kPositionBox);
 }
 
 bool SatelliteForm::Write() {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
+#include "database/field_range.hpp"
 #include "support/utf.hpp"
 
 namespace kestravin {
@@ -217,12 +219,31 @@ std::optional<FormMessage> ServiceForm::CheckPids() const {
   return std::nullopt;
 }
 
+// Whatever the checks above allowed, a value must fit the bits of its field.
+std::optional<FormMessage> ServiceForm::CheckFieldRanges() const {
+  const std::tuple<const char*, std::int64_t, int> boxes[] = {
+      {"Service ID", numbers_.serviceId, kServiceIdBox},
+      {"Video Pid", numbers_.videoPid, kVideoPidBox},
+      {"Audio Pid1", numbers_.audio1, kAudio1Box},
+      {"Audio Pid2", numbers_.audio2, kAudio2Box},
+      {"Audio Pid3", numbers_.audio3, kAudio3Box},
+      {"PCR Pid", numbers_.pcrPid, kPcrPidBox}};
+  for (const auto& [name, value, box] : boxes) {
+    if (auto refusal = CheckColumnRange(db_.Template(), kServiceKind, name, value, name, box)) {
+      return refusal;
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<FormMessage> ServiceForm::Accept() {
   if (auto refusal = TakeNumbers()) return refusal;
   if (values.name.empty()) return FormMessage{"Empty channel name!", -1};
   // A service with an ID of its own finds its PIDs in the stream.
-  if (numbers_.serviceId != 0) return std::nullopt;
-  return CheckPids();
+  if (numbers_.serviceId == 0) {
+    if (auto refusal = CheckPids()) return refusal;
+  }
+  return CheckFieldRanges();
 }
 
 bool ServiceForm::Write() {

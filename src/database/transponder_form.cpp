@@ -1,5 +1,7 @@
 #include "database/transponder_form.hpp"
 
+#include "database/field_range.hpp"
+
 namespace kestravin {
 
 TransponderForm::TransponderForm(ChannelDatabase& db, ItemId item, EditMode mode)
@@ -50,6 +52,14 @@ std::optional<FormMessage> TransponderForm::Accept() {
   }
   if (symbolRate_ < 1000 || symbolRate_ > 45000) {
     return FormMessage{"Symbol Rate: [1000,  45000]", kSymbolRateBox};
+  }
+  if (auto refusal = CheckColumnRange(db_.Template(), kTransponderKind, "frq", frequency_,
+                                      "Frequency", kFrequencyBox)) {
+    return refusal;
+  }
+  if (auto refusal = CheckColumnRange(db_.Template(), kTransponderKind, "sym", symbolRate_,
+                                      "Symbol Rate", kSymbolRateBox)) {
+    return refusal;
   }
   const int pol = values.polarizationRow >= 0 ? kPolarizations[values.polarizationRow].value : 0;
   if (db_.Navigator().SiblingLabelExists(data_.parent, LabelFor(pol), true, item_)) {

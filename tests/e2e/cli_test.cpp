@@ -464,6 +464,9 @@ TEST_F(CliDemo, AScriptStopsAtARefusalAndLeavesTheFile) {
   const CommandResult refused = run("select tp 1 1\nedit 1 name=X\nedit 1 vpid=8191 sid=0\n");
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err, "Kestravin: Video Pid: [32,  8190]\n");
+  const CommandResult wrapped = run("select tp 1 1\nedit 1 sid=70000\n");
+  EXPECT_EQ(wrapped.status, 1);
+  EXPECT_EQ(wrapped.err, "Kestravin: Service ID: [0,  65535]\n");
   const CommandResult twice = run("tp-add 1 frq=10714 pol=h sym=22000\n");
   EXPECT_EQ(twice.status, 1);
   EXPECT_EQ(twice.err, "Kestravin: TP Setting existed!\n");

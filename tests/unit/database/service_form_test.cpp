@@ -79,6 +79,26 @@ TEST_F(ServiceFormTest, OkChecksTheValuesInOrder) {
       {"PCR not a number",
        [](ServiceValues& v) { v.pcrPid = "12a"; },
        {"Please enter an integer.", kPcrPidBox}},
+      // Past the bits of the field (16 for the ID, 13 for a PID), even behind a service ID.
+      {"service ID 70000",
+       [](ServiceValues& v) { v.serviceId = "70000"; },
+       {"Service ID: [0,  65535]", kServiceIdBox}},
+      {"service ID 65535", [](ServiceValues& v) { v.serviceId = "65535"; }, {}},
+      {"video 8192 behind a service ID",
+       [](ServiceValues& v) { v.serviceId = "5", v.videoPid = "8192"; },
+       {"Video Pid: [0,  8191]", kVideoPidBox}},
+      {"audio 1 at 9000 behind a service ID",
+       [](ServiceValues& v) { v.serviceId = "5", v.audio1 = "9000"; },
+       {"Audio Pid1: [0,  8191]", kAudio1Box}},
+      {"audio 2 negative behind a service ID",
+       [](ServiceValues& v) { v.serviceId = "5", v.audio2 = "-1"; },
+       {"Audio Pid2: [0,  8191]", kAudio2Box}},
+      {"audio 3 at 8192 behind a service ID",
+       [](ServiceValues& v) { v.serviceId = "5", v.audio3 = "8192"; },
+       {"Audio Pid3: [0,  8191]", kAudio3Box}},
+      {"PCR 70000 behind a service ID",
+       [](ServiceValues& v) { v.serviceId = "5", v.pcrPid = "70000"; },
+       {"PCR Pid: [0,  8191]", kPcrPidBox}},
   };
   for (const CheckCase& c : cases) {
     ServiceForm form = EditFirst();
