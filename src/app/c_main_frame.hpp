@@ -73,7 +73,7 @@ class CMainFrame : public QMainWindow {
   QAction* download_ = nullptr;
   EditingController* editing_ = nullptr;
   int portNumber_ = 0;
-  LinkTimings linkTimings_;
+  LinkTimings linkTimings_ = LinkTimings::ForTimeoutScale(1.0);
 };
 
 }  // namespace kestravin

@@ -11,8 +11,9 @@ void AddLinkOptions(CLI::App& cmd, LinkOptions& options) {
   cmd.add_option("--port", options.port,
                  "The receiver's serial port: a device path or a number of the port list")
       ->required();
-  cmd.add_option("--timeout-scale", options.timeoutScale,
-                 "Multiply every wait and pause of the link by X (default 1)")
+  cmd.add_option(
+         "--timeout-scale", options.timeoutScale,
+         "Multiply every time-out of the link by X (default 1); the protocol's pauses stay whole")
       ->check(CLI::PositiveNumber);
 }
 
@@ -24,7 +25,7 @@ std::optional<LinkSettings> ResolveLink(const LinkOptions& options, CliContext& 
   }
   LinkSettings settings;
   settings.device = *device;
-  settings.timings = LinkTimings::Scaled(options.timeoutScale);
+  settings.timings = LinkTimings::ForTimeoutScale(options.timeoutScale);
   return settings;
 }
 

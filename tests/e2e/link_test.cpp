@@ -1,5 +1,6 @@
 // kestravin-cli upload and download against the simulated receiver on a pseudo-terminal,
-// with the link's waits scaled down.
+// with the link's time-outs and (through the test knob) its pauses scaled down; one download
+// runs at the receiver's real pauses and time-outs.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -11,6 +12,7 @@
 
 #include "e2e/child_process.hpp"
 #include "image/chunk_chain.hpp"
+#include "link/link_timings.hpp"
 #include "support/byte_order.hpp"
 #include "support/crc32.hpp"
 #include "support/image_builder.hpp"
@@ -99,12 +101,16 @@ void EditChunk(std::vector<std::uint8_t>& image, std::uint32_t id) {
 
 class LinkE2e : public ::testing::Test {
  protected:
+  // The CLI reads the knob from the environment it inherits.
   void SetUp() override {
+    ::setenv(kTestPauseScaleVariable, kScale, 1);
     const std::string sample = dir_.File("sample.bin");
     ASSERT_EQ(testing::RunCommand(KESTRAVIN_CLI, {"sample", sample}).status, 0);
     original_ = testing::ReadBytes(sample);
     ASSERT_EQ(ChunkBytes(original_).size(), 3u);
   }
+
+  void TearDown() override { ::unsetenv(kTestPauseScaleVariable); }
 
   std::string Flash(const std::vector<std::uint8_t>& bytes) {
     return dir_.Write("flash.bin", bytes);
@@ -181,6 +187,28 @@ TEST_F(LinkE2e, DownloadReplacesExactlyTheChosenChunks) {
               c.sendUser ? file.at(kUserDbChunkId) : before.at(kUserDbChunkId));
     EXPECT_EQ(testing::ReadBytes(upgrade), edited) << "the upgrade file is only read";
   }
+}
+
+// The one transfer as a user runs it: the receiver's real pauses (before the signature, before
+// the first block, after each block, before the reboot) and time-outs, no scale and no knob.
+TEST_F(LinkE2e, ADownloadAtTheRealPausesBurnsTheChosenChunk) {
+  ::unsetenv(kTestPauseScaleVariable);
+  auto edited = original_;
+  EditChunk(edited, kUserDbChunkId);
+  const std::string upgrade = dir_.Write("edited.bin", edited);
+  const std::string flash = Flash(original_);
+  {
+    Receiver receiver(flash);
+    ASSERT_FALSE(receiver.Port().empty());
+    ChildProcess cli(KESTRAVIN_CLI, {"download", "--port", receiver.Port(), upgrade, "--user"});
+    EXPECT_EQ(cli.Wait(kRunLimit), 0) << cli.Err();
+    EXPECT_TRUE(Contains(cli.Err(), "Burning to flash: Finished\n")) << cli.Err();
+    EXPECT_EQ(receiver.Process().Wait(10s), 0) << "the receiver rebooted";
+  }
+  const auto after = ChunkBytes(testing::ReadBytes(flash));
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after.at(kUserDbChunkId), ChunkBytes(edited).at(kUserDbChunkId));
+  EXPECT_EQ(after.at(kDefaultDbChunkId), ChunkBytes(original_).at(kDefaultDbChunkId));
 }
 
 struct FaultCase {

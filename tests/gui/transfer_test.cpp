@@ -93,7 +93,7 @@ struct TransferTest : MainFrameTest {
   void SetUp() override {
     MainFrameTest::SetUp();
     StoreTemplate();
-    frame.SetLinkTimings(LinkTimings::Scaled(0.2));
+    frame.SetLinkTimings(LinkTimings{0.2, 0.2});  // the test's own short time-outs and pauses
     testing::LoadSampleTemplate(sample);
     auto other = testing::SmallLineup();
     other[0].name = "Thor 1W";
