@@ -17,6 +17,7 @@
 #include "link/com_port.hpp"
 #include "link/port_list.hpp"
 #include "link/serial_port_form.hpp"
+#include "support/version.hpp"
 #include "ui/c_down_load.hpp"
 #include "ui/c_dunmarrow_view.hpp"
 #include "ui/c_file_dlg.hpp"
@@ -30,7 +31,6 @@ namespace kestravin {
 namespace {
 
 constexpr int kNavigatorWidth = 200;
-constexpr const char* kVersion = "1.0.1";
 constexpr const char* kRecentFiles = "Recent File List";
 constexpr int kRecentFileCount = 4;
 constexpr const char* kSerialPort = "Serial Port";
@@ -212,7 +212,7 @@ void CMainFrame::OnAbout() {
   QMessageBox about(this);
   about.setWindowTitle("About Kestravin");
   about.setIconPixmap(windowIcon().pixmap(48, 48));
-  about.setText(QString("Kestravin Version %1").arg(kVersion));
+  about.setText(QString("Kestravin Version %1").arg(kProgramVersion));
   about.setStandardButtons(QMessageBox::Ok);
   about.exec();
 }

@@ -5,7 +5,9 @@
 
 #include "cli/cli_context.hpp"
 #include "cli/commands.hpp"
+#include "cli/usage_error.hpp"
 #include "support/memory_guard.hpp"
+#include "support/version.hpp"
 
 namespace {
 
@@ -18,6 +20,8 @@ int Run(int argc, char** argv) {
                  "Template header (*.h) or compiled template; default: the editor's own");
   auto* yes = app.add_flag("--yes", ctx.yes, "Answer Yes to every question");
   app.add_flag("--no", ctx.no, "Answer No to every question (the default)")->excludes(yes);
+  app.set_version_flag("--version", std::string("kestravin-cli ") + kestravin::kProgramVersion,
+                       "Show the version and exit");
   app.require_subcommand(1);
   app.fallthrough();  // global options may also follow the command
 
@@ -35,8 +39,7 @@ int Run(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    const int code = app.exit(e);
-    return code == 0 ? kDone : kBadUsage;
+    return ReportParseError(app, e);
   }
   return ctx.status;
 }

@@ -316,6 +316,26 @@ TEST(Cli, BadUsageExitsWithTwo) {
   EXPECT_EQ(Cli({"--help"}).status, 0);
 }
 
+TEST(Cli, AWordThatNamesNoCommandIsSaidToBeNone) {
+  const std::string none = "\"bogus\" is not a command; the commands are crc, chunks, template";
+  const struct {
+    std::vector<std::string> args;
+    bool saysNoCommand;
+  } cases[] = {
+      {{"bogus"}, true},
+      {{"--yes", "bogus", "x"}, true},
+      {{"--template", "t.h", "bogus"}, true},
+      {{"crc", "a", "bogus"}, false},  // a command with one word too many
+      {{"--bogus"}, false},            // an option, not a command
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const CommandResult result = Cli(c.args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err.find(none) != std::string::npos, c.saysNoCommand) << result.err;
+  }
+}
+
 // What an edit script must leave: the outline, the services of one transponder and the
 // service order, computed here from the demo's own listing.
 struct ScriptedLineup {

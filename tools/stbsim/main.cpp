@@ -12,6 +12,7 @@
 #include "simulator.hpp"
 #include "support/file_io.hpp"
 #include "support/memory_guard.hpp"
+#include "support/version.hpp"
 
 namespace {
 
@@ -38,6 +39,8 @@ int Run(int argc, char** argv) {
   unsigned baud = 0;
   bool keepRunning = false;
   std::vector<std::string> faultNames;
+  app.set_version_flag("--version", std::string("kestravin-stbsim ") + kProgramVersion,
+                       "Show the version and exit");
   app.add_option("--flash", flashPath, "The receiver's flash image")->required();
   auto* typeOption =
       app.add_option("--flash-type", flashType,
