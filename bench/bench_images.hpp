@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "database/lineup.hpp"
+#include "document/lineup.hpp"
 #include "template/template_parser.hpp"
 
 namespace kestravin::bench {

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "bench_images.hpp"
-#include "database/channel_document.hpp"
-#include "database/lineup.hpp"
-#include "database/service_list.hpp"
+#include "document/channel_document.hpp"
+#include "document/lineup.hpp"
 #include "image/chunk_chain.hpp"
+#include "listing/service_list.hpp"
 #include "support/file_io.hpp"
 
 namespace {
@@ -29,7 +29,7 @@ void OpenAndFill(benchmark::State& state, bool format_all) {
   for (auto _ : state) {
     ChannelDocument doc(prompter);
     doc.Database().Template() = SampleTemplate();
-    doc.Database().renumberOnRearrange = true;
+    doc.Database().view.renumberOnRearrange = true;
     if (!doc.OpenImageUserChunk(path)) state.SkipWithError("the image does not open");
     ServiceList list(doc.Database());
     list.BuildColumns(kServiceKind);

@@ -14,10 +14,10 @@
 #include <string>
 
 #include "bench_images.hpp"
-#include "database/channel_document.hpp"
-#include "database/lineup.hpp"
-#include "database/service_list.hpp"
-#include "ui/c_dunmarrow_view.hpp"
+#include "document/channel_document.hpp"
+#include "document/lineup.hpp"
+#include "listing/service_list.hpp"
+#include "ui/service_list_view.hpp"
 
 namespace {
 
@@ -38,7 +38,7 @@ struct Opened {
 
   bool Open() {
     doc.Database().Template() = SampleTemplate();
-    doc.Database().renumberOnRearrange = true;
+    doc.Database().view.renumberOnRearrange = true;
     if (!doc.OpenImageUserChunk(ImageWith(kServices))) return false;
     list = std::make_unique<ServiceList>(doc.Database());
     list->BuildColumns(kServiceKind);
@@ -75,7 +75,7 @@ struct ListView {
   }
 
   PaintCounter paints;
-  CDunmarrowView view;
+  ServiceListView view;
 };
 
 // How many rows the view shows; the core then formats as many.

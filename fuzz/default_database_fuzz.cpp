@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   db.EnsureRoots();
   if (!LoadDefaultDatabase(db, std::span(data, size))) return 0;
   for (bool without_order : {false, true}) {
-    db.withoutOrder = without_order;
+    db.view.withoutOrder = without_order;
     std::vector<std::uint8_t> buffer(0x8000, 0);
     const auto header = EncodeChunkHeader(GeneratedDefaultDbHeader());
     std::copy(header.begin(), header.end(), buffer.begin());

@@ -2,24 +2,24 @@
 
 #include <QItemSelectionModel>
 
-#include "database/satellite_form.hpp"
-#include "database/service_commands.hpp"
-#include "database/transponder_form.hpp"
-#include "ui/c_move_info.hpp"
-#include "ui/c_move_pos.hpp"
-#include "ui/c_navigator.hpp"
-#include "ui/c_prog_info_edit.hpp"
-#include "ui/c_sat_info_edit.hpp"
-#include "ui/c_tp_info_edit.hpp"
+#include "editing/satellite_form.hpp"
+#include "editing/service_commands.hpp"
+#include "editing/transponder_form.hpp"
+#include "ui/move_dialog.hpp"
+#include "ui/navigator_view.hpp"
+#include "ui/position_dialog.hpp"
+#include "ui/satellite_dialog.hpp"
+#include "ui/service_dialog.hpp"
+#include "ui/transponder_dialog.hpp"
 
 namespace kestravin {
 
-EditingController::EditingController(CDunmarrowDoc& doc, CNavigator& navigator,
-                                     CDunmarrowView& view, QWidget* window)
+EditingController::EditingController(EditorDocument& doc, NavigatorView& navigator,
+                                     ServiceListView& view, QWidget* window)
     : QObject(window), doc_(doc), navigator_(navigator), view_(view), window_(window) {
   view_.SetEditingAvailable(true);
-  connect(&view_, &CDunmarrowView::CommandRequested, this, &EditingController::RunListCommand);
-  connect(&navigator_, &CNavigator::CommandRequested, this,
+  connect(&view_, &ServiceListView::CommandRequested, this, &EditingController::RunListCommand);
+  connect(&navigator_, &NavigatorView::CommandRequested, this,
           &EditingController::RunNavigatorCommand);
 }
 
@@ -58,7 +58,7 @@ void EditingController::EditService() {
   const auto target = EditTarget(doc_.List(), row);
   if (!target) return;
   ServiceForm form(doc_.Database(), target->owner, target->position, target->mode);
-  CProgInfoEdit dialog(form, window_);
+  ServiceDialog dialog(form, window_);
   if (dialog.exec() != QDialog::Accepted) return;
   form.Write();
   ServiceEdited(doc_.List(), row, *target);
@@ -68,7 +68,7 @@ void EditingController::InsertService() {
   const auto target = InsertTarget(doc_.Database(), doc_.List(), view_.FirstSelectedRow());
   if (!target) return;
   ServiceForm form(doc_.Database(), target->owner, target->position, target->mode);
-  CProgInfoEdit dialog(form, window_);
+  ServiceDialog dialog(form, window_);
   if (dialog.exec() != QDialog::Accepted) return;
   if (form.Write()) ServiceInserted(doc_.Database(), doc_.List(), *target);
 }
@@ -84,7 +84,7 @@ void EditingController::DeleteServices() {
 void EditingController::MoveServiceTo(bool switch_places) {
   const int row = view_.FirstSelectedRow();
   if (row < 0 || doc_.List().RowCount() == 0) return;
-  const auto entered = CMovePos::Ask(
+  const auto entered = MoveDialog::Ask(
       window_, switch_places ? "Switch Service Information" : "Move Service Information");
   if (!entered) return;
   ChannelDatabase& db = doc_.Database();
@@ -118,7 +118,7 @@ void EditingController::RunNavigatorCommand(NavigatorCommand command, ItemId ite
       navigator_.SelectItem(item);
       break;
     case NavigatorCommand::MoveTo:
-      if (const auto number = CMoveInfo::Ask(window_)) {
+      if (const auto number = PositionDialog::Ask(window_)) {
         MoveNavigatorItemTo(db, item, static_cast<int>(*number));
       }
       break;
@@ -133,11 +133,11 @@ void EditingController::EditItem(ItemId item) {
   if (data == nullptr) return;
   if (data->kind == TreeItemKind::SatelliteItem) {
     SatelliteForm form(db, item, EditMode::Edit);
-    CSatInfoEdit dialog(form, window_);
+    SatelliteDialog dialog(form, window_);
     if (dialog.exec() == QDialog::Accepted) form.Write();
   } else if (data->kind == TreeItemKind::TransponderItem) {
     TransponderForm form(db, item, EditMode::Edit);
-    CTpInfoEdit dialog(form, window_);
+    TransponderDialog dialog(form, window_);
     if (dialog.exec() == QDialog::Accepted) form.Write();
   }
 }
@@ -148,11 +148,11 @@ void EditingController::AddItem(ItemId item) {
   if (data == nullptr) return;
   if (data->kind == TreeItemKind::SatelliteRoot) {
     SatelliteForm form(db, item, EditMode::Add);
-    CSatInfoEdit dialog(form, window_);
+    SatelliteDialog dialog(form, window_);
     if (dialog.exec() == QDialog::Accepted && form.Write()) AddNavigatorItem(db, item, form.Item());
   } else if (data->kind == TreeItemKind::SatelliteItem) {
     TransponderForm form(db, item, EditMode::Add);
-    CTpInfoEdit dialog(form, window_);
+    TransponderDialog dialog(form, window_);
     if (dialog.exec() == QDialog::Accepted && form.Write()) AddNavigatorItem(db, item, form.Item());
   }
 }

@@ -4,21 +4,21 @@
 
 #include <QObject>
 
-#include "app/c_dunmarrow_doc.hpp"
-#include "database/navigator_commands.hpp"
-#include "ui/c_dunmarrow_view.hpp"
+#include "app/editor_document.hpp"
+#include "editing/navigator_commands.hpp"
+#include "ui/service_list_view.hpp"
 
 class QWidget;
 
 namespace kestravin {
 
-class CNavigator;
+class NavigatorView;
 
 class EditingController : public QObject {
   Q_OBJECT
 
  public:
-  EditingController(CDunmarrowDoc& doc, CNavigator& navigator, CDunmarrowView& view,
+  EditingController(EditorDocument& doc, NavigatorView& navigator, ServiceListView& view,
                     QWidget* window);
 
   void RunListCommand(ListCommand command);
@@ -37,9 +37,9 @@ class EditingController : public QObject {
   void EditItem(ItemId item);
   void AddItem(ItemId item);
 
-  CDunmarrowDoc& doc_;
-  CNavigator& navigator_;
-  CDunmarrowView& view_;
+  EditorDocument& doc_;
+  NavigatorView& navigator_;
+  ServiceListView& view_;
   QWidget* window_;
 };
 

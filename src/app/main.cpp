@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "app/c_dunmarrow_app.hpp"
+#include "app/application.hpp"
 #include "app/terminal_options.hpp"
 #include "support/memory_guard.hpp"
 
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   return kestravin::RunGuardingMemory(
       [&argc, argv] {
         QApplication qt(argc, argv);
-        return kestravin::CDunmarrowApp().Run(QApplication::arguments());
+        return kestravin::Application().Run(QApplication::arguments());
       },
       std::cerr);
 }

@@ -57,14 +57,14 @@ bool OpenForReading(CliContext& ctx, ChannelDocument& doc, const std::string& pa
   bool opened = false;
   if (ext == "bin") {
     if (chunk == "user") {
-      db.renumberOnRearrange = true;
+      db.view.renumberOnRearrange = true;
       opened = doc.OpenImageUserChunk(path);
-      db.renumberOnRearrange = false;
+      db.view.renumberOnRearrange = false;
     } else {
       opened = doc.OpenImageDefaultChunk(path);
     }
   } else if (ext == "ddf" || ext == "df2") {
-    db.withoutOrder = ext == "ddf";
+    db.view.withoutOrder = ext == "ddf";
     opened = doc.OpenDefaultDbFile(path);
   } else {
     ctx.Fail("\"" + path +

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "database/channel_document.hpp"
+#include "document/channel_document.hpp"
 #include "support/prompter.hpp"
 #include "template/record_template.hpp"
 

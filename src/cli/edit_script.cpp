@@ -4,8 +4,8 @@
 
 #include "cli/script_forms.hpp"
 #include "cli/script_words.hpp"
-#include "database/navigator_commands.hpp"
-#include "database/service_commands.hpp"
+#include "editing/navigator_commands.hpp"
+#include "editing/service_commands.hpp"
 
 namespace kestravin::cli {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "database/service_list.hpp"
+#include "listing/service_list.hpp"
 
 namespace kestravin::cli {
 

@@ -7,7 +7,7 @@
 
 #include "cli/cli_context.hpp"
 #include "cli/commands.hpp"
-#include "database/service_list.hpp"
+#include "listing/service_list.hpp"
 
 namespace kestravin::cli {
 namespace {
@@ -79,7 +79,7 @@ void RunList(CliContext& ctx, const ListOptions& options) {
 
   ServiceList list(db);
   list.BuildColumns(kServiceKind);
-  db.serviceTypeFilter = FilterValue(options.filter);
+  db.view.serviceTypeFilter = FilterValue(options.filter);
   tree.Select(node);
   list.FillServiceList(node, sat);
 

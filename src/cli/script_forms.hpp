@@ -5,9 +5,9 @@
 #include <map>
 #include <string>
 
-#include "database/satellite_form.hpp"
-#include "database/service_form.hpp"
-#include "database/transponder_form.hpp"
+#include "editing/satellite_form.hpp"
+#include "editing/service_form.hpp"
+#include "editing/transponder_form.hpp"
 
 namespace kestravin::cli {
 

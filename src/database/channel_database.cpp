@@ -48,8 +48,8 @@ FieldAccess ChannelDatabase::Fields() const {
 }
 
 void ChannelDatabase::ResetDatabase() {
-  modified = false;
-  withoutOrder = true;
+  view.modified = false;
+  view.withoutOrder = true;
   fieldCache_.fill(-1);
   for (auto& map : idMaps_)
     map.assign(kIdCount, 0);
@@ -178,8 +178,9 @@ bool ChannelDatabase::Compact(bool for_image, std::vector<int>* slot_map) {
       pos += static_cast<std::size_t>(sizes[kServiceKind]);
       continue;
     }
-    const std::int16_t order = renumberOnRearrange ? next_order++ : stored.value_or(0);
-    if ((!renumberOnRearrange && !stored) || !place(kServiceKind, slot, 2)) return out_of_range();
+    const std::int16_t order = view.renumberOnRearrange ? next_order++ : stored.value_or(0);
+    if ((!view.renumberOnRearrange && !stored) || !place(kServiceKind, slot, 2))
+      return out_of_range();
     StoreLe16(scratch.data() + pos + sizes[kServiceKind], static_cast<std::uint16_t>(order));
     service_offsets[static_cast<std::size_t>(slot)] = static_cast<std::int32_t>(pos);
     map[static_cast<std::size_t>(slot)] = slot;
@@ -425,7 +426,7 @@ bool ChannelDatabase::SetFieldIfChanged(int kind, int slot, int field, std::stri
   if (!current) return false;
   if (*current == text) return true;
   if (!fields.WriteField(kind, slot, list, field, text, element)) return false;
-  modified = true;
+  view.modified = true;
   return true;
 }
 
@@ -501,7 +502,7 @@ bool ChannelDatabase::AddServiceNode(ItemId transponder, std::span<const std::ui
   const int satellite_id = owner->satelliteId;
   const int service_size = template_.RecordSize(kServiceKind);
   const int default_size = template_.RecordSize(kDefaultServiceKind);
-  const std::size_t order_bytes = withoutOrder ? 0 : 2;
+  const std::size_t order_bytes = view.withoutOrder ? 0 : 2;
   const std::size_t record_size =
       static_cast<std::size_t>(default_size > 0 ? default_size : service_size);
   if (data.size() < order_bytes + record_size) return false;
@@ -531,8 +532,8 @@ bool ChannelDatabase::AddServiceNode(ItemId transponder, std::span<const std::ui
     }
     std::copy(converted.begin(), converted.end(), node.begin());
   }
-  const auto order = withoutOrder ? static_cast<std::int16_t>(slot)
-                                  : static_cast<std::int16_t>(LoadLe16(data.data()));
+  const auto order = view.withoutOrder ? static_cast<std::int16_t>(slot)
+                                       : static_cast<std::int16_t>(LoadLe16(data.data()));
   SetOrder(kServiceKind, slot, order);
   WriteNamed(kServiceKind, slot, "Transponder", tp_id);
   WriteNamed(kServiceKind, slot, "sat_id", satellite_id);

@@ -42,6 +42,15 @@ struct FreeOrder {
   int max = 0;    // highest order number held, 0 when there are no services
 };
 
+// What the open view of the database remembers besides the records.
+struct ViewState {
+  bool modified = false;
+  bool withoutOrder = true;          // services carry no stored order number
+  bool renumberOnRearrange = false;  // Rearrange numbers services 0..n-1 in slot order
+  bool userChunkLoaded = false;
+  int serviceTypeFilter = 2;  // 0 radio, 1 TV, 2 both
+};
+
 class ChannelDatabase {
  public:
   explicit ChannelDatabase(Prompter& prompter) : prompter_(prompter) {}
@@ -57,12 +66,7 @@ class ChannelDatabase {
   Prompter& Messages() { return prompter_; }
   FieldAccess Fields() const;
 
-  // Per-view state.
-  bool modified = false;
-  bool withoutOrder = true;          // services carry no stored order number
-  bool renumberOnRearrange = false;  // Rearrange numbers services 0..n-1 in slot order
-  bool userChunkLoaded = false;
-  int serviceTypeFilter = 2;  // 0 radio, 1 TV, 2 both
+  ViewState view;
 
   // Clears the per-view state, the id maps, the field cache and the used bytes; the record
   // area itself is re-created by the open flows.

@@ -106,7 +106,7 @@ Outcome EachChild(const std::vector<ItemId>& children, Generate generate, int& c
 class Generator {
  public:
   Generator(ChannelDatabase& db, std::span<std::uint8_t> area)
-      : db_(db), tmpl_(db.Template()), out_(area), withOrder_(!db.withoutOrder) {}
+      : db_(db), tmpl_(db.Template()), out_(area), withOrder_(!db.view.withoutOrder) {}
 
   bool Run(ItemId root);
   std::size_t Written() const { return out_.Position(); }
@@ -255,8 +255,8 @@ std::vector<std::uint8_t> Generator::CopiedRecord(int slot) {
 std::optional<int> ReadSatelliteCount(ChannelDatabase& db, ByteReader& in) {
   std::uint16_t first = 0;
   if (!in.ReadLe16(first)) return std::nullopt;
-  db.withoutOrder = first != kDefaultDbMagic;
-  if (db.withoutOrder) return first;
+  db.view.withoutOrder = first != kDefaultDbMagic;
+  if (db.view.withoutOrder) return first;
   std::uint16_t version = 0;
   std::uint16_t total = 0;
   std::uint16_t count = 0;
@@ -273,7 +273,7 @@ bool LoadServices(ChannelDatabase& db, ByteReader& in, ItemId transponder) {
   const std::size_t record = RecordSizeOf(db, kDefaultServiceKind) > 0
                                  ? RecordSizeOf(db, kDefaultServiceKind)
                                  : RecordSizeOf(db, kServiceKind);
-  const std::size_t entry = record + (db.withoutOrder ? 0 : 2);
+  const std::size_t entry = record + (db.view.withoutOrder ? 0 : 2);
   std::uint16_t count = 0;
   if (!in.ReadLe16(count)) return false;
   for (int i = 0; i < count; ++i) {
@@ -307,7 +307,7 @@ bool LoadSatellite(ChannelDatabase& db, ByteReader& in) {
 // Satellites show bold with their services, as after opening an image; the transponders
 // already list theirs.
 void FinishLoad(ChannelDatabase& db) {
-  db.modified = false;
+  db.view.modified = false;
   db.RebuildIdMaps();
   NavigatorTree& navigator = db.Navigator();
   const ItemId root = navigator.FindRoot(TreeItemKind::SatelliteRoot);

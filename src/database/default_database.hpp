@@ -19,7 +19,7 @@ inline constexpr std::size_t kDefaultDbBufferSize = 0x2FF80;
 
 // Writes the navigator's satellites, transponders and services into `chunk`: 128 bytes of
 // header space, whose length and crc are stamped at the end, followed by the output area,
-// which is zeroed first. A `*.df2` when `db.withoutOrder` is false, a `*.ddf` otherwise. A
+// which is zeroed first. A `*.df2` when `db.view.withoutOrder` is false, a `*.ddf` otherwise. A
 // full area keeps what was written, with matching counts, and still succeeds. On failure
 // "Generate Default DataBase failed" has been shown.
 bool GenerateDefaultDatabase(ChannelDatabase& db, std::span<std::uint8_t> chunk);

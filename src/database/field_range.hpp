@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "database/form_input.hpp"
+#include "editing/form_input.hpp"
 #include "template/record_template.hpp"
 
 namespace kestravin {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "database/form_input.hpp"
+#include "editing/form_input.hpp"
 
 class QComboBox;
 class QDialog;

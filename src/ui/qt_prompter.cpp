@@ -2,8 +2,8 @@
 
 #include <QMessageBox>
 
-#include "ui/c_chunk_dlg.hpp"
-#include "ui/c_file_dlg.hpp"
+#include "ui/chunk_dialog.hpp"
+#include "ui/file_dialog.hpp"
 
 namespace kestravin {
 namespace {
@@ -51,15 +51,15 @@ bool QtPrompter::Ask(std::string_view text, std::string_view title) {
 
 std::optional<ChunkChoice> QtPrompter::Chunks(std::string_view caption, ChunkChoice initial,
                                               bool exclusive) {
-  return CChunkDlg::Ask(parent_, FromUtf8(caption), initial, exclusive);
+  return ChunkDialog::Ask(parent_, FromUtf8(caption), initial, exclusive);
 }
 
 std::optional<std::string> QtPrompter::SaveFile(std::string_view filter) {
-  return ToPath(CFileDlg::GetSaveFile(parent_, FromUtf8(filter)));
+  return ToPath(FileDialog::GetSaveFile(parent_, FromUtf8(filter)));
 }
 
 std::optional<std::string> QtPrompter::OpenFile(std::string_view filter) {
-  return ToPath(CFileDlg::GetOpenFile(parent_, FromUtf8(filter)));
+  return ToPath(FileDialog::GetOpenFile(parent_, FromUtf8(filter)));
 }
 
 }  // namespace kestravin

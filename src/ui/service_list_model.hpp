@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVector>
 
-#include "database/service_list.hpp"
+#include "listing/service_list.hpp"
 
 namespace kestravin {
 

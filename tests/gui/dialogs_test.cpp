@@ -23,16 +23,16 @@
 #include <string>
 #include <vector>
 
-#include "database/channel_document.hpp"
+#include "document/channel_document.hpp"
 #include "support/temp_dir.hpp"
-#include "ui/c_chunk_dlg.hpp"
-#include "ui/c_dialog_find.hpp"
-#include "ui/c_file_dlg.hpp"
-#include "ui/c_move_info.hpp"
-#include "ui/c_move_pos.hpp"
-#include "ui/c_right_pane.hpp"
-#include "ui/c_switch_view.hpp"
+#include "ui/chunk_dialog.hpp"
+#include "ui/file_dialog.hpp"
+#include "ui/find_dialog.hpp"
+#include "ui/move_dialog.hpp"
+#include "ui/position_dialog.hpp"
 #include "ui/qt_prompter.hpp"
+#include "ui/service_pane.hpp"
+#include "ui/service_type_bar.hpp"
 
 // Readable failure messages.
 void PrintTo(const QString& text, std::ostream* out) {
@@ -101,7 +101,7 @@ void Type(QLineEdit* box, const QString& text) {
 
 // --- Chunk Config ---
 
-TEST(ChunkDlg, ExclusiveUserClickClearsDefaultAndSecondClickLeavesBothClear) {
+TEST(ChunkDialog, ExclusiveUserClickClearsDefaultAndSecondClickLeavesBothClear) {
   std::vector<std::pair<bool, bool>> states;
   QString title;
   OnNextModal([&](QWidget* modal) {
@@ -118,32 +118,32 @@ TEST(ChunkDlg, ExclusiveUserClickClearsDefaultAndSecondClickLeavesBothClear) {
     Click(ChildWithText<QPushButton>(modal, "OK"));
   });
   const std::optional<ChunkChoice> choice =
-      CChunkDlg::Ask(nullptr, "Load database config", {true, false}, true);
+      ChunkDialog::Ask(nullptr, "Load database config", {true, false}, true);
   EXPECT_EQ(title, "Load database config");
   EXPECT_EQ(states,
             (std::vector<std::pair<bool, bool>>{{true, false}, {false, true}, {false, false}}));
   EXPECT_EQ(choice, (ChunkChoice{false, false}));
 }
 
-TEST(ChunkDlg, NonExclusiveBoxesCanBothBeCheckedAndCancelGivesNothing) {
+TEST(ChunkDialog, NonExclusiveBoxesCanBothBeCheckedAndCancelGivesNothing) {
   OnNextModal([](QWidget* modal) {
     Click(ChildWithText<QCheckBox>(modal, "User  Chunk"));
     Click(ChildWithText<QPushButton>(modal, "OK"));
   });
-  EXPECT_EQ(CChunkDlg::Ask(nullptr, "Download config", {true, false}, false),
+  EXPECT_EQ(ChunkDialog::Ask(nullptr, "Download config", {true, false}, false),
             (ChunkChoice{true, true}));
 
   OnNextModal([](QWidget* modal) {
     Click(ChildWithText<QCheckBox>(modal, "User  Chunk"));
     Click(ChildWithText<QPushButton>(modal, "Cancel"));
   });
-  EXPECT_EQ(CChunkDlg::Ask(nullptr, "Download config", {true, false}, false), std::nullopt);
+  EXPECT_EQ(ChunkDialog::Ask(nullptr, "Download config", {true, false}, false), std::nullopt);
 }
 
 // --- File chooser ---
 
-TEST(FileDlg, OpenDialogStartsWithTheFirstTypeAndItsExtension) {
-  CFileDlg dialog(CFileDlg::Mode::Open, kOpenFilter);
+TEST(FileDialog, OpenDialogStartsWithTheFirstTypeAndItsExtension) {
+  FileDialog dialog(FileDialog::Mode::Open, kOpenFilter);
   ASSERT_NE(dialog.NameBox(), nullptr);
   ASSERT_NE(dialog.TypeBox(), nullptr);
   EXPECT_EQ(dialog.NameBox()->text(), "*.bin");
@@ -153,22 +153,22 @@ TEST(FileDlg, OpenDialogStartsWithTheFirstTypeAndItsExtension) {
   EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
 }
 
-TEST(FileDlg, PickingAnotherTypeRewritesTheTypedName) {
+TEST(FileDialog, PickingAnotherTypeRewritesTheTypedName) {
   struct Case {
-    CFileDlg::Mode mode;
+    FileDialog::Mode mode;
     QString typed;
     QString expected;
   };
   const std::vector<Case> cases = {
-      {CFileDlg::Mode::Save, "image.bin", "image.ddf"},
-      {CFileDlg::Mode::Save, "image", "image.ddf"},
-      {CFileDlg::Mode::Save, "", "*.ddf"},
-      {CFileDlg::Mode::Save, "a.b.bin", "a.ddf"},
-      {CFileDlg::Mode::Open, "a.b.bin", "a.ddf"},
-      {CFileDlg::Mode::Open, "", "*.ddf"},
+      {FileDialog::Mode::Save, "image.bin", "image.ddf"},
+      {FileDialog::Mode::Save, "image", "image.ddf"},
+      {FileDialog::Mode::Save, "", "*.ddf"},
+      {FileDialog::Mode::Save, "a.b.bin", "a.ddf"},
+      {FileDialog::Mode::Open, "a.b.bin", "a.ddf"},
+      {FileDialog::Mode::Open, "", "*.ddf"},
   };
   for (const Case& c : cases) {
-    CFileDlg dialog(c.mode, kSaveImageFilter);
+    FileDialog dialog(c.mode, kSaveImageFilter);
     dialog.show();
     Type(dialog.NameBox(), c.typed);
     // End picks the last type, "Default DB File(*.ddf)", as a user's key press does.
@@ -178,36 +178,36 @@ TEST(FileDlg, PickingAnotherTypeRewritesTheTypedName) {
   }
 }
 
-TEST(FileDlg, SaveReturnsTheChosenPathAndAsksBeforeOverwriting) {
+TEST(FileDialog, SaveReturnsTheChosenPathAndAsksBeforeOverwriting) {
   testing::TempDir dir;
   const QString fresh = QString::fromStdString(dir.File("new.ddf"));
   OnNextModal([&](QWidget* modal) {
-    auto* dialog = qobject_cast<CFileDlg*>(modal);
+    auto* dialog = qobject_cast<FileDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     dialog->NameBox()->setText(fresh);
     QTest::keyClick(dialog->NameBox(), Qt::Key_Return);
   });
-  EXPECT_EQ(CFileDlg::GetSaveFile(nullptr, kSaveDefaultDbFilter), fresh);
+  EXPECT_EQ(FileDialog::GetSaveFile(nullptr, kSaveDefaultDbFilter), fresh);
 
   const QString existing = QString::fromStdString(dir.WriteText("old.ddf", "x"));
   SeenBox question;
   bool still_open = false;
   OnNextModal([&](QWidget* modal) {
-    auto* dialog = qobject_cast<CFileDlg*>(modal);
+    auto* dialog = qobject_cast<FileDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     dialog->NameBox()->setText(existing);
     AnswerNextBox(question, QMessageBox::No);
     QTest::keyClick(dialog->NameBox(), Qt::Key_Return);
     still_open = dialog->isVisible();
   });
-  EXPECT_EQ(CFileDlg::GetSaveFile(nullptr, kSaveDefaultDbFilter), std::nullopt);
+  EXPECT_EQ(FileDialog::GetSaveFile(nullptr, kSaveDefaultDbFilter), std::nullopt);
   EXPECT_TRUE(still_open);
   EXPECT_TRUE(question.text.contains("already exists")) << question.text.toStdString();
 }
 
 // --- FIND ---
 
-TEST(DialogFind, NextReportsTextAndFlagEachTimeAndOkReturnsThem) {
+TEST(FindDialog, NextReportsTextAndFlagEachTimeAndOkReturnsThem) {
   std::vector<std::pair<QString, bool>> nexts;
   bool open_after_next = false;
   QStringList labels;
@@ -222,7 +222,7 @@ TEST(DialogFind, NextReportsTextAndFlagEachTimeAndOkReturnsThem) {
     open_after_next = modal->isVisible();
     Click(ChildWithText<QPushButton>(modal, "OK"));
   });
-  const std::optional<FindRequest> request = CDialogFind::Ask(
+  const std::optional<FindRequest> request = FindDialog::Ask(
       nullptr, [&](const FindRequest& r) { nexts.emplace_back(r.text, r.partial); });
   EXPECT_TRUE(labels.contains("Find:"));
   EXPECT_TRUE(open_after_next);
@@ -232,13 +232,13 @@ TEST(DialogFind, NextReportsTextAndFlagEachTimeAndOkReturnsThem) {
   EXPECT_TRUE(request->partial);
 }
 
-TEST(DialogFind, StartsEmptyAndCancelGivesNothing) {
+TEST(FindDialog, StartsEmptyAndCancelGivesNothing) {
   OnNextModal([](QWidget* modal) {
     EXPECT_EQ(modal->findChild<QLineEdit*>()->text(), "");
     EXPECT_FALSE(ChildWithText<QCheckBox>(modal, "Partial find")->isChecked());
     Click(ChildWithText<QPushButton>(modal, "Cancel"));
   });
-  EXPECT_EQ(CDialogFind::Ask(nullptr, [](const FindRequest&) {}), std::nullopt);
+  EXPECT_EQ(FindDialog::Ask(nullptr, [](const FindRequest&) {}), std::nullopt);
 }
 
 // --- Move Information and the move / switch position ---
@@ -262,7 +262,7 @@ std::optional<SeenBox> PressOkWith(QDialog& dialog, const QString& text) {
   return seen;
 }
 
-TEST(MoveInfo, AcceptsNonNegativeIntegersAndRefusesTheRest) {
+TEST(PositionDialog, AcceptsNonNegativeIntegersAndRefusesTheRest) {
   struct Case {
     QString text;
     std::optional<unsigned> value;
@@ -272,7 +272,7 @@ TEST(MoveInfo, AcceptsNonNegativeIntegersAndRefusesTheRest) {
       {"", std::nullopt}, {"3x", std::nullopt},
   };
   for (const Case& c : cases) {
-    CMoveInfo dialog;
+    PositionDialog dialog;
     dialog.show();
     const std::optional<SeenBox> refusal = PressOkWith(dialog, c.text);
     if (c.value) {
@@ -290,17 +290,17 @@ TEST(MoveInfo, AcceptsNonNegativeIntegersAndRefusesTheRest) {
   }
 }
 
-TEST(MoveInfo, ShowsItsCaptionLabelAndZero) {
+TEST(PositionDialog, ShowsItsCaptionLabelAndZero) {
   OnNextModal([](QWidget* modal) {
     EXPECT_EQ(modal->windowTitle(), "Move Information");
     EXPECT_TRUE(Labels(modal).contains("Another order"));
     EXPECT_EQ(modal->findChild<QLineEdit*>()->text(), "0");
     Click(ChildWithText<QPushButton>(modal, "OK"));
   });
-  EXPECT_EQ(CMoveInfo::Ask(nullptr), 0u);
+  EXPECT_EQ(PositionDialog::Ask(nullptr), 0u);
 }
 
-TEST(MovePos, AcceptsSignedIntegersAndRefusesTheRest) {
+TEST(MoveDialog, AcceptsSignedIntegersAndRefusesTheRest) {
   struct Case {
     QString text;
     std::optional<int> value;
@@ -310,7 +310,7 @@ TEST(MovePos, AcceptsSignedIntegersAndRefusesTheRest) {
       {"", std::nullopt},
   };
   for (const Case& c : cases) {
-    CMovePos dialog("Switch Service Information");
+    MoveDialog dialog("Switch Service Information");
     dialog.show();
     const std::optional<SeenBox> refusal = PressOkWith(dialog, c.text);
     if (c.value) {
@@ -324,7 +324,7 @@ TEST(MovePos, AcceptsSignedIntegersAndRefusesTheRest) {
   }
 }
 
-TEST(MovePos, OpensWithTheCallersCaptionOneAndTheCaretAtTheStart) {
+TEST(MoveDialog, OpensWithTheCallersCaptionOneAndTheCaretAtTheStart) {
   OnNextModal([](QWidget* modal) {
     EXPECT_EQ(modal->windowTitle(), "Move Service Information");
     EXPECT_TRUE(Labels(modal).contains("Enter another index"));
@@ -336,15 +336,15 @@ TEST(MovePos, OpensWithTheCallersCaptionOneAndTheCaretAtTheStart) {
     QTest::keyClicks(box, "2");
     Click(ChildWithText<QPushButton>(modal, "OK"));
   });
-  EXPECT_EQ(CMovePos::Ask(nullptr, "Move Service Information"), 21);
+  EXPECT_EQ(MoveDialog::Ask(nullptr, "Move Service Information"), 21);
 }
 
 // --- TV / Radio strip and the right pane ---
 
-TEST(SwitchView, StartsOnBothAndReportsOnlyANewChoice) {
-  CSwitchView strip;
+TEST(TypeBar, StartsOnBothAndReportsOnlyANewChoice) {
+  ServiceTypeBar strip;
   strip.show();
-  QSignalSpy chosen(&strip, &CSwitchView::filterChosen);
+  QSignalSpy chosen(&strip, &ServiceTypeBar::filterChosen);
   EXPECT_TRUE(ChildWithText<QRadioButton>(&strip, "TV/Radio")->isChecked());
 
   for (const char* button : {"TV", "TV", "Radio", "TV/Radio", "TV/Radio"})
@@ -356,19 +356,19 @@ TEST(SwitchView, StartsOnBothAndReportsOnlyANewChoice) {
   EXPECT_EQ(strip.Filter(), 2);
 }
 
-TEST(RightPane, StripAboveTheListAbout30High) {
+TEST(ServicePane, StripAboveTheListAbout30High) {
   auto* list = new QWidget;
-  CRightPane pane(list);
+  ServicePane pane(list);
   pane.resize(400, 300);
   pane.show();
   ASSERT_EQ(pane.count(), 2);
-  EXPECT_EQ(pane.widget(0), pane.SwitchView());
+  EXPECT_EQ(pane.widget(0), pane.TypeBar());
   EXPECT_EQ(pane.widget(1), list);
   EXPECT_EQ(pane.orientation(), Qt::Vertical);
-  EXPECT_EQ(pane.SwitchView()->height(), 30);
+  EXPECT_EQ(pane.TypeBar()->height(), 30);
   pane.resize(400, 600);
   QApplication::processEvents();
-  EXPECT_EQ(pane.SwitchView()->height(), 30);
+  EXPECT_EQ(pane.TypeBar()->height(), 30);
   EXPECT_GT(list->height(), 500);
 }
 
@@ -430,7 +430,7 @@ TEST(QtPrompter, ChoicesGoThroughTheDialogs) {
   const std::string target = dir.File("out.df2");
   QStringList types;
   OnNextModal([&](QWidget* modal) {
-    auto* dialog = qobject_cast<CFileDlg*>(modal);
+    auto* dialog = qobject_cast<FileDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     types = dialog->nameFilters();
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
@@ -441,7 +441,7 @@ TEST(QtPrompter, ChoicesGoThroughTheDialogs) {
   EXPECT_EQ(types, (QStringList{"Default DB File with order(*.df2)", "Default DB File(*.ddf)"}));
 
   OnNextModal([](QWidget* modal) {
-    auto* dialog = qobject_cast<CFileDlg*>(modal);
+    auto* dialog = qobject_cast<FileDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
     dialog->reject();

@@ -11,18 +11,18 @@
 
 #include <memory>
 
-#include "database/navigator_commands.hpp"
-#include "database/transponder_form.hpp"
-#include "main_frame_fixture.hpp"
-#include "ui/c_prog_info_edit.hpp"
-#include "ui/c_sat_info_edit.hpp"
-#include "ui/c_tp_info_edit.hpp"
+#include "editing/navigator_commands.hpp"
+#include "editing/transponder_form.hpp"
+#include "main_window_fixture.hpp"
+#include "ui/satellite_dialog.hpp"
+#include "ui/service_dialog.hpp"
+#include "ui/transponder_dialog.hpp"
 
 namespace kestravin {
 namespace {
 
 using testing::AnswerInOrder;
-using testing::MainFrameTest;
+using testing::MainWindowTest;
 using testing::Press;
 
 QPushButton* Button(QWidget* dialog, const QString& text) {
@@ -33,9 +33,9 @@ QPushButton* Button(QWidget* dialog, const QString& text) {
   return nullptr;
 }
 
-struct EditingTest : MainFrameTest {
+struct EditingTest : MainWindowTest {
   void SetUp() override {
-    MainFrameTest::SetUp();
+    MainWindowTest::SetUp();
     StoreTemplate();
     frame.StartUp();
     OpenUser();
@@ -45,7 +45,7 @@ struct EditingTest : MainFrameTest {
   }
   // Runs the navigator's popup command with `text` on the item at the model index.
   void TreeCommand(const QModelIndex& index, const QString& text) {
-    CNavigator& tree = frame.Navigator();
+    NavigatorView& tree = frame.Navigator();
     for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
       tree.expand(up);
     std::unique_ptr<QMenu> menu(tree.BuildContextMenu(tree.visualRect(index).center()));
@@ -71,7 +71,7 @@ TEST_F(EditingTest, EnterEditsTheSelectedServiceAndARefusalKeepsTheDialogOpen) {
   QString refusal;
   bool focused = false;
   AnswerInOrder({[&](QWidget* modal) {
-    auto* dialog = qobject_cast<CProgInfoEdit*>(modal);
+    auto* dialog = qobject_cast<ServiceDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Program Information");
     EXPECT_EQ(dialog->Box(kChannelNameBox)->text(), "Das Erste HD");
@@ -89,14 +89,14 @@ TEST_F(EditingTest, EnterEditsTheSelectedServiceAndARefusalKeepsTheDialogOpen) {
   EXPECT_EQ(refusal, "Video Pid: [32,  8190]");
   EXPECT_TRUE(focused);
   EXPECT_EQ(Column(1), QStringList({"Das Erste", "Bayern 3"}));
-  EXPECT_TRUE(frame.Doc().Database().modified);
+  EXPECT_TRUE(frame.Doc().Database().view.modified);
 }
 
 TEST_F(EditingTest, InsertOpensTheDefaultsResetRestoresThemAndCancelWritesNothing) {
   SelectNode(0, 0);
   frame.View().selectRow(1);
   AnswerInOrder({[&](QWidget* modal) {
-    auto* dialog = qobject_cast<CProgInfoEdit*>(modal);
+    auto* dialog = qobject_cast<ServiceDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->Box(kChannelNameBox)->text(), "New Channel");
     dialog->Box(kChannelNameBox)->setText("Typed");
@@ -106,10 +106,10 @@ TEST_F(EditingTest, InsertOpensTheDefaultsResetRestoresThemAndCancelWritesNothin
   }});
   Key(Qt::Key_Insert);
   EXPECT_EQ(Column(1), QStringList({"Das Erste HD", "Bayern 3"}));
-  EXPECT_FALSE(frame.Doc().Database().modified);
+  EXPECT_FALSE(frame.Doc().Database().view.modified);
 
   AnswerInOrder({[&](QWidget* modal) {
-    auto* dialog = qobject_cast<CProgInfoEdit*>(modal);
+    auto* dialog = qobject_cast<ServiceDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     dialog->Box(kChannelNameBox)->setText("Phoenix");
     dialog->TypeList()->setCurrentIndex(1);
@@ -124,7 +124,7 @@ TEST_F(EditingTest, InsertOpensTheDefaultsResetRestoresThemAndCancelWritesNothin
   Key(Qt::Key_Insert);
   EXPECT_EQ(Column(1), QStringList({"Das Erste HD", "Phoenix", "Bayern 3"}));
   EXPECT_EQ(Column(2)[1], "Radio");
-  EXPECT_TRUE(frame.Doc().Database().modified);
+  EXPECT_TRUE(frame.Doc().Database().view.modified);
 }
 
 TEST_F(EditingTest, KeysMoveAndDeleteServicesAndCtrlWSwitchesThem) {
@@ -156,14 +156,14 @@ TEST_F(EditingTest, KeysMoveAndDeleteServicesAndCtrlWSwitchesThem) {
 }
 
 TEST_F(EditingTest, TheNavigatorMenuAddsEditsMovesAndDeletes) {
-  CNavigator& tree = frame.Navigator();
+  NavigatorView& tree = frame.Navigator();
   std::unique_ptr<QMenu> none(
       tree.BuildContextMenu(tree.visualRect(tree.Model().index(0, 0)).center()));
   EXPECT_EQ(none, nullptr);  // "All Services" takes no menu
 
   // A transponder for Hotbird, whose only one is 10992 V 27500.
   AnswerInOrder({[&](QWidget* modal) {
-    auto* dialog = qobject_cast<CTpInfoEdit*>(modal);
+    auto* dialog = qobject_cast<TransponderDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->NameBox()->text(), "[ 2 ]  TP_0_H_0");
     EXPECT_FALSE(dialog->NameBox()->isEnabled());
@@ -177,7 +177,7 @@ TEST_F(EditingTest, TheNavigatorMenuAddsEditsMovesAndDeletes) {
 
   // A new satellite, then moved to the top.
   AnswerInOrder({[&](QWidget* modal) {
-    auto* dialog = qobject_cast<CSatInfoEdit*>(modal);
+    auto* dialog = qobject_cast<SatelliteDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->Box(kSatelliteNameBox)->text(), "New Satellite");
     dialog->LnbType()->setCurrentIndex(2);
@@ -199,7 +199,7 @@ TEST_F(EditingTest, TheNavigatorMenuAddsEditsMovesAndDeletes) {
   // Editing the transponder of Astra to its sibling's values is refused.
   QString refusal;
   AnswerInOrder({[&](QWidget* modal) {
-    auto* dialog = qobject_cast<CTpInfoEdit*>(modal);
+    auto* dialog = qobject_cast<TransponderDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     dialog->Box(kFrequencyBox)->setText("12187");
     dialog->Polarization()->setCurrentIndex(1);
@@ -214,7 +214,7 @@ TEST_F(EditingTest, TheNavigatorMenuAddsEditsMovesAndDeletes) {
   TreeCommand(TreeIndex(1), "Delete Information");
   EXPECT_EQ(TreeIndex(1).data().toString(), "Hotbird 13E");
   EXPECT_EQ(frame.Doc().Database().Area().tables[kServiceKind].usedCount, 2);
-  EXPECT_TRUE(frame.Doc().Database().modified);
+  EXPECT_TRUE(frame.Doc().Database().view.modified);
 }
 
 TEST_F(EditingTest, KeysDoNothingInAnEmptyListButItsMenuInserts) {
@@ -229,7 +229,7 @@ TEST_F(EditingTest, KeysDoNothingInAnEmptyListButItsMenuInserts) {
   frame.Navigator().setCurrentIndex(TreeIndex(1, 1));
   ASSERT_EQ(frame.View().Model().rowCount(), 0);
 
-  QSignalSpy commands(&frame.View(), &CDunmarrowView::CommandRequested);
+  QSignalSpy commands(&frame.View(), &ServiceListView::CommandRequested);
   for (Qt::Key key : {Qt::Key_Insert, Qt::Key_Delete, Qt::Key_Return})
     Key(key);
   EXPECT_EQ(commands.count(), 0);
@@ -239,7 +239,7 @@ TEST_F(EditingTest, KeysDoNothingInAnEmptyListButItsMenuInserts) {
   QAction* insert = menu->actions().at(menu->actions().size() - 2);
   ASSERT_TRUE(insert->isEnabled());
   AnswerInOrder({[&](QWidget* modal) {
-    auto* dialog = qobject_cast<CProgInfoEdit*>(modal);
+    auto* dialog = qobject_cast<ServiceDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     dialog->Box(kVideoPidBox)->setText("160");
     dialog->Box(kAudio1Box)->setText("80");

@@ -241,7 +241,7 @@ TEST_F(ModelsTest, RowsRefreshedPastTheEndAreAppended) {
   list.FillServiceList(Satellite(0));
   list.SetServiceTypeFilter(1);
   ASSERT_EQ(Column(1), QStringList({"Das Erste HD", "Sky Cinema"}));
-  t.db.serviceTypeFilter = 2;  // as if the radio service had become TV
+  t.db.view.serviceTypeFilter = 2;  // as if the radio service had become TV
 
   QSignalSpy inserted(&rows, &ServiceListModel::rowsInserted);
   list.RefreshRows(0, 2, 0, Satellite(0));

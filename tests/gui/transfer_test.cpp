@@ -21,10 +21,10 @@
 
 #include "e2e/child_process.hpp"
 #include "image/chunk_chain.hpp"
-#include "main_frame_fixture.hpp"
-#include "ui/c_down_load.hpp"
-#include "ui/c_serial_port.hpp"
-#include "ui/c_upload_dlg.hpp"
+#include "main_window_fixture.hpp"
+#include "ui/download_dialog.hpp"
+#include "ui/port_settings_dialog.hpp"
+#include "ui/upload_dialog.hpp"
 
 namespace kestravin {
 namespace {
@@ -32,7 +32,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::AnswerInOrder;
 using testing::ChildProcess;
-using testing::MainFrameTest;
+using testing::MainWindowTest;
 using testing::Press;
 
 constexpr std::uint32_t kDefaultChunkId = 0x03FC0100;
@@ -89,9 +89,9 @@ testing::DialogStep CancelWhen(std::function<bool(TransferDialog&)> ready) {
   };
 }
 
-struct TransferTest : MainFrameTest {
+struct TransferTest : MainWindowTest {
   void SetUp() override {
-    MainFrameTest::SetUp();
+    MainWindowTest::SetUp();
     StoreTemplate();
     frame.SetLinkTimings(LinkTimings{0.2, 0.2});  // the test's own short time-outs and pauses
     testing::LoadSampleTemplate(sample);
@@ -119,11 +119,11 @@ TEST(SerialPort, OffersThePortsThatOpenAndStoresTheChosenNumber) {
   const std::string pty = ::ptsname(master);
   const std::vector<PortEntry> ports = {
       {"/nonexistent/ttyA", ""}, {"/nonexistent/ttyB", ""}, {pty, ""}};
-  CSerialPort none(SerialPortForm(1, {}, CanOpen));
+  PortSettingsDialog none(SerialPortForm(1, {}, CanOpen));
   EXPECT_EQ(none.PortList()->count(), 0);
   EXPECT_EQ(none.PortNumber(), 1);
 
-  CSerialPort stale(SerialPortForm(5, ports, CanOpen));  // port 5 is gone: COM3 instead
+  PortSettingsDialog stale(SerialPortForm(5, ports, CanOpen));  // port 5 is gone: COM3 instead
   ASSERT_EQ(stale.PortList()->count(), 1);
   EXPECT_EQ(stale.PortList()->currentText(), QString::fromStdString("COM3 (" + pty + ")"));
   EXPECT_EQ(stale.PortNumber(), 3);
@@ -138,7 +138,7 @@ TEST_F(TransferTest, TheConfigurationStoresThePortNumber) {
   frame.StartUp();
   EXPECT_EQ(frame.PortNumber(), 1);
   AnswerInOrder({[](QWidget* modal) {
-    auto* dialog = qobject_cast<CSerialPort*>(modal);
+    auto* dialog = qobject_cast<PortSettingsDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Configuration");
     EXPECT_EQ(dialog->PortList()->count(), 1);

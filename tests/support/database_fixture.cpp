@@ -47,7 +47,7 @@ TestDatabase::TestDatabase(const std::vector<SatelliteSpec>& satellites, std::si
   LoadSampleTemplate(db.Template());
   db.ResetDatabase();
   EXPECT_TRUE(db.Image().create_empty_header(capacity));
-  db.withoutOrder = false;
+  db.view.withoutOrder = false;
   db.RebuildIdMaps();
   int position = 0;
   for (const SatelliteSpec& sat : satellites) {
@@ -80,7 +80,7 @@ TestDatabase::TestDatabase(const std::vector<SatelliteSpec>& satellites, std::si
     db.Navigator().RenumberTpLabels(sat_item);
   }
   db.RebuildIdMaps();
-  db.modified = false;
+  db.view.modified = false;
 }
 
 std::vector<std::uint8_t> BuildUserImage(const RecordTemplate& tmpl,

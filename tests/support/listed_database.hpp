@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "database/service_list.hpp"
+#include "listing/service_list.hpp"
 #include "support/database_fixture.hpp"
 
 namespace kestravin::testing {

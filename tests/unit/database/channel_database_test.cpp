@@ -94,7 +94,7 @@ TEST(ChannelDatabase, RearrangePacksRecordsAndLeavesTheTailUnused) {
   EXPECT_TRUE(std::equal(name_before.begin(), name_before.end(),
                          db.RecordBytes(kSatelliteKind, 1).begin()));
   EXPECT_EQ(Orders(db, {1, 2, 3, 4}), (std::vector<int>{1, 2, 3, 4}));  // kept
-  db.renumberOnRearrange = true;
+  db.view.renumberOnRearrange = true;
   ASSERT_TRUE(db.Rearrange());
   EXPECT_EQ(Orders(db, {1, 2, 3, 4}), (std::vector<int>{0, 1, 2, 3}));
 }
@@ -203,12 +203,12 @@ TEST(ChannelDatabase, TheAudioCountClearsThePidsBeyondIt) {
   };
   // Slot 0 has three PIDs; claim only one of them is valid.
   ASSERT_TRUE(db.SetFieldIfChanged(kServiceKind, 0, count, "1"));
-  db.modified = false;
+  db.view.modified = false;
   EXPECT_EQ(db.BuildAllServicesList(), (NodeServiceList{0, 1, 2, 3, 4}));
   EXPECT_EQ(pids(0), (std::vector<std::string>{"5102", "0", "0"}));
-  EXPECT_TRUE(db.modified);
+  EXPECT_TRUE(db.view.modified);
 
-  db.modified = false;
+  db.view.modified = false;
   ASSERT_TRUE(db.SetFieldIfChanged(kServiceKind, 3, count, "3"));
   db.BuildAllServicesList();
   EXPECT_EQ(pids(3), (std::vector<std::string>{"650", "651", "652"}));
@@ -219,9 +219,9 @@ TEST(ChannelDatabase, TheAudioCountClearsThePidsBeyondIt) {
       ->fields[static_cast<std::size_t>(
           FindField(db.Template(), kServiceKind, FieldList::Declarations, "audio_count"))]
       .name = "spare";
-  db.modified = false;
+  db.view.modified = false;
   db.BuildAllServicesList();
-  EXPECT_FALSE(db.modified);
+  EXPECT_FALSE(db.view.modified);
 }
 
 TEST(ChannelDatabase, SetFieldIfChangedWritesOnlyADifference) {
@@ -229,9 +229,9 @@ TEST(ChannelDatabase, SetFieldIfChangedWritesOnlyADifference) {
   ChannelDatabase& db = t.db;
   const int name = FindField(db.Template(), kServiceKind, FieldList::Columns, "Service Name");
   EXPECT_TRUE(db.SetFieldIfChanged(kServiceKind, 0, name, "Das Erste HD"));
-  EXPECT_FALSE(db.modified);
+  EXPECT_FALSE(db.view.modified);
   EXPECT_TRUE(db.SetFieldIfChanged(kServiceKind, 0, name, "Das Erste"));
-  EXPECT_TRUE(db.modified);
+  EXPECT_TRUE(db.view.modified);
   EXPECT_FALSE(db.SetFieldIfChanged(kServiceKind, 99, name, "x"));
 }
 

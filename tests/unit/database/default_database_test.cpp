@@ -111,7 +111,7 @@ TEST(DefaultDatabase, GeneratesTheExactBytesOfBothForms) {
   for (const bool with_order : {false, true}) {
     SCOPED_TRACE(with_order ? "df2" : "ddf");
     TestDatabase t(OneTransponder({kErste, kBayern}));
-    t.db.withoutOrder = !with_order;
+    t.db.view.withoutOrder = !with_order;
     Bytes file = FileBuffer();
 
     ASSERT_TRUE(GenerateDefaultDatabase(t.db, file));
@@ -133,7 +133,7 @@ TEST(DefaultDatabase, SkipsFreeEntriesOfATransponderList) {
   const int bayern = services[1];
   t.db.FreeNode(kServiceKind, erste);
   services = {-1, erste, bayern, 4000};
-  t.db.withoutOrder = true;
+  t.db.view.withoutOrder = true;
   Bytes file = FileBuffer();
 
   ASSERT_TRUE(GenerateDefaultDatabase(t.db, file));
@@ -214,7 +214,7 @@ TEST(DefaultDatabase, WithoutADefaultServiceLayoutTheServiceRecordGoesOutWithIts
   const ServiceSpec rai{"Rai 1", 1, 3401, 512, 100, 5, 200, 512, 0x80, 1, 0};
   TestDatabase t(OneTransponder({rai}));
   t.db.Template().ClearLayout(kDefaultServiceKind);
-  t.db.withoutOrder = true;
+  t.db.view.withoutOrder = true;
   Bytes file = FileBuffer();
 
   ASSERT_TRUE(GenerateDefaultDatabase(t.db, file));
@@ -279,7 +279,7 @@ TEST(DefaultDatabase, AFullAreaKeepsWhatFitsWithCountsThatMatchIt) {
   for (const OverflowCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.area) + (c.withOrder ? " df2" : " ddf"));
     TestDatabase t(testing::SmallLineup());
-    t.db.withoutOrder = !c.withOrder;
+    t.db.view.withoutOrder = !c.withOrder;
     Bytes chunk = FileBuffer(c.area);
 
     ASSERT_TRUE(GenerateDefaultDatabase(t.db, chunk));
@@ -333,7 +333,7 @@ TEST(DefaultDatabase, FailuresSayGenerationFailedAndStampNothing) {
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.what);
     TestDatabase t(OneTransponder({kErste, kBayern}));
-    t.db.withoutOrder = true;
+    t.db.view.withoutOrder = true;
     c.spoil(t.db);
     Bytes chunk = FileBuffer(c.area);
 
@@ -408,7 +408,7 @@ TEST(DefaultDatabase, RoundTripKeepsTheTreeAndInDf2TheOrderNumbers) {
   for (const bool with_order : {true, false}) {
     SCOPED_TRACE(with_order ? "df2" : "ddf");
     TestDatabase source(lineup);
-    source.db.withoutOrder = !with_order;
+    source.db.view.withoutOrder = !with_order;
     Bytes file = FileBuffer();
     ASSERT_TRUE(GenerateDefaultDatabase(source.db, file));
     const Bytes stored(AreaOf(file).begin(), AreaOf(file).end());
@@ -428,8 +428,8 @@ TEST(DefaultDatabase, RoundTripKeepsTheTreeAndInDf2TheOrderNumbers) {
     const std::vector<Satellite> got = Describe(loaded.db);
     ASSERT_EQ(got, expected);
     EXPECT_EQ(got[0].transponders[1].label, "[ 2 ]  TP_12187_V_27500");
-    EXPECT_EQ(loaded.db.withoutOrder, !with_order);
-    EXPECT_FALSE(loaded.db.modified);
+    EXPECT_EQ(loaded.db.view.withoutOrder, !with_order);
+    EXPECT_FALSE(loaded.db.view.modified);
     const NavigatorTree& nav = loaded.db.Navigator();
     EXPECT_EQ(nav.Selected(), nav.FindRoot(TreeItemKind::AllServicesRoot));
     const ItemId sat_root = nav.FindRoot(TreeItemKind::SatelliteRoot);
@@ -445,7 +445,7 @@ TEST(DefaultDatabase, LoadNeedsVersionTwoAfterTheMagic) {
       LoadDefaultDatabase(old_version.db, Bytes{0xFE, 0xEF, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00}));
   TestDatabase empty({});
   EXPECT_TRUE(LoadDefaultDatabase(empty.db, Bytes{0xFE, 0xEF, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00}));
-  EXPECT_FALSE(empty.db.withoutOrder);
+  EXPECT_FALSE(empty.db.view.withoutOrder);
 }
 
 // Every stream cut short, and every count raised past the data, is refused; the reader never
@@ -454,7 +454,7 @@ TEST(DefaultDatabase, LoadRefusesStreamsThatEndBeforeTheirCounts) {
   for (const bool with_order : {false, true}) {
     SCOPED_TRACE(with_order ? "df2" : "ddf");
     TestDatabase source(OneTransponder({kErste, kBayern}));
-    source.db.withoutOrder = !with_order;
+    source.db.view.withoutOrder = !with_order;
     Bytes file = FileBuffer();
     ASSERT_TRUE(GenerateDefaultDatabase(source.db, file));
     const std::size_t length = LoadBe32(file.data() + 4) - 112;

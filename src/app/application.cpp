@@ -1,0 +1,25 @@
+#include "app/application.hpp"
+
+#include <QApplication>
+#include <QIcon>
+#include <QTimer>
+
+#include "app/main_window.hpp"
+
+namespace kestravin {
+
+int Application::Run(const QStringList& arguments) {
+  QApplication::setOrganizationName("Kestravin");
+  QApplication::setApplicationName("Kestravin");
+  QApplication::setWindowIcon(QIcon::fromTheme("kestravin", QIcon(":/kestravin.png")));
+  MainWindow frame;
+  frame.show();
+  // Once the window shows: the template, then the file the command line names.
+  QTimer::singleShot(0, &frame, [&frame, arguments] {
+    frame.StartUp();
+    if (arguments.size() > 1) frame.OpenPath(arguments.at(1));
+  });
+  return QApplication::exec();
+}
+
+}  // namespace kestravin

@@ -1,0 +1,15 @@
+// The application: its names, the main window, and a file named on the command line.
+#pragma once
+
+#include <QStringList>
+
+namespace kestravin {
+
+class Application {
+ public:
+  // Shows the main window, sets the template up and opens the first argument as File → Open
+  // does; returns the event loop's status.
+  int Run(const QStringList& arguments);
+};
+
+}  // namespace kestravin

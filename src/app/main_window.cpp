@@ -1,0 +1,264 @@
+#include "app/main_window.hpp"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+#include "app/editing_controller.hpp"
+#include "document/template_setup.hpp"
+#include "link/com_port.hpp"
+#include "link/port_list.hpp"
+#include "link/serial_port_form.hpp"
+#include "support/version.hpp"
+#include "ui/download_dialog.hpp"
+#include "ui/file_dialog.hpp"
+#include "ui/navigator_view.hpp"
+#include "ui/port_settings_dialog.hpp"
+#include "ui/service_list_view.hpp"
+#include "ui/service_pane.hpp"
+#include "ui/service_type_bar.hpp"
+#include "ui/upload_dialog.hpp"
+
+namespace kestravin {
+namespace {
+
+constexpr int kNavigatorWidth = 200;
+constexpr const char* kRecentFiles = "Recent File List";
+constexpr int kRecentFileCount = 4;
+constexpr const char* kSerialPort = "Serial Port";
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), prompter_(this) {
+  navigator_ = new NavigatorView(doc_.Database().Navigator());
+  view_ = new ServiceListView(doc_.Database(), doc_.List());
+  auto* right = new ServicePane(view_);
+  switch_ = right->TypeBar();
+  auto* columns = new QSplitter(Qt::Horizontal, this);
+  columns->addWidget(navigator_);
+  columns->addWidget(right);
+  columns->setStretchFactor(1, 1);
+  columns->setSizes({kNavigatorWidth, 800});
+  setCentralWidget(columns);
+
+  connect(navigator_, &NavigatorView::NodeSelected, view_, &ServiceListView::ShowNode);
+  connect(switch_, &ServiceTypeBar::filterChosen, view_, &ServiceListView::SetServiceTypeFilter);
+  editing_ = new EditingController(doc_, *navigator_, *view_, this);
+
+  BuildMenus();
+  BuildToolBar();
+  BuildStatusBar();
+  EnableFileCommands(false, false);
+  RefreshTitle();
+  resize(1000, 680);
+}
+
+// The panes go first: their models follow the document's tree and list to the end.
+MainWindow::~MainWindow() {
+  delete takeCentralWidget();
+}
+
+QAction* MainWindow::Action(const QString& object_name) const {
+  return findChild<QAction*>(object_name);
+}
+
+void MainWindow::BuildMenus() {
+  const auto add = [this](QMenu* menu, const char* name, const QString& text, QKeySequence key,
+                          auto slot) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    if (!key.isEmpty()) action->setShortcut(key);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+  };
+  QMenu* file = menuBar()->addMenu("&File");
+  add(file, "open", "&Open...", QKeySequence::Open, &MainWindow::OnOpen);
+  file->addSeparator();
+  saveGroup_ = {add(file, "save", "&Save", QKeySequence::Save, &MainWindow::OnSave),
+                add(file, "saveAs", "Save &As...", {}, &MainWindow::OnSaveAs)};
+  file->addSeparator();
+  saveGroup_.append(add(file, "close", "&Close", {}, &MainWindow::OnClose));
+  file->addSeparator();
+  add(file, "exit", "E&xit", {}, &QWidget::close);
+
+  QMenu* edit = menuBar()->addMenu("&Edit");
+  add(edit, "find", "&Find", QKeySequence(Qt::CTRL | Qt::Key_F), [this] { view_->FindService(); });
+  add(edit, "switch", "S&witch", QKeySequence(Qt::CTRL | Qt::Key_W),
+      [this] { editing_->RunListCommand(ListCommand::Switch); });
+
+  QMenu* process = menuBar()->addMenu("&Process");
+  add(process, "upload", "&UpLoad  (STB --> PC)", {}, &MainWindow::OnUpload);
+  download_ = add(process, "download", "&DownLoad  (PC --> STB)", {}, &MainWindow::OnDownload);
+  process->addSeparator();
+  add(process, "downloadFile", "DownLoad &File (PC --> STB)", {}, &MainWindow::OnDownloadFile);
+
+  QMenu* setting = menuBar()->addMenu("&Setting");
+  add(setting, "serialPort", "Serial &Port", {}, &MainWindow::OnSerialPort);
+
+  QMenu* help = menuBar()->addMenu("&Help");
+  add(help, "about", "&About Kestravin...", {}, &MainWindow::OnAbout);
+}
+
+void MainWindow::BuildToolBar() {
+  QToolBar* tools = addToolBar("Standard");
+  tools->setObjectName("toolBar");
+  QAction* open = tools->addAction(style()->standardIcon(QStyle::SP_DialogOpenButton), "Open");
+  open->setToolTip("Open");
+  connect(open, &QAction::triggered, this, &MainWindow::OnOpen);
+  QAction* save = tools->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), "Save");
+  save->setToolTip("Save");
+  save->setObjectName("toolSave");
+  connect(save, &QAction::triggered, this, &MainWindow::OnSave);
+  saveGroup_.append(save);
+}
+
+// The platform tells no lock-key state to a Qt program, so the indicators stay grayed.
+void MainWindow::BuildStatusBar() {
+  statusBar()->showMessage("Ready");
+  for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
+    auto* label = new QLabel(indicator);
+    label->setEnabled(false);
+    statusBar()->addPermanentWidget(label);
+  }
+}
+
+void MainWindow::EnableFileCommands(bool save_group, bool download) {
+  for (QAction* action : saveGroup_)
+    action->setEnabled(save_group);
+  download_->setEnabled(download);
+}
+
+bool MainWindow::SaveGroupEnabled() const {
+  return saveGroup_.front()->isEnabled();
+}
+
+bool MainWindow::DownloadEnabled() const {
+  return download_->isEnabled();
+}
+
+void MainWindow::RefreshTitle() {
+  setWindowTitle(QString::fromStdString(doc_.File().Title()));
+}
+
+void MainWindow::StartUp() {
+  portNumber_ = SettlePortNumber(QSettings().value(kSerialPort, 0).toInt(), ListPorts(), CanOpen);
+  ChannelDatabase& db = doc_.Database();
+  db.view.serviceTypeFilter = 2;
+  if (SetUpTemplate(db.Template(), prompter_)) doc_.List().BuildColumns(kServiceKind);
+}
+
+void MainWindow::OnOpen() {
+  doc_.File().AskToSave();
+  const auto path = FileDialog::GetOpenFile(this, kOpenFilter);
+  if (path) OpenPath(*path);
+}
+
+void MainWindow::OpenPath(const QString& path) {
+  switch (doc_.File().Open(path.toStdString())) {
+    case OpenedAs::Image:
+      EnableFileCommands(true, true);
+      break;
+    case OpenedAs::DefaultDbFile:
+      EnableFileCommands(true, false);
+      break;
+    case OpenedAs::Nothing:
+      return;
+  }
+  RememberRecentFile(path);
+  RefreshTitle();
+}
+
+// The last four files opened, newest first; no menu shows them.
+void MainWindow::RememberRecentFile(const QString& path) {
+  QSettings settings;
+  QStringList recent = settings.value(kRecentFiles).toStringList();
+  recent.removeAll(path);
+  recent.prepend(path);
+  while (recent.size() > kRecentFileCount)
+    recent.removeLast();
+  settings.setValue(kRecentFiles, recent);
+}
+
+void MainWindow::OnSave() {
+  doc_.File().Save();
+  RefreshTitle();
+}
+
+void MainWindow::OnSaveAs() {
+  doc_.File().SaveAs();
+  RefreshTitle();
+}
+
+void MainWindow::OnClose() {
+  doc_.File().Close();
+  EnableFileCommands(false, false);
+  RefreshTitle();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  doc_.File().Close();
+  event->accept();
+}
+
+void MainWindow::OnAbout() {
+  QMessageBox about(this);
+  about.setWindowTitle("About Kestravin");
+  about.setIconPixmap(windowIcon().pixmap(48, 48));
+  about.setText(QString("Kestravin Version %1").arg(kProgramVersion));
+  about.setStandardButtons(QMessageBox::Ok);
+  about.exec();
+}
+
+// The receiver's commands. A transfer runs in its own dialog; only the file flows around it
+// touch the open database.
+void MainWindow::OnUpload() {
+  OnClose();
+  const auto path = prompter_.ChooseSaveFile("Save Bin File(*.bin)");
+  if (!path) return;
+  UploadDialog upload({*path, {PortDevice(), kBaudRate, linkTimings_}}, prompter_, this);
+  if (upload.exec() != QDialog::Accepted) return;
+  doc_.File().OpenUploadedImage(*path);
+  RememberRecentFile(QString::fromStdString(*path));
+  RefreshTitle();
+  EnableFileCommands(true, true);
+}
+
+void MainWindow::OnDownload() {
+  const auto path = doc_.File().ImageForDownload();
+  RefreshTitle();
+  if (path) RunDownload(*path);
+}
+
+void MainWindow::OnDownloadFile() {
+  const auto path = prompter_.ChooseOpenFile("Bin File(*.bin)");
+  if (path) RunDownload(*path);
+}
+
+void MainWindow::RunDownload(const std::string& path) {
+  const auto chunks = prompter_.ChooseChunks("Download config", {true, false}, false);
+  if (!chunks || (!chunks->defaultChunk && !chunks->userChunk)) return;
+  DownloadDialog download({path, *chunks, {PortDevice(), kBaudRate, linkTimings_}}, prompter_,
+                          this);
+  download.exec();
+}
+
+void MainWindow::OnSerialPort() {
+  PortSettingsDialog dialog(SerialPortForm(portNumber_, ListPorts(), CanOpen), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  portNumber_ = dialog.PortNumber();
+  QSettings().setValue(kSerialPort, portNumber_);
+}
+
+std::string MainWindow::PortDevice() const {
+  return ResolvePort(std::to_string(portNumber_), ListPorts()).value_or("");
+}
+
+}  // namespace kestravin

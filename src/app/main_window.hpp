@@ -1,0 +1,79 @@
+// The main window: the navigator beside the TV/Radio strip and the service list, the menu,
+// the tool bar and the status bar, and the file commands.
+#pragma once
+
+#include <QMainWindow>
+
+#include "app/editor_document.hpp"
+#include "link/link_timings.hpp"
+#include "support/prompter.hpp"
+#include "ui/qt_prompter.hpp"
+
+class QAction;
+
+namespace kestravin {
+
+class ServiceListView;
+class EditingController;
+class NavigatorView;
+class ServiceTypeBar;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // Sets up the template and the list's columns, as the window is first shown.
+  void StartUp();
+  // File → Open of a chosen path, as the open dialog hands it over.
+  void OpenPath(const QString& path);
+
+  EditorDocument& Doc() { return doc_; }
+  NavigatorView& Navigator() { return *navigator_; }
+  ServiceListView& View() { return *view_; }
+  ServiceTypeBar& TypeBar() { return *switch_; }
+  QtPrompter& Prompts() { return prompter_; }
+  bool SaveGroupEnabled() const;
+  bool DownloadEnabled() const;
+  QAction* Action(const QString& object_name) const;
+  // The receiver's port (1-based in the port list) and how long the link waits.
+  int PortNumber() const { return portNumber_; }
+  void SetLinkTimings(LinkTimings timings) { linkTimings_ = timings; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildToolBar();
+  void BuildStatusBar();
+  void EnableFileCommands(bool save_group, bool download);
+  void RefreshTitle();
+  void RememberRecentFile(const QString& path);
+  void OnOpen();
+  void OnSave();
+  void OnSaveAs();
+  void OnClose();
+  void OnAbout();
+  void OnUpload();
+  void OnDownload();
+  void OnDownloadFile();
+  void OnSerialPort();
+  void RunDownload(const std::string& path);
+  std::string PortDevice() const;
+
+  QtPrompter prompter_;
+  EditorDocument doc_{prompter_};
+  NavigatorView* navigator_ = nullptr;
+  ServiceListView* view_ = nullptr;
+  ServiceTypeBar* switch_ = nullptr;
+  QList<QAction*> saveGroup_;
+  QAction* download_ = nullptr;
+  EditingController* editing_ = nullptr;
+  int portNumber_ = 0;
+  LinkTimings linkTimings_ = LinkTimings::ForTimeoutScale(1.0);
+};
+
+}  // namespace kestravin

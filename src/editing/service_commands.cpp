@@ -1,0 +1,208 @@
+#include "editing/service_commands.hpp"
+
+#include <algorithm>
+#include <set>
+
+namespace kestravin {
+namespace {
+
+const RowReference* RefOf(const ServiceList& list, int row) {
+  if (row < 0 || row >= list.RowCount()) return nullptr;
+  return &list.Rows()[static_cast<std::size_t>(row)].ref;
+}
+
+// The node's list when `position` lies inside it.
+NodeServiceList* ListAt(ChannelDatabase& db, ItemId node, int position) {
+  TreeItemData* data = db.Navigator().Data(node);
+  if (data == nullptr || position < 0 ||
+      static_cast<std::size_t>(position) >= data->services.size()) {
+    return nullptr;
+  }
+  return &data->services;
+}
+
+// Exchanges the services of two rows, their list entries and their order numbers.
+bool ExchangeRows(ChannelDatabase& db, const ServiceList& list, int a, int b) {
+  const RowReference* ra = RefOf(list, a);
+  const RowReference* rb = RefOf(list, b);
+  if (ra == nullptr || rb == nullptr || ra->node != rb->node) return false;
+  NodeServiceList* services = ListAt(db, ra->node, std::max(ra->position, rb->position));
+  if (services == nullptr || std::min(ra->position, rb->position) < 0) return false;
+  auto& x = (*services)[static_cast<std::size_t>(ra->position)];
+  auto& y = (*services)[static_cast<std::size_t>(rb->position)];
+  std::swap(x, y);
+  db.SwapOrder(kServiceKind, x, y);
+  return true;
+}
+
+// The row shown for `entered` after the checks of the index dialog, or -1.
+int EnteredRow(ChannelDatabase& db, const ServiceList& list, int row, int entered) {
+  if (entered <= 0 || entered > list.RowCount()) {
+    db.Messages().ShowMessage("Invalid index");
+    return -1;
+  }
+  if (entered == row + 1) {
+    db.Messages().ShowMessage("Same to index selected");
+    return -1;
+  }
+  return entered - 1;
+}
+
+// Drops freed services from the lists that navigator items keep.
+void ForgetServices(NavigatorTree& tree, const std::set<int>& freed) {
+  for (ItemId item : tree.PreOrder()) {
+    const NodeServiceList& cached = tree.Data(item)->services;
+    if (std::ranges::none_of(cached, [&](int slot) { return freed.contains(slot); })) continue;
+    NodeServiceList kept;
+    std::ranges::copy_if(cached, std::back_inserter(kept),
+                         [&](int slot) { return !freed.contains(slot); });
+    tree.SetServices(item, std::move(kept));
+  }
+}
+
+}  // namespace
+
+std::optional<ServiceTarget> EditTarget(const ServiceList& list, int selected_row) {
+  const RowReference* ref = RefOf(list, selected_row);
+  if (ref == nullptr) return std::nullopt;
+  return ServiceTarget{ref->node, ref->position, ServiceEditMode::Edit};
+}
+
+std::optional<ServiceTarget> InsertTarget(const ChannelDatabase& db, const ServiceList& list,
+                                          int selected_row) {
+  const NavigatorTree& tree = db.Navigator();
+  const RowReference* ref = RefOf(list, selected_row);
+  if (ref == nullptr && tree.Selected() == kNoItem) return std::nullopt;
+  const ItemId node = ref != nullptr ? ref->node : tree.Selected();
+  const TreeItemData* data = tree.Data(node);
+  if (data == nullptr || data->kind != TreeItemKind::TransponderItem) return std::nullopt;
+  if (ref == nullptr) return ServiceTarget{node, 0, ServiceEditMode::Append};
+  return ServiceTarget{node, ref->position, ServiceEditMode::Insert};
+}
+
+void ServiceEdited(ServiceList& list, int row, const ServiceTarget& target) {
+  list.RefreshRows(target.position, target.position, row, target.owner);
+}
+
+void ServiceInserted(ChannelDatabase& db, ServiceList& list, const ServiceTarget& target) {
+  NavigatorTree& tree = db.Navigator();
+  // The satellite's list is rebuilt with the new service when the transponder is shown.
+  const ItemId satellite = tree.Parent(target.owner);
+  if (tree.Exists(satellite)) tree.SetServices(satellite, {});
+  list.Refill();
+  db.view.modified = true;
+}
+
+bool DeleteServices(ChannelDatabase& db, ServiceList& list, std::vector<int> rows) {
+  if (rows.empty()) return true;
+  std::ranges::sort(rows);
+  std::set<int> freed;
+  for (int row : rows) {
+    const char* failure = nullptr;
+    const RowReference* ref = RefOf(list, row);
+    const TreeItemData* node = ref == nullptr ? nullptr : db.Navigator().Data(ref->node);
+    if (row == -1) {
+      failure = "del failed 0";
+    } else if (ref == nullptr) {
+      failure = "del failed 1";
+    } else if (node == nullptr) {
+      failure = "del failed 2";
+    } else if (ref->position < 0 ||
+               static_cast<std::size_t>(ref->position) >= node->services.size()) {
+      failure = node->services.empty() ? "del failed 4" : "del failed 3";
+    }
+    if (failure != nullptr) {
+      db.Messages().ShowMessage(failure);
+      ForgetServices(db.Navigator(), freed);
+      return false;
+    }
+    auto& entry = db.Navigator().Data(ref->node)->services[static_cast<std::size_t>(ref->position)];
+    db.FreeNode(kServiceKind, entry);
+    freed.insert(entry);
+    entry = -1;
+  }
+  db.CloseOrderGaps();
+  ForgetServices(db.Navigator(), freed);
+  NavigatorTree& tree = db.Navigator();
+  if (const ItemId all = tree.FindRoot(TreeItemKind::AllServicesRoot); all != kNoItem) {
+    tree.SetServices(all, db.BuildAllServicesList());
+  }
+  list.Refill();
+  db.view.modified = true;
+  return true;
+}
+
+int MoveServiceDown(ChannelDatabase& db, ServiceList& list, int row) {
+  if (row < 0 || list.RowCount() < 2 || row >= list.RowCount() - 1) return -1;
+  if (!ExchangeRows(db, list, row, row + 1)) return -1;
+  const RowReference a = *RefOf(list, row);
+  const RowReference b = *RefOf(list, row + 1);
+  list.RefreshRows(std::min(a.position, b.position), std::max(a.position, b.position), row, a.node);
+  db.view.modified = true;
+  return row + 1;
+}
+
+int MoveServiceUp(ChannelDatabase& db, ServiceList& list, int row) {
+  if (row <= 0 || list.RowCount() < 2 || row >= list.RowCount()) return -1;
+  if (!ExchangeRows(db, list, row, row - 1)) return -1;
+  const RowReference a = *RefOf(list, row - 1);
+  const RowReference b = *RefOf(list, row);
+  list.RefreshRows(std::min(a.position, b.position), std::max(a.position, b.position), row - 1,
+                   a.node);
+  db.view.modified = true;
+  return row - 1;
+}
+
+int MoveServiceTo(ChannelDatabase& db, ServiceList& list, int row, int entered) {
+  if (row < 0 || list.RowCount() == 0) return -1;
+  const int target = EnteredRow(db, list, row, entered);
+  if (target < 0) return -1;
+  const RowReference from = *RefOf(list, row);
+  const RowReference to = *RefOf(list, target);
+  const int j = from.position;
+  const int i = to.position;
+  NodeServiceList* services = ListAt(db, from.node, std::max(i, j));
+  if (services == nullptr || std::min(i, j) < 0) return -1;
+  const int lo = std::min(i, j);
+  const int hi = std::max(i, j);
+  std::vector<std::int16_t> orders;
+  for (int p = lo; p <= hi; ++p) {
+    orders.push_back(
+        db.OrderOf(kServiceKind, (*services)[static_cast<std::size_t>(p)]).value_or(-1));
+  }
+  const auto first = services->begin();
+  if (i < j) {
+    std::rotate(first + i, first + j, first + j + 1);
+  } else {
+    std::rotate(first + j, first + j + 1, first + i + 1);
+  }
+  // Each position keeps the order number it had, so the receiver's numbering stays a set.
+  std::vector<std::int16_t> sorted = orders;
+  std::ranges::sort(sorted);
+  if (std::ranges::adjacent_find(sorted) != sorted.end()) {
+    db.Messages().ShowMessage("Order Error!");
+    return -1;
+  }
+  for (int p = lo; p <= hi; ++p) {
+    db.SetOrder(kServiceKind, (*services)[static_cast<std::size_t>(p)],
+                orders[static_cast<std::size_t>(p - lo)]);
+  }
+  list.RefreshRows(lo, hi, std::min(target, row), from.node);
+  db.view.modified = true;
+  return target;
+}
+
+int SwitchServices(ChannelDatabase& db, ServiceList& list, int row, int entered) {
+  if (row < 0 || list.RowCount() == 0) return -1;
+  const int target = EnteredRow(db, list, row, entered);
+  if (target < 0) return -1;
+  const RowReference from = *RefOf(list, row);
+  const RowReference to = *RefOf(list, target);
+  if (!ExchangeRows(db, list, row, target)) return -1;
+  list.RefreshRows(std::min(from.position, to.position), std::max(from.position, to.position),
+                   std::min(target, row), from.node);
+  db.view.modified = true;
+  return target;
+}
+
+}  // namespace kestravin

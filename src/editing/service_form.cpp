@@ -1,0 +1,315 @@
+#include "editing/service_form.hpp"
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+
+#include "database/field_range.hpp"
+#include "support/utf.hpp"
+
+namespace kestravin {
+namespace {
+
+constexpr int kTvRow = 0;
+constexpr int kRadioRow = 1;
+constexpr int kRadioOnly = 0;
+constexpr int kTvOnly = 1;
+constexpr const char* kNoVideo = "8191";
+constexpr std::size_t kListGrowth = 64;
+
+// The receiver's blank service: the bytes a new service starts from before its fields are
+// written, whatever the layout makes of them.
+std::array<std::uint8_t, 256> DefaultServiceBytes() {
+  std::array<std::uint8_t, 256> bytes{};
+  bytes[2] = 0xA0;
+  bytes[3] = 0x20;
+  bytes[7] = 0x01;
+  bytes[11] = 0x02;
+  bytes[12] = 0xA0;
+  bytes[18] = 0xFF;
+  bytes[19] = 0x1F;
+  bytes[20] = 0x50;
+  bytes[32] = 0x30;
+  return bytes;
+}
+
+bool InRange(std::int32_t value, std::int32_t lo, std::int32_t hi) {
+  return value >= lo && value <= hi;
+}
+
+// Stores `slot` at `position`, shifting later services up to the first free entry; the
+// entry used.
+int PutIntoList(NodeServiceList& list, int position) {
+  auto free = std::find(list.begin(), list.end(), -1);
+  int b = static_cast<int>(free - list.begin());
+  if (free == list.end()) list.resize(list.size() + kListGrowth, -1);
+  if (position >= 0 && position < b) {
+    std::move_backward(list.begin() + position, list.begin() + b, list.begin() + b + 1);
+    b = position;
+  }
+  return b;
+}
+
+// One pass that carries the new service's order number up past smaller ones behind it.
+void OrderFrom(ChannelDatabase& db, const NodeServiceList& list, int b) {
+  for (std::size_t k = static_cast<std::size_t>(b); k + 1 < list.size(); ++k) {
+    if (list[k] == -1 || list[k + 1] == -1) return;
+    const auto here = db.OrderOf(kServiceKind, list[k]);
+    const auto next = db.OrderOf(kServiceKind, list[k + 1]);
+    if (!here || !next) return;
+    if (*next == *here) {
+      db.Messages().ShowMessage("Order Error!");
+      return;
+    }
+    if (*next < *here) db.SwapOrder(kServiceKind, list[k], list[k + 1]);
+  }
+}
+
+}  // namespace
+
+int InsertService(ChannelDatabase& db, ItemId owner, int position) {
+  TreeItemData* data = db.Navigator().Data(owner);
+  if (data == nullptr) return -1;
+  const FreeOrder free = db.FirstFreeOrder();
+  const int order = free.free >= 0 ? free.free : free.max + 1;
+  const int slot = db.AllocNode(kServiceKind);
+  if (slot < 0) {
+    db.Messages().ShowMessage("AllocNode for Program failed");
+    return -1;
+  }
+  const auto record = db.RecordBytes(kServiceKind, slot);
+  const auto blank = DefaultServiceBytes();
+  std::copy_n(blank.begin(), std::min(blank.size(), record.size()), record.begin());
+
+  NodeServiceList& list = data->services;
+  const int b = PutIntoList(list, position);
+  list[static_cast<std::size_t>(b)] = slot;
+  db.SetOrder(kServiceKind, slot, static_cast<std::int16_t>(order));
+  OrderFrom(db, list, b);
+
+  const auto link = [&](const char* name, int value) {
+    const int column = FindField(db.Template(), kServiceKind, FieldList::Columns, name);
+    if (column >= 0) db.SetFieldIfChanged(kServiceKind, slot, column, std::to_string(value));
+  };
+  if (data->kind == TreeItemKind::TransponderItem) link("Transponder", data->tpId);
+  if (data->kind == TreeItemKind::TransponderItem || data->kind == TreeItemKind::SatelliteItem) {
+    link("sat_id", data->satelliteId);
+  }
+  db.Navigator().NotifyChanged(owner);
+  return slot;
+}
+
+ServiceForm::ServiceForm(ChannelDatabase& db, ItemId owner, int selected_position,
+                         ServiceEditMode mode)
+    : db_(db), owner_(owner), mode_(mode), position_(selected_position) {
+  if (mode == ServiceEditMode::Append) {
+    const TreeItemData* data = db.Navigator().Data(owner);
+    position_ = data == nullptr ? 0 : ValidServiceCount(data->services);
+  }
+  Reset();
+}
+
+void ServiceForm::Reset() {
+  if (mode_ == ServiceEditMode::Edit) {
+    Load();
+  } else {
+    SetDefaults();
+  }
+}
+
+void ServiceForm::SetDefaults() {
+  values = ServiceValues{};
+  values.name = "New Channel";
+  values.typeRow = kTvRow;
+  values.videoPid = "0";
+  ApplyFilter();
+  values.audio1 = values.audio2 = values.audio3 = values.pcrPid = "0";
+  values.serviceId = "0";
+}
+
+void ServiceForm::ApplyFilter() {
+  values.typeEnabled =
+      db_.view.serviceTypeFilter != kTvOnly && db_.view.serviceTypeFilter != kRadioOnly;
+  if (db_.view.serviceTypeFilter == kRadioOnly) {
+    if (mode_ != ServiceEditMode::Edit) values.typeRow = kRadioRow;
+    values.videoPid = kNoVideo;
+    values.videoPidEnabled = false;
+  }
+}
+
+void ServiceForm::Load() {
+  if (auto name = Read("Service Name")) values.name = *name;
+  if (auto type = ReadNumber("Service Type")) {
+    if (const int row = RowOfValue(kChannelTypes, *type); row >= 0) {
+      values.typeRow = row;
+    }
+    values.videoPidEnabled = values.typeRow != kRadioRow;
+  }
+  ApplyFilter();
+  const std::pair<const char*, std::string*> pids[] = {{"Video Pid", &values.videoPid},
+                                                       {"Audio Pid1", &values.audio1},
+                                                       {"Audio Pid2", &values.audio2},
+                                                       {"Audio Pid3", &values.audio3},
+                                                       {"PCR Pid", &values.pcrPid}};
+  for (const auto& [name, box] : pids) {
+    if (auto value = Read(name)) *box = *value;
+  }
+  if (auto fav = ReadNumber("Favorite Groups")) {
+    values.favorites = static_cast<std::uint8_t>(*fav & 0xFF);
+  }
+  if (auto scramble = ReadNumber("Scramble")) {
+    if (const int row = RowOfValue(kScrambleChoices, *scramble); row >= 0) {
+      values.scrambleRow = row;
+    }
+  }
+  if (auto sid = Read("Service ID")) values.serviceId = *sid;
+}
+
+void ServiceForm::ChooseType(int row) {
+  values.typeRow = row;
+  if (row == kRadioRow) {
+    values.videoPid = kNoVideo;
+    values.videoPidEnabled = false;
+  } else if (row == kTvRow) {
+    values.videoPidEnabled = true;
+    if (auto video = Read("Video Pid")) values.videoPid = *video;
+  }
+}
+
+void ServiceForm::ServiceIdEdited() {
+  values.videoPidEnabled = true;
+}
+
+std::optional<FormMessage> ServiceForm::TakeNumbers() {
+  if (Utf8Length(values.name) > static_cast<std::size_t>(kChannelNameLimit)) {
+    return FormMessage{TooManyCharacters(kChannelNameLimit), kChannelNameBox};
+  }
+  const auto sid = ReadUnsigned(values.serviceId);
+  if (!sid) return FormMessage{std::string(kEnterPositiveInteger), kServiceIdBox};
+  numbers_.serviceId = *sid;
+  const std::tuple<const std::string&, std::int32_t&, int> pids[] = {
+      {values.videoPid, numbers_.videoPid, kVideoPidBox},
+      {values.audio1, numbers_.audio1, kAudio1Box},
+      {values.audio2, numbers_.audio2, kAudio2Box},
+      {values.audio3, numbers_.audio3, kAudio3Box},
+      {values.pcrPid, numbers_.pcrPid, kPcrPidBox}};
+  for (const auto& [text, number, box] : pids) {
+    const auto value = ReadInteger(text);
+    if (!value) return FormMessage{std::string(kEnterInteger), box};
+    number = *value;
+  }
+  return std::nullopt;
+}
+
+std::optional<FormMessage> ServiceForm::CheckPids() const {
+  if (values.typeRow == kRadioRow) {
+    if (!InRange(numbers_.videoPid, 32, 8191))
+      return FormMessage{"Video Pid: [32,  8191]", kVideoPidBox};
+  } else if (!InRange(numbers_.videoPid, 32, 8190)) {
+    return FormMessage{"Video Pid: [32,  8190]", kVideoPidBox};
+  }
+  if (!InRange(numbers_.audio1, 32, 8191))
+    return FormMessage{"Audio Pid1:  [32,  8191]", kAudio1Box};
+  if (numbers_.audio2 != 0 && !InRange(numbers_.audio2, 32, 8191)) {
+    return FormMessage{"Audio Pid2:  0 or [32,  8191]", kAudio2Box};
+  }
+  if (numbers_.audio3 != 0 && !InRange(numbers_.audio3, 32, 8191)) {
+    return FormMessage{"Audio Pid3:  0 or [32,  8191]", kAudio3Box};
+  }
+  if (!InRange(numbers_.pcrPid, 32, 8191)) return FormMessage{"PCR Pid: [32,  8191]", kPcrPidBox};
+  return std::nullopt;
+}
+
+// Whatever the checks above allowed, a value must fit the bits of its field.
+std::optional<FormMessage> ServiceForm::CheckFieldRanges() const {
+  const std::tuple<const char*, std::int64_t, int> boxes[] = {
+      {"Service ID", numbers_.serviceId, kServiceIdBox},
+      {"Video Pid", numbers_.videoPid, kVideoPidBox},
+      {"Audio Pid1", numbers_.audio1, kAudio1Box},
+      {"Audio Pid2", numbers_.audio2, kAudio2Box},
+      {"Audio Pid3", numbers_.audio3, kAudio3Box},
+      {"PCR Pid", numbers_.pcrPid, kPcrPidBox}};
+  for (const auto& [name, value, box] : boxes) {
+    if (auto refusal = CheckColumnRange(db_.Template(), kServiceKind, name, value, name, box)) {
+      return refusal;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<FormMessage> ServiceForm::Accept() {
+  if (auto refusal = TakeNumbers()) return refusal;
+  if (values.name.empty()) return FormMessage{"Empty channel name!", -1};
+  // A service with an ID of its own finds its PIDs in the stream.
+  if (numbers_.serviceId == 0) {
+    if (auto refusal = CheckPids()) return refusal;
+  }
+  return CheckFieldRanges();
+}
+
+bool ServiceForm::Write() {
+  int slot = -1;
+  if (mode_ == ServiceEditMode::Edit) {
+    slot = Slot();
+  } else {
+    slot = InsertService(db_, owner_, position_);
+  }
+  if (slot < 0) return false;
+  WriteField(slot, "Service Name", values.name);
+  if (values.typeRow >= 0) {
+    WriteField(slot, "Service Type", std::to_string(kChannelTypes[values.typeRow].value));
+  }
+  WriteField(slot, "Video Pid", std::to_string(numbers_.videoPid));
+  const std::tuple<const char*, std::int32_t, const char*> audio[] = {
+      {"Audio Pid1", numbers_.audio1, "Audio Pid1 invalid"},
+      {"Audio Pid2", numbers_.audio2, "Audio Pid2 invalid"},
+      {"Audio Pid3", numbers_.audio3, "Audio Pid3 invalid"}};
+  for (auto [name, pid, complaint] : audio) {
+    if (Column(name) < 0) continue;
+    if (pid != 0 && !InRange(pid, 32, 8191)) {
+      db_.Messages().ShowMessage(complaint);
+      pid = 0;
+    }
+    WriteField(slot, name, std::to_string(pid));
+  }
+  WriteField(slot, "PCR Pid", std::to_string(numbers_.pcrPid));
+  WriteField(slot, "Favorite Groups", std::to_string(values.favorites));
+  if (values.scrambleRow >= 0) {
+    WriteField(slot, "Scramble", std::to_string(kScrambleChoices[values.scrambleRow].value));
+  }
+  WriteField(slot, "Service ID", std::to_string(numbers_.serviceId));
+  return true;
+}
+
+int ServiceForm::Slot() const {
+  const TreeItemData* data = db_.Navigator().Data(owner_);
+  if (data == nullptr || position_ < 0 ||
+      static_cast<std::size_t>(position_) >= data->services.size()) {
+    return -1;
+  }
+  return data->services[static_cast<std::size_t>(position_)];
+}
+
+int ServiceForm::Column(const char* name) const {
+  return FindField(db_.Template(), kServiceKind, FieldList::Columns, name);
+}
+
+std::optional<std::string> ServiceForm::Read(const char* name) const {
+  const int slot = Slot();
+  const int column = Column(name);
+  if (slot < 0 || column < 0) return std::nullopt;
+  return db_.Fields().ReadColumn(kServiceKind, slot, column);
+}
+
+std::optional<std::int32_t> ServiceForm::ReadNumber(const char* name) const {
+  const int slot = Slot();
+  if (slot < 0) return std::nullopt;
+  return db_.ReadNumber(kServiceKind, slot, Column(name));
+}
+
+void ServiceForm::WriteField(int slot, const char* name, const std::string& text) {
+  const int column = Column(name);
+  if (column >= 0) db_.SetFieldIfChanged(kServiceKind, slot, column, text);
+}
+
+}  // namespace kestravin

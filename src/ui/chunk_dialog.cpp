@@ -1,0 +1,46 @@
+#include "ui/chunk_dialog.hpp"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QVBoxLayout>
+
+namespace kestravin {
+
+ChunkDialog::ChunkDialog(const QString& caption, ChunkChoice initial, bool exclusive,
+                         QWidget* parent)
+    : QDialog(parent),
+      defaultBox_(new QCheckBox("Default Chunk", this)),
+      userBox_(new QCheckBox("User  Chunk", this)),
+      choice_(initial),
+      exclusive_(exclusive) {
+  setWindowTitle(caption);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(defaultBox_);
+  layout->addWidget(userBox_);
+  layout->addWidget(buttons);
+  connect(defaultBox_, &QCheckBox::clicked, this, [this] { OnClicked(ChunkBox::Default); });
+  connect(userBox_, &QCheckBox::clicked, this, [this] { OnClicked(ChunkBox::User); });
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  ShowChoice();
+}
+
+std::optional<ChunkChoice> ChunkDialog::Ask(QWidget* parent, const QString& caption,
+                                            ChunkChoice initial, bool exclusive) {
+  ChunkDialog dialog(caption, initial, exclusive, parent);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Choice();
+}
+
+void ChunkDialog::OnClicked(ChunkBox box) {
+  choice_ = ClickChunkBox(choice_, box, exclusive_);
+  ShowChoice();
+}
+
+void ChunkDialog::ShowChoice() {
+  defaultBox_->setChecked(choice_.defaultChunk);
+  userBox_->setChecked(choice_.userChunk);
+}
+
+}  // namespace kestravin

@@ -1,0 +1,42 @@
+// "FIND": the text to look for in the service list and whether a part of a name will do.
+// "Next" asks for the next match and leaves the dialog open.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace kestravin {
+
+struct FindRequest {
+  QString text;
+  bool partial = false;
+};
+
+class FindDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit FindDialog(QWidget* parent = nullptr);
+
+  FindRequest Request() const;
+
+  // Runs the dialog, calling `on_next` at each press of "Next"; the request on OK, nothing on
+  // Cancel.
+  static std::optional<FindRequest> Ask(QWidget* parent,
+                                        const std::function<void(const FindRequest&)>& on_next);
+
+ signals:
+  void nextRequested(const QString& text, bool partial);
+
+ private:
+  QLineEdit* textBox_;
+  QCheckBox* partialBox_;
+};
+
+}  // namespace kestravin

@@ -1,0 +1,98 @@
+#include "ui/navigator_view.hpp"
+
+#include <QHeaderView>
+#include <QMenu>
+
+#include "ui/view_style.hpp"
+
+namespace kestravin {
+namespace {
+
+// Separators after the first and the third item.
+constexpr struct {
+  NavigatorCommand command;
+  const char* text;
+  bool separator_after;
+} kMenuItems[kNavigatorMenuItems] = {
+    {NavigatorCommand::Edit, "Edit ", true},
+    {NavigatorCommand::Add, "Add  Information", false},
+    {NavigatorCommand::Delete, "Delete Information", true},
+    {NavigatorCommand::MoveUp, "Move Up", false},
+    {NavigatorCommand::MoveDown, "Move Down", false},
+    {NavigatorCommand::MoveTo, "Move Information", false},
+};
+
+}  // namespace
+
+NavigatorView::NavigatorView(NavigatorTree& tree, QWidget* parent)
+    : QTreeView(parent), tree_(tree), model_(tree) {
+  setModel(&model_);
+  header()->hide();
+  // Long transponder labels scroll sideways rather than lose their numbers to an ellipsis.
+  header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  header()->setStretchLastSection(false);
+  setTextElideMode(Qt::ElideNone);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setRootIsDecorated(true);
+  setItemsExpandable(true);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setDragEnabled(false);
+  KeepSelectionVisible(*this);
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    if (QMenu* menu = BuildContextMenu(pos)) {
+      menu->exec(viewport()->mapToGlobal(pos));
+      delete menu;
+    }
+  });
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current) { OnCurrentChanged(current); });
+  connect(&model_, &NavigatorModel::TreeSelectionChanged, this,
+          [this](const QModelIndex& index) { OnTreeSelection(index); });
+  // "Satellite Information" opens as soon as it has satellites.
+  connect(&model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent) {
+    const TreeItemData* data = tree_.Data(model_.ItemOf(parent));
+    if (data != nullptr && data->kind == TreeItemKind::SatelliteRoot) expand(parent);
+  });
+  // An emptied or rebuilt tree has no selection: the list shows nothing until one is made.
+  connect(&model_, &QAbstractItemModel::modelReset, this,
+          [this] { emit NodeSelected(kNoItem, kNoItem); });
+}
+
+void NavigatorView::OnCurrentChanged(const QModelIndex& current) {
+  const ItemId item = model_.ItemOf(current);
+  if (item == kNoItem || tree_.Selected() == item) return;
+  tree_.Select(item);
+}
+
+// Every selection, the user's or the core's, hands the item and its parent to the list.
+void NavigatorView::OnTreeSelection(const QModelIndex& index) {
+  if (currentIndex() != index) setCurrentIndex(index);
+  const ItemId item = model_.ItemOf(index);
+  emit NodeSelected(item, item == kNoItem ? kNoItem : tree_.Parent(item));
+}
+
+QMenu* NavigatorView::BuildContextMenu(const QPoint& pos) {
+  const QModelIndex hit = indexAt(pos);
+  const ItemId item = model_.ItemOf(hit);
+  if (item == kNoItem) return nullptr;
+  SelectItem(item);
+  const NavigatorMenuState state = NavigatorMenu(tree_, item);
+  if (!state.shown) return nullptr;
+  auto* menu = new QMenu(this);
+  for (std::size_t i = 0; i < kNavigatorMenuItems; ++i) {
+    QAction* action = menu->addAction(kMenuItems[i].text);
+    action->setEnabled(state.enabled[i]);
+    connect(action, &QAction::triggered, this, [this, item, command = kMenuItems[i].command] {
+      emit CommandRequested(command, item);
+    });
+    if (kMenuItems[i].separator_after) menu->addSeparator();
+  }
+  return menu;
+}
+
+void NavigatorView::SelectItem(ItemId item) {
+  setCurrentIndex(model_.IndexOf(item));
+}
+
+}  // namespace kestravin

@@ -1,0 +1,41 @@
+// The navigator pane: the tree of satellites and transponders beside the service list.
+#pragma once
+
+#include <QTreeView>
+
+#include "database/navigator_tree.hpp"
+#include "editing/navigator_commands.hpp"
+#include "ui/navigator_model.hpp"
+
+class QMenu;
+
+namespace kestravin {
+
+class NavigatorView : public QTreeView {
+  Q_OBJECT
+
+ public:
+  explicit NavigatorView(NavigatorTree& tree, QWidget* parent = nullptr);
+
+  NavigatorModel& Model() { return model_; }
+  // The popup menu for a right click at `pos` (viewport coordinates): the item there is
+  // selected and the menu grayed by its kind and place; null off an item or where no menu is.
+  QMenu* BuildContextMenu(const QPoint& pos);
+  // Makes `item` the current item, as a click would.
+  void SelectItem(ItemId item);
+
+ signals:
+  // The user or the core selected `item`; `parent` is its parent item (kNoItem for a root).
+  void NodeSelected(ItemId item, ItemId parent);
+  // A popup-menu command on `item`.
+  void CommandRequested(NavigatorCommand command, ItemId item);
+
+ private:
+  void OnCurrentChanged(const QModelIndex& current);
+  void OnTreeSelection(const QModelIndex& index);
+
+  NavigatorTree& tree_;
+  NavigatorModel model_;
+};
+
+}  // namespace kestravin

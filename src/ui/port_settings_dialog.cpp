@@ -1,0 +1,49 @@
+#include "ui/port_settings_dialog.hpp"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kestravin {
+namespace {
+
+QComboBox* FixedList(const std::vector<std::string>& entries, int selected, QWidget* parent) {
+  auto* list = new QComboBox(parent);
+  for (const std::string& entry : entries)
+    list->addItem(QString::fromStdString(entry));
+  list->setCurrentIndex(selected < 0 ? list->count() - 1 : selected);
+  list->setEnabled(false);
+  return list;
+}
+
+}  // namespace
+
+PortSettingsDialog::PortSettingsDialog(const SerialPortForm& form, QWidget* parent)
+    : QDialog(parent), choices_(form.Choices()), port_(new QComboBox(this)) {
+  setWindowTitle("Configuration");
+  for (const SerialPortChoice& choice : choices_)
+    port_->addItem(QString::fromStdString(choice.label));
+  port_->setCurrentIndex(form.SelectedRow());
+  auto* fields = new QFormLayout;
+  fields->addRow("COM Port", port_);
+  fields->addRow("Bits Rate", FixedList(SerialPortForm::BitRates(), -1, this));
+  fields->addRow("Parity", FixedList(SerialPortForm::Parities(), 0, this));
+  fields->addRow("Data Bits", FixedList(SerialPortForm::DataBits(), -1, this));
+  fields->addRow("Stop Bits", FixedList(SerialPortForm::StopBits(), 0, this));
+  auto* buttons = new QDialogButtonBox(this);
+  buttons->addButton("OK", QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(fields);
+  layout->addWidget(buttons);
+}
+
+int PortSettingsDialog::PortNumber() const {
+  return SerialPortForm::NumberOf(choices_, port_->currentIndex());
+}
+
+}  // namespace kestravin

@@ -1,0 +1,28 @@
+// "Configuration": the serial port the receiver is reached on. Only "COM Port" can be chosen;
+// the other lists show the fixed line settings.
+#pragma once
+
+#include <QDialog>
+
+#include "link/serial_port_form.hpp"
+
+class QComboBox;
+
+namespace kestravin {
+
+class PortSettingsDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  PortSettingsDialog(const SerialPortForm& form, QWidget* parent = nullptr);
+
+  // The port number OK takes: the selected entry's, or 1 with none.
+  int PortNumber() const;
+  QComboBox* PortList() const { return port_; }
+
+ private:
+  std::vector<SerialPortChoice> choices_;
+  QComboBox* port_ = nullptr;
+};
+
+}  // namespace kestravin

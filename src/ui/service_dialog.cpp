@@ -1,0 +1,96 @@
+#include "ui/service_dialog.hpp"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ui/form_widgets.hpp"
+
+namespace kestravin {
+
+ServiceDialog::ServiceDialog(ServiceForm& form, QWidget* parent) : QDialog(parent), form_(form) {
+  setWindowTitle("Program Information");
+  for (QLineEdit*& box : boxes_)
+    box = new QLineEdit(this);
+  type_ = NewChoiceList(kChannelTypes, this);
+  scramble_ = NewChoiceList(kScrambleChoices, this);
+  auto* groups = new QHBoxLayout;
+  groups->setSpacing(2);
+  for (int k = 0; k < 8; ++k) {
+    auto* button = new QPushButton(QString::number(k + 1), this);
+    button->setCheckable(true);
+    button->setFixedWidth(button->fontMetrics().horizontalAdvance("88") + 16);
+    groups->addWidget(button);
+    favorites_[static_cast<std::size_t>(k)] = button;
+  }
+  groups->addStretch();
+
+  auto* fields = new QFormLayout;
+  fields->addRow("Channel Name", Box(kChannelNameBox));
+  fields->addRow("Channel Type", type_);
+  fields->addRow("Service ID", Box(kServiceIdBox));
+  fields->addRow("Video Pid", Box(kVideoPidBox));
+  fields->addRow("Audio Pid1", Box(kAudio1Box));
+  fields->addRow("Audio Pid2", Box(kAudio2Box));
+  fields->addRow("Audio Pid3", Box(kAudio3Box));
+  fields->addRow("PCR Pid", Box(kPcrPidBox));
+  fields->addRow("Favorite Groups", groups);
+  fields->addRow("Scramble", scramble_);
+
+  LayOutFormDialog(this, fields, {"OK", "Cancel", "Reset"}, [this] {
+    form_.Reset();
+    ShowValues();
+  });
+  connect(type_, &QComboBox::activated, this, [this](int row) {
+    TakeValues();
+    form_.ChooseType(row);
+    ShowValues();
+  });
+  connect(Box(kServiceIdBox), &QLineEdit::textEdited, this, [this] {
+    form_.ServiceIdEdited();
+    Box(kVideoPidBox)->setEnabled(form_.values.videoPidEnabled);
+  });
+  ShowValues();
+}
+
+void ServiceDialog::ShowValues() {
+  const ServiceValues& v = form_.values;
+  const std::pair<ServiceBox, const std::string*> texts[] = {
+      {kChannelNameBox, &v.name}, {kServiceIdBox, &v.serviceId}, {kVideoPidBox, &v.videoPid},
+      {kAudio1Box, &v.audio1},    {kAudio2Box, &v.audio2},       {kAudio3Box, &v.audio3},
+      {kPcrPidBox, &v.pcrPid}};
+  for (const auto& [box, text] : texts)
+    Box(box)->setText(ToQt(*text));
+  SelectChoice(type_, v.typeRow);
+  SelectChoice(scramble_, v.scrambleRow);
+  for (int k = 0; k < 8; ++k)
+    favorites_[static_cast<std::size_t>(k)]->setChecked(v.favorites & (1u << k));
+  type_->setEnabled(v.typeEnabled);
+  Box(kVideoPidBox)->setEnabled(v.videoPidEnabled);
+}
+
+void ServiceDialog::TakeValues() {
+  ServiceValues& v = form_.values;
+  const std::pair<ServiceBox, std::string*> texts[] = {
+      {kChannelNameBox, &v.name}, {kServiceIdBox, &v.serviceId}, {kVideoPidBox, &v.videoPid},
+      {kAudio1Box, &v.audio1},    {kAudio2Box, &v.audio2},       {kAudio3Box, &v.audio3},
+      {kPcrPidBox, &v.pcrPid}};
+  for (const auto& [box, text] : texts)
+    *text = FromQt(Box(box)->text());
+  v.typeRow = type_->currentIndex();
+  v.scrambleRow = scramble_->currentIndex();
+  v.favorites = 0;
+  for (int k = 0; k < 8; ++k) {
+    if (favorites_[static_cast<std::size_t>(k)]->isChecked())
+      v.favorites |= static_cast<std::uint8_t>(1u << k);
+  }
+}
+
+void ServiceDialog::accept() {
+  TakeValues();
+  if (FormAccepts(this, form_, {boxes_.begin(), boxes_.end()})) QDialog::accept();
+}
+
+}  // namespace kestravin

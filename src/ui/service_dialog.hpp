@@ -1,0 +1,41 @@
+// "Program Information": the service dialog. It shows a ServiceForm's values, hands back what
+// the user typed and shows the form's refusals; the caller writes through the form after OK.
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+
+#include "editing/service_form.hpp"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace kestravin {
+
+class ServiceDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  ServiceDialog(ServiceForm& form, QWidget* parent = nullptr);
+
+  void accept() override;
+
+  QLineEdit* Box(ServiceBox box) const { return boxes_[static_cast<std::size_t>(box)]; }
+  QComboBox* TypeList() const { return type_; }
+  QComboBox* ScrambleList() const { return scramble_; }
+  QPushButton* Favorite(int group) const { return favorites_[static_cast<std::size_t>(group - 1)]; }
+
+ private:
+  void ShowValues();
+  void TakeValues();
+
+  ServiceForm& form_;
+  std::array<QLineEdit*, 7> boxes_{};
+  std::array<QPushButton*, 8> favorites_{};
+  QComboBox* type_ = nullptr;
+  QComboBox* scramble_ = nullptr;
+};
+
+}  // namespace kestravin

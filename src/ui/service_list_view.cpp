@@ -1,0 +1,157 @@
+#include "ui/service_list_view.hpp"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include "editing/list_menu.hpp"
+#include "ui/find_dialog.hpp"
+#include "ui/list_cell_delegate.hpp"
+#include "ui/view_style.hpp"
+
+namespace kestravin {
+namespace {
+
+struct MenuItem {
+  ListCommand command;
+  const char* text;
+  bool separator_before;
+};
+
+// The context menu's texts carry their keys after the blanks, as the list's keys do.
+constexpr MenuItem kMenuItems[kListMenuItems] = {
+    {ListCommand::Edit, "Edit Channel          Enter", false},
+    {ListCommand::MoveUp, "Move Up                 -", true},
+    {ListCommand::MoveDown, "Move Down            +", false},
+    {ListCommand::MoveTo, "Move Channel", false},
+    {ListCommand::Switch, "Switch Channel", false},
+    {ListCommand::Insert, "Insert Channel       Insert", true},
+    {ListCommand::Delete, "Delete Channel    Delete", false},
+};
+
+}  // namespace
+
+ServiceListView::ServiceListView(ChannelDatabase& db, ServiceList& list, QWidget* parent)
+    : QTableView(parent), db_(db), list_(list), model_(list) {
+  setModel(&model_);
+  setItemDelegate(new ListCellDelegate(this));
+  verticalHeader()->hide();
+  // Compact report rows: one line of text and a little room.
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  horizontalHeader()->setHighlightSections(false);
+  setShowGrid(true);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setWordWrap(false);
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  KeepSelectionVisible(*this);
+  connect(&model_, &QAbstractItemModel::modelReset, this, [this] { ApplyColumnWidths(); });
+  connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    if (QMenu* menu = BuildContextMenu(pos)) {
+      menu->exec(viewport()->mapToGlobal(pos));
+      delete menu;
+    }
+  });
+  connect(this, &QAbstractItemView::doubleClicked, this, [this] {
+    if (editingAvailable_) emit CommandRequested(ListCommand::Edit);
+  });
+  ApplyColumnWidths();
+}
+
+void ServiceListView::ApplyColumnWidths() {
+  for (int c = 0; c < model_.columnCount(); ++c)
+    setColumnWidth(c, model_.ColumnWidth(c));
+}
+
+void ServiceListView::ShowNode(ItemId item, ItemId parent) {
+  list_.FillServiceList(item, parent);
+}
+
+void ServiceListView::SetServiceTypeFilter(int value) {
+  list_.SetServiceTypeFilter(value);
+}
+
+int ServiceListView::FirstSelectedRow() const {
+  const QModelIndexList rows = selectionModel()->selectedRows();
+  int first = -1;
+  for (const QModelIndex& index : rows) {
+    if (first < 0 || index.row() < first) first = index.row();
+  }
+  return first;
+}
+
+QMenu* ServiceListView::BuildContextMenu(const QPoint& pos) {
+  const TreeItemData* node = db_.Navigator().Data(list_.CurrentNode());
+  if (node == nullptr) return nullptr;
+  // A right click selects the row under the cursor first, as a left click would.
+  const QModelIndex hit = indexAt(pos);
+  if (hit.isValid() && !selectionModel()->isRowSelected(hit.row(), {})) selectRow(hit.row());
+  const ListMenuState state =
+      ContextMenuState(node->kind, list_.RowCount(), FirstSelectedRow(), hit.isValid());
+  if (!state.shown) return nullptr;
+  auto* menu = new QMenu(this);
+  for (int i = 0; i < kListMenuItems; ++i) {
+    const MenuItem& item = kMenuItems[i];
+    if (item.separator_before) menu->addSeparator();
+    QAction* action = menu->addAction(QString::fromUtf8(item.text));
+    action->setEnabled(editingAvailable_ && state.enabled[static_cast<std::size_t>(i)]);
+    connect(action, &QAction::triggered, this,
+            [this, command = item.command] { emit CommandRequested(command); });
+  }
+  return menu;
+}
+
+bool ServiceListView::NodeTakesCommands() const {
+  const TreeItemData* node = db_.Navigator().Data(list_.CurrentNode());
+  return node != nullptr && ListKeysActive(node->kind, list_.RowCount());
+}
+
+void ServiceListView::keyPressEvent(QKeyEvent* event) {
+  QTableView::keyPressEvent(event);
+  const bool keypad = event->modifiers() & Qt::KeypadModifier;
+  if (event->key() == Qt::Key_F3) return FindNextService();
+  if (keypad && event->key() == Qt::Key_Slash) return FindService();
+  if (!editingAvailable_ || !NodeTakesCommands()) return;
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (!keypad || event->key() == Qt::Key_Enter) emit CommandRequested(ListCommand::Edit);
+      break;
+    case Qt::Key_Insert:
+      emit CommandRequested(ListCommand::Insert);
+      break;
+    case Qt::Key_Delete:
+      emit CommandRequested(ListCommand::Delete);
+      break;
+    case Qt::Key_Plus:
+      if (keypad) emit CommandRequested(ListCommand::MoveDown);
+      break;
+    case Qt::Key_Minus:
+      if (keypad) emit CommandRequested(ListCommand::MoveUp);
+      break;
+    default:
+      break;
+  }
+}
+
+void ServiceListView::SelectFound(int row) {
+  if (row < 0) return;
+  selectRow(row);
+  scrollTo(model_.index(row, 0));
+}
+
+void ServiceListView::FindService() {
+  const auto request = FindDialog::Ask(this, [this](const FindRequest& next) {
+    SelectFound(list_.FindNextService(next.text.toStdString(), next.partial));
+  });
+  if (!request) return;
+  SelectFound(list_.FindService(request->text.toStdString(), request->partial, FirstSelectedRow()));
+}
+
+void ServiceListView::FindNextService() {
+  SelectFound(list_.FindNextService(list_.FindText(), list_.FindPartial()));
+}
+
+}  // namespace kestravin

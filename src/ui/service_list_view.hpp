@@ -1,0 +1,56 @@
+// The service list: the services of the navigator's node, one row each, with the context menu,
+// the keys of the list and the find commands.
+#pragma once
+
+#include <QTableView>
+
+#include "listing/service_list.hpp"
+#include "ui/service_list_model.hpp"
+
+class QMenu;
+
+namespace kestravin {
+
+// The commands of the list's context menu, in menu order.
+enum class ListCommand { Edit, MoveUp, MoveDown, MoveTo, Switch, Insert, Delete };
+
+class ServiceListView : public QTableView {
+  Q_OBJECT
+
+ public:
+  ServiceListView(ChannelDatabase& db, ServiceList& list, QWidget* parent = nullptr);
+
+  ServiceListModel& Model() { return model_; }
+  // The context menu for a click at `pos` (viewport coordinates), built and grayed as the
+  // selection and the navigator's node say; null when the node takes no menu.
+  QMenu* BuildContextMenu(const QPoint& pos);
+  // The first selected row, or -1.
+  int FirstSelectedRow() const;
+  // The editing commands of the menu and the keys work once the editing code is connected.
+  void SetEditingAvailable(bool available) { editingAvailable_ = available; }
+
+ public slots:
+  void ShowNode(ItemId item, ItemId parent);
+  void SetServiceTypeFilter(int value);
+  void FindService();
+  void FindNextService();
+
+ signals:
+  // A list command the editing code carries out.
+  void CommandRequested(ListCommand command);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void ApplyColumnWidths();
+  void SelectFound(int row);
+  bool NodeTakesCommands() const;
+
+  ChannelDatabase& db_;
+  ServiceList& list_;
+  ServiceListModel model_;
+  bool editingAvailable_ = false;
+};
+
+}  // namespace kestravin

@@ -1,0 +1,226 @@
+#include "app/main_window.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTest>
+
+#include <filesystem>
+
+#include "main_window_fixture.hpp"
+#include "modal_answer.hpp"
+#include "support/config_paths.hpp"
+#include "support/database_fixture.hpp"
+#include "support/temp_dir.hpp"
+#include "template/compiled_template.hpp"
+#include "ui/navigator_view.hpp"
+#include "ui/service_list_view.hpp"
+#include "ui/service_type_bar.hpp"
+
+namespace kestravin {
+namespace {
+
+using testing::AnswerChecks;
+using testing::AnswerMessage;
+using testing::MainWindowTest;
+using testing::TempDir;
+using testing::WhenModal;
+
+TEST_F(MainWindowTest, AFirstStartAsksForATemplateAndKeepsIt) {
+  QString missing, question, saved;
+  testing::AnswerInOrder({testing::Press("OK", &missing), testing::Press("Yes", &question),
+                          [](QWidget* modal) {
+                            auto* dialog = qobject_cast<QFileDialog*>(modal);
+                            dialog->selectFile(KESTRAVIN_SAMPLE_TEMPLATE);
+                            static_cast<QDialog*>(dialog)->accept();
+                          },
+                          testing::Press("OK", &saved)});
+  frame.StartUp();
+  EXPECT_TRUE(missing.endsWith("script.ini\" not exist")) << missing.toStdString();
+  EXPECT_EQ(question, "Load Template ?");
+  EXPECT_EQ(saved, "Save template ok.");
+  EXPECT_EQ(frame.View().Model().columnCount(), 13);
+  EXPECT_TRUE(std::filesystem::exists(CompiledTemplateWritePath()));
+}
+
+TEST_F(MainWindowTest, NoToTheTemplateQuestionLeavesNoColumns) {
+  QString question;
+  testing::AnswerInOrder({testing::Press("OK"), testing::Press("No", &question)});
+  frame.StartUp();
+  EXPECT_EQ(question, "Load Template ?");
+  EXPECT_EQ(frame.View().Model().columnCount(), 0);
+  EXPECT_FALSE(std::filesystem::exists(CompiledTemplateWritePath()));
+}
+
+TEST_F(MainWindowTest, AStoredTemplateStartsStraightAway) {
+  StoreTemplate();
+  frame.StartUp();
+  EXPECT_EQ(frame.View().Model().columnCount(), 13);
+  EXPECT_EQ(frame.View().Model().headerData(1, Qt::Horizontal).toString(), "Service Name");
+  EXPECT_EQ(frame.View().columnWidth(0), 44);
+  EXPECT_EQ(frame.View().columnWidth(1), 114);
+  EXPECT_EQ(frame.windowTitle(), "Kestravin");
+  EXPECT_FALSE(frame.SaveGroupEnabled());
+  EXPECT_FALSE(frame.DownloadEnabled());
+}
+
+TEST_F(MainWindowTest, OpeningAnImageShowsItsTreeAndServices) {
+  StoreTemplate();
+  frame.StartUp();
+  OpenUser();
+  EXPECT_EQ(frame.windowTitle(), "Kestravin - flash.bin");
+  EXPECT_TRUE(frame.SaveGroupEnabled());
+  EXPECT_TRUE(frame.DownloadEnabled());
+  EXPECT_EQ(NavigatorLabels(), QStringList({"All Services", "Satellite Information",
+                                            "  Astra 19.2E", "  Hotbird 13E"}));
+  EXPECT_EQ(Column(0), QStringList({"  1", "  2", "  3", "  4", "  5"}));
+  EXPECT_EQ(Column(1),
+            QStringList({"Das Erste HD", "Bayern 3", "Sky Cinema", "Rai 1", "Rai Radio 1"}));
+  const QModelIndex all = frame.Navigator().Model().index(0, 0);
+  EXPECT_TRUE(all.data(Qt::FontRole).value<QFont>().bold());
+
+  SelectNode(0, 0);  // Astra's first transponder
+  EXPECT_EQ(Column(1), QStringList({"Das Erste HD", "Bayern 3"}));
+  for (QRadioButton* button : frame.TypeBar().findChildren<QRadioButton*>()) {
+    if (button->text() == "Radio") QTest::mouseClick(button, Qt::LeftButton);
+  }
+  EXPECT_EQ(Column(1), QStringList({"Bayern 3"}));
+  EXPECT_EQ(Column(2), QStringList({"Radio"}));
+}
+
+TEST_F(MainWindowTest, ADefaultDatabaseFileEnablesSaveButNotDownload) {
+  StoreTemplate();
+  frame.StartUp();
+  OpenUser();
+  const std::string df2 = files.File("lineup.df2");
+  WhenModal([df2](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    dialog->selectFile(QString::fromStdString(df2));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  frame.Action("saveAs")->trigger();
+  frame.OpenPath(QString::fromStdString(df2));
+  EXPECT_EQ(frame.windowTitle(), "Kestravin - lineup.df2");
+  EXPECT_TRUE(frame.SaveGroupEnabled());
+  EXPECT_FALSE(frame.DownloadEnabled());
+  EXPECT_EQ(Column(1).size(), 5);
+  // The files opened are remembered, newest first.
+  const QStringList recent = QSettings().value("Recent File List").toStringList();
+  ASSERT_GE(recent.size(), 2);
+  EXPECT_LE(recent.size(), 4);
+  EXPECT_EQ(recent.mid(0, 2), QStringList({QString::fromStdString(df2), image}));
+}
+
+TEST_F(MainWindowTest, SaveWritesTheDatabasesChosenInTheChunkDialog) {
+  StoreTemplate();
+  frame.StartUp();
+  OpenUser();
+  const auto before = testing::ReadBytes(image.toStdString());
+  AnswerChecks({"Default Chunk"});  // clears the default box: nothing chosen, nothing written
+  frame.Action("save")->trigger();
+  EXPECT_EQ(testing::ReadBytes(image.toStdString()), before);
+  AnswerChecks({"User  Chunk"});  // both boxes: the default database changes
+  frame.Action("save")->trigger();
+  EXPECT_NE(testing::ReadBytes(image.toStdString()), before);
+  EXPECT_EQ(frame.windowTitle(), "Kestravin - flash.bin");
+}
+
+TEST_F(MainWindowTest, F3FindsAgainAndWrapsAround) {
+  StoreTemplate();
+  frame.StartUp();
+  OpenUser();
+  ServiceListView& view = frame.View();
+  // "rai" partially: Rai 1, then Rai Radio 1, then round to Rai 1 again.
+  WhenModal([](QWidget* modal) {
+    modal->findChild<QLineEdit*>()->setText("rai");
+    modal->findChild<QCheckBox*>()->setChecked(true);
+    qobject_cast<QDialog*>(modal)->accept();
+  });
+  view.FindService();
+  EXPECT_EQ(view.FirstSelectedRow(), 3);
+  QTest::keyClick(&view, Qt::Key_F3);
+  EXPECT_EQ(view.FirstSelectedRow(), 4);
+  QTest::keyClick(&view, Qt::Key_F3);
+  EXPECT_EQ(view.FirstSelectedRow(), 3);
+}
+
+TEST_F(MainWindowTest, TheContextMenuIsGrayedByNodeAndRow) {
+  StoreTemplate();
+  frame.StartUp();
+  OpenUser();
+  ServiceListView& view = frame.View();
+  const auto menu_state = [&view](const QPoint& at) {
+    std::unique_ptr<QMenu> menu(view.BuildContextMenu(at));
+    QStringList texts;
+    if (menu == nullptr) return texts;
+    for (QAction* action : menu->actions()) {
+      if (action->isSeparator()) continue;
+      texts << (action->isEnabled() ? "" : "-") + action->text().section(' ', 0, 1);
+    }
+    return texts;
+  };
+  const auto row_point = [&view](int row) {
+    return view.visualRect(view.Model().index(row, 1)).center();
+  };
+  SelectNode(0, 0);  // a transponder with two services
+  EXPECT_EQ(menu_state(row_point(0)),
+            QStringList({"Edit Channel", "-Move Up", "Move Down", "Move Channel", "Switch Channel",
+                         "Insert Channel", "Delete Channel"}));
+  EXPECT_EQ(view.FirstSelectedRow(), 0);  // the right click selected the row
+  EXPECT_EQ(menu_state(row_point(1)),
+            QStringList({"Edit Channel", "Move Up", "-Move Down", "Move Channel", "Switch Channel",
+                         "Insert Channel", "Delete Channel"}));
+  const QPoint below_rows(5, view.viewport()->height() - 5);
+  EXPECT_EQ(menu_state(below_rows),
+            QStringList({"-Edit Channel", "-Move Up", "-Move Down", "-Move Channel",
+                         "-Switch Channel", "Insert Channel", "-Delete Channel"}));
+  SelectNode(0, 1);  // a transponder with one service
+  EXPECT_EQ(menu_state(row_point(0)),
+            QStringList({"Edit Channel", "-Move Up", "-Move Down", "-Move Channel",
+                         "-Switch Channel", "Insert Channel", "Delete Channel"}));
+  SelectNode(0, -1);  // a satellite: services go into transponders only
+  EXPECT_TRUE(menu_state(row_point(0)).contains("-Insert Channel"));
+  frame.Navigator().setCurrentIndex(frame.Navigator().Model().index(0, 0));  // All Services
+  EXPECT_TRUE(menu_state(row_point(0)).contains("-Insert Channel"));
+  EXPECT_TRUE(menu_state(row_point(0)).contains("Delete Channel"));
+  frame.Navigator().setCurrentIndex(frame.Navigator().Model().index(1, 0));
+  EXPECT_TRUE(menu_state(row_point(0)).isEmpty());  // "Satellite Information": no menu
+}
+
+TEST_F(MainWindowTest, ClosingAModifiedDatabaseAsksToSaveOnce) {
+  StoreTemplate();
+  frame.StartUp();
+  OpenUser();
+  frame.Doc().Database().view.modified = true;
+  QString question;
+  AnswerMessage(&question, "No");
+  frame.Action("close")->trigger();
+  EXPECT_EQ(question, "Do you save file?");
+  EXPECT_EQ(frame.windowTitle(), "Kestravin");
+  EXPECT_FALSE(frame.SaveGroupEnabled());
+  EXPECT_EQ(frame.Navigator().Model().rowCount(), 0);
+  EXPECT_EQ(frame.View().Model().rowCount(), 0);
+}
+
+TEST_F(MainWindowTest, SaveAsExportsTheDefaultDatabaseThroughTheDialog) {
+  StoreTemplate();
+  frame.StartUp();
+  OpenUser();
+  const QString out = QString::fromStdString(files.File("lineup.df2"));
+  WhenModal([out](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    dialog->selectFile(out);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  frame.Action("saveAs")->trigger();
+  EXPECT_TRUE(std::filesystem::exists(out.toStdString()));
+  EXPECT_EQ(frame.windowTitle(), "Kestravin - flash.bin");
+}
+
+}  // namespace
+}  // namespace kestravin
