@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "database/audio_pids.hpp"
 #include "image/chunk_header.hpp"
 #include "support/byte_order.hpp"
 #include "support/byte_reader.hpp"
@@ -15,34 +15,10 @@
 namespace kestravin {
 namespace {
 
-constexpr std::array<const char*, 3> kAudioNames = {"Audio Pid1", "Audio Pid2", "Audio Pid3"};
-constexpr long long kLowestAudioPid = 32;
-constexpr long long kHighestAudioPid = 8191;
-
-using AudioPresence = std::array<bool, 3>;
-
-// PIDs below 32 carry the transport tables and none exceeds 13 bits: such a value means no
-// audio stream, and it is stored as "0".
-bool PresentAudioPid(std::string_view text) {
-  long long value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  return error == std::errc() && stop == end && value >= kLowestAudioPid &&
-         value <= kHighestAudioPid;
-}
-
-// A present third PID does not count while the second is absent.
-int AudioCount(const AudioPresence& present) {
-  int count = 0;
-  while (count < 3 && present[static_cast<std::size_t>(count)])
-    ++count;
-  return count;
-}
-
 std::array<int, 3> AudioFields(const RecordTemplate& tmpl, int kind) {
   std::array<int, 3> fields{};
   for (std::size_t k = 0; k < fields.size(); ++k) {
-    fields[k] = FindField(tmpl, kind, FieldList::Declarations, kAudioNames[k]);
+    fields[k] = FindField(tmpl, kind, FieldList::Declarations, kAudioPidNames[k]);
   }
   return fields;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <tuple>
 
+#include "database/audio_pids.hpp"
 #include "database/field_range.hpp"
 #include "support/utf.hpp"
 
@@ -264,14 +265,18 @@ bool ServiceForm::Write() {
       {"Audio Pid1", numbers_.audio1, "Audio Pid1 invalid"},
       {"Audio Pid2", numbers_.audio2, "Audio Pid2 invalid"},
       {"Audio Pid3", numbers_.audio3, "Audio Pid3 invalid"}};
-  for (auto [name, pid, complaint] : audio) {
+  AudioPresence present{};
+  for (std::size_t k = 0; k < std::size(audio); ++k) {
+    auto [name, pid, complaint] = audio[k];
     if (Column(name) < 0) continue;
     if (pid != 0 && !InRange(pid, 32, 8191)) {
       db_.Messages().ShowMessage(complaint);
       pid = 0;
     }
     WriteField(slot, name, std::to_string(pid));
+    present[k] = PresentAudioPid(std::to_string(pid));
   }
+  WriteAudioCount(slot, present);
   WriteField(slot, "PCR Pid", std::to_string(numbers_.pcrPid));
   WriteField(slot, "Favorite Groups", std::to_string(values.favorites));
   if (values.scrambleRow >= 0) {
@@ -305,6 +310,14 @@ std::optional<std::int32_t> ServiceForm::ReadNumber(const char* name) const {
   const int slot = Slot();
   if (slot < 0) return std::nullopt;
   return db_.ReadNumber(kServiceKind, slot, Column(name));
+}
+
+// The count goes with the PIDs: rebuilding "All Services" clears every PID beyond it.
+void ServiceForm::WriteAudioCount(int slot, const AudioPresence& present) {
+  const int field = FindField(db_.Template(), kServiceKind, FieldList::Declarations, "audio_count");
+  if (field < 0) return;
+  db_.SetFieldIfChanged(kServiceKind, slot, field, std::to_string(AudioCount(present)), 0,
+                        FieldList::Declarations);
 }
 
 void ServiceForm::WriteField(int slot, const char* name, const std::string& text) {

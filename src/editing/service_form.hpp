@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "database/audio_pids.hpp"
 #include "database/channel_database.hpp"
 #include "editing/form_input.hpp"
 
@@ -88,6 +89,7 @@ class ServiceForm {
   std::optional<FormMessage> CheckPids() const;
   std::optional<FormMessage> CheckFieldRanges() const;
   void WriteField(int slot, const char* name, const std::string& text);
+  void WriteAudioCount(int slot, const AudioPresence& present);
 
   ChannelDatabase& db_;
   ItemId owner_;

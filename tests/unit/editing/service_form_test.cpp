@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "support/listed_database.hpp"
 
@@ -178,6 +179,65 @@ TEST_F(ServiceFormTest, TypeChoiceAndResetWhileOpen) {
   form.values.name = "Changed";
   form.Reset();
   EXPECT_EQ(form.values.name, "Das Erste HD");
+}
+
+// The PIDs typed are still there after the next rebuild of "All Services", which keeps only
+// as many as the stored count says.
+TEST_F(ServiceFormTest, TheAudioCountIsStoredWithThePids) {
+  struct Case {
+    const char* what;
+    ServiceEditMode mode;
+    const char* audio[3];
+    const char* count;
+    std::vector<std::string> kept;
+  };
+  const Case cases[] = {
+      {"new service, two PIDs",
+       ServiceEditMode::Append,
+       {"101", "102", "0"},
+       "2",
+       {"101", "102", "0"}},
+      {"new service, three PIDs",
+       ServiceEditMode::Insert,
+       {"101", "102", "103"},
+       "3",
+       {"101", "102", "103"}},
+      {"edit, a third PID added",
+       ServiceEditMode::Edit,
+       {"5102", "5103", "5104"},
+       "3",
+       {"5102", "5103", "5104"}},
+      {"edit, a third PID behind no second",
+       ServiceEditMode::Edit,
+       {"5102", "0", "5104"},
+       "1",
+       {"5102", "0", "0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Listed fresh;
+    fresh.list.FillServiceList(fresh.Tp(0, 0), fresh.Satellite(0));
+    ServiceForm form(fresh.t.db, fresh.Tp(0, 0), 0, c.mode);
+    form.values.serviceId = "7";
+    form.values.audio1 = c.audio[0];
+    form.values.audio2 = c.audio[1];
+    form.values.audio3 = c.audio[2];
+    ASSERT_FALSE(form.Accept());
+    ASSERT_TRUE(form.Write());
+    const int slot = fresh.t.db.Navigator()
+                         .Data(fresh.Tp(0, 0))
+                         ->services[static_cast<std::size_t>(form.Position())];
+    const auto field = [&](const char* name) {
+      const int index =
+          FindField(fresh.t.db.Template(), kServiceKind, FieldList::Declarations, name);
+      return fresh.t.db.Fields().ReadField(kServiceKind, slot, index).value_or("?");
+    };
+    EXPECT_EQ(field("audio_count"), c.count);
+    fresh.t.db.BuildAllServicesList();
+    EXPECT_EQ(
+        (std::vector<std::string>{field("Audio Pid1"), field("Audio Pid2"), field("Audio Pid3")}),
+        c.kept);
+  }
 }
 
 TEST_F(ServiceFormTest, AppendPositionIsTheEndOfTheTransponderList) {
