@@ -42,7 +42,8 @@ using Setter = std::function<std::string(const std::string&)>;
 // comes before them, whatever the order of the words.
 std::string Apply(const ScriptKeyValues& keys,
                   const std::vector<std::pair<const char*, Setter>>& setters) {
-  for (const auto& [key, value] : keys) {
+  for (const auto& entry : keys) {
+    const std::string& key = entry.first;
     const bool known = std::ranges::any_of(setters, [&](const auto& s) { return key == s.first; });
     if (!known) return "unknown key \"" + key + "\"";
   }
