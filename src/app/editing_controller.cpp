@@ -70,6 +70,7 @@ void EditingController::InsertService() {
   ServiceForm form(doc_.Database(), target->owner, target->position, target->mode);
   ServiceDialog dialog(form, window_);
   if (dialog.exec() != QDialog::Accepted) return;
+  StepScope step(doc_.Database());
   if (form.Write()) ServiceInserted(doc_.Database(), doc_.List(), *target);
 }
 
@@ -146,6 +147,7 @@ void EditingController::AddItem(ItemId item) {
   ChannelDatabase& db = doc_.Database();
   const TreeItemData* data = db.Navigator().Data(item);
   if (data == nullptr) return;
+  StepScope step(db);
   if (data->kind == TreeItemKind::SatelliteRoot) {
     SatelliteForm form(db, item, EditMode::Add);
     SatelliteDialog dialog(form, window_);

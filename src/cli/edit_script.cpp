@@ -48,6 +48,7 @@ int EditScript::RunLine(const Words& words) {
   if (command == "find" || command == "find-partial" || command == "next") return Find(words);
   if (command.starts_with("sat-")) return SatelliteCommand(words);
   if (command.starts_with("tp-")) return TransponderCommand(words);
+  if (command == "undo" || command == "redo") return UndoRedo(words);
   return Usage("unknown command \"" + command + "\"");
 }
 
@@ -116,6 +117,7 @@ int EditScript::InsertService(const Words& words) {
   }
   const auto target = InsertTarget(db_, list_, row);
   if (!target) return Failed("services are put into a transponder: select tp S T first");
+  StepScope step(db_);
   ServiceForm form(db_, target->owner, target->position, target->mode);
   if (const int status = RunForm(form, words, keys_from, ApplyServiceKeys); status != kOk) {
     return status;
@@ -175,10 +177,29 @@ int EditScript::Find(const Words& words) {
   return kOk;
 }
 
+// The list keeps the node the script selected; it shows what that node holds afterwards.
+int EditScript::UndoRedo(const Words& words) {
+  const bool undo = words[0] == "undo";
+  if (words.size() > 2) return Usage(words[0] + " [N]");
+  const auto count = words.size() == 2 ? ScriptNumber(words[1]) : std::optional<int>(1);
+  if (!count || *count < 1) return Usage("\"" + words[1] + "\" is not a number of steps");
+  UndoHistory& history = db_.History();
+  const std::size_t available = undo ? history.Position() : history.Steps() - history.Position();
+  if (static_cast<std::size_t>(*count) > available) {
+    db_.Messages().ShowMessage(undo ? "Nothing to undo" : "Nothing to redo");
+    return kRefused;
+  }
+  for (int i = 0; i < *count; ++i)
+    undo ? history.Undo(db_) : history.Redo(db_);
+  RefreshList();
+  return kOk;
+}
+
 int EditScript::SatelliteCommand(const Words& words) {
   const std::string move = words[0].substr(4);
   NavigatorTree& tree = db_.Navigator();
   if (move == "add") {
+    StepScope step(db_);
     SatelliteForm form(db_, tree.FindRoot(TreeItemKind::SatelliteRoot), EditMode::Add);
     if (const int status = RunForm(form, words, 1, ApplySatelliteKeys); status != kOk) {
       return status;
@@ -203,6 +224,7 @@ int EditScript::TransponderCommand(const Words& words) {
   const ItemId satellite = SatelliteAt(words, 1);
   if (satellite == kNoItem) return kBadLine;
   if (move == "add") {
+    StepScope step(db_);
     TransponderForm form(db_, satellite, EditMode::Add);
     if (const int status = RunForm(form, words, 2, ApplyTransponderKeys); status != kOk) {
       return status;

@@ -12,6 +12,18 @@
 
 namespace kestravin::cli {
 
+// The language as `edit --help` shows it.
+inline constexpr const char* kScriptLanguage =
+    R"(Edit script lines (rows and positions 1-based, # starts a comment):
+  select all | select sat S | select tp S T          filter tv | radio | both
+  edit ROW KEY=VALUE...      insert [ROW] KEY=VALUE...      delete ROW...
+  up ROW | down ROW | move ROW TO | switch ROW TO     find TEXT | find-partial TEXT | next
+  sat-add KEY=VALUE... | sat-edit S KEY=VALUE... | sat-delete S | sat-up S | sat-down S | sat-move S TO
+  tp-add S KEY=VALUE... | tp-edit S T KEY=VALUE... | tp-delete S T | tp-up S T | tp-down S T | tp-move S T TO
+  undo [N] | redo [N]       take back (or do again) the last N editing steps, default 1;
+                            with fewer steps to take it says "Nothing to undo" (or redo)
+                            and the script stops with status 1, saving nothing)";
+
 class EditScript {
  public:
   // `out` gets what find and next report.
@@ -32,6 +44,7 @@ class EditScript {
   int DeleteServices(const Words& words);
   int MoveService(const Words& words);
   int Find(const Words& words);
+  int UndoRedo(const Words& words);
   int SatelliteCommand(const Words& words);
   int TransponderCommand(const Words& words);
   int NavigatorMove(const std::string& move, ItemId item, const Words& words, std::size_t at);

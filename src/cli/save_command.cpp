@@ -73,6 +73,8 @@ void AddSaveCommand(CLI::App& app, CliContext& ctx) {
   auto* edit = AddOpenAndWriteOptions(
       app.add_subcommand("edit", "Open a file, run an edit script and save it"), *edit_options);
   edit->add_option("SCRIPT", edit_options->script, "Edit script ('-': stdin)")->required();
+  edit->footer(kScriptLanguage);
+  save->footer(kScriptLanguage);
   edit->callback([&ctx, edit_options] { RunSave(ctx, *edit_options); });
 }
 

@@ -54,6 +54,7 @@ void ChannelDatabase::ResetDatabase() {
   for (auto& map : idMaps_)
     map.assign(kIdCount, 0);
   Area().used = 0;
+  history_.Clear();
 }
 
 void ChannelDatabase::ClearNavigator() {

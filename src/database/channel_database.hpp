@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "database/navigator_tree.hpp"
+#include "database/undo_history.hpp"
 #include "image/database_image.hpp"
 #include "support/prompter.hpp"
 #include "template/field_access.hpp"
@@ -64,12 +65,17 @@ class ChannelDatabase {
   NavigatorTree& Navigator() { return navigator_; }
   const NavigatorTree& Navigator() const { return navigator_; }
   Prompter& Messages() { return prompter_; }
+  UndoHistory& History() { return history_; }
+  const UndoHistory& History() const { return history_; }
+  // Which transponder ids (0) and satellite ids (1) are taken, one byte an id.
+  std::array<std::vector<std::uint8_t>, 2>& IdMaps() { return idMaps_; }
+  const std::array<std::vector<std::uint8_t>, 2>& IdMaps() const { return idMaps_; }
   FieldAccess Fields() const;
 
   ViewState view;
 
-  // Clears the per-view state, the id maps, the field cache and the used bytes; the record
-  // area itself is re-created by the open flows.
+  // Clears the per-view state, the id maps, the field cache, the used bytes and the undo
+  // history; the record area itself is re-created by the open flows.
   void ResetDatabase();
   // Deletes every navigator item (freeing their slots) and the id maps.
   void ClearNavigator();
@@ -147,6 +153,7 @@ class ChannelDatabase {
   NavigatorTree navigator_;
   std::array<std::vector<std::uint8_t>, 2> idMaps_{};  // transponder ids, satellite ids
   std::array<int, 6> fieldCache_{-1, -1, -1, -1, -1, -1};
+  UndoHistory history_;
 };
 
 }  // namespace kestravin

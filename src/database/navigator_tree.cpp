@@ -142,6 +142,14 @@ void NavigatorTree::DeleteAll(const FreeSlot& free_slot) {
   Notify(NavigatorEvent::Reset, kNoItem, -1, kNoItem);
 }
 
+void NavigatorTree::RestoreNodes(std::vector<Node> nodes, std::vector<ItemId> roots) {
+  Notify(NavigatorEvent::AboutToReset, kNoItem, -1, kNoItem);
+  nodes_ = std::move(nodes);
+  roots_ = std::move(roots);
+  if (!Exists(selected_)) selected_ = kNoItem;
+  Notify(NavigatorEvent::Reset, kNoItem, -1, kNoItem);
+}
+
 void NavigatorTree::SwapSiblings(ItemId a, ItemId b) {
   if (!Exists(a) || !Exists(b) || Parent(a) != Parent(b)) return;
   const ItemId parent = Parent(a);

@@ -41,6 +41,8 @@ struct TreeItemData {
 
   // Roots are always bold; other items when they list at least one service.
   bool Bold() const;
+
+  bool operator==(const TreeItemData&) const = default;
 };
 
 enum class NavigatorEvent {
@@ -68,6 +70,14 @@ class NavigatorTree {
   using Listener = std::function<void(const NavigatorChange&)>;
   // Frees a record slot of node kind 0, 1 or 2 when an item that lists it is deleted.
   using FreeSlot = std::function<void(int kind, int slot)>;
+
+  struct Node {
+    TreeItemData data;
+    std::vector<ItemId> children;
+    bool alive = false;
+
+    bool operator==(const Node&) const = default;
+  };
 
   void SetListener(Listener listener) { listener_ = std::move(listener); }
 
@@ -115,13 +125,13 @@ class NavigatorTree {
   // Every item, each before its children, in sibling order.
   std::vector<ItemId> PreOrder() const;
 
- private:
-  struct Node {
-    TreeItemData data;
-    std::vector<ItemId> children;
-    bool alive = false;
-  };
+  // The items by id, dead ones included, as the undo history keeps them.
+  const std::vector<Node>& Nodes() const { return nodes_; }
+  // Puts back items and roots as Nodes() and Children(kNoItem) gave them; the view resets and
+  // the selection stays where its item is still alive.
+  void RestoreNodes(std::vector<Node> nodes, std::vector<ItemId> roots);
 
+ private:
   void Notify(NavigatorEvent event, ItemId parent, int row, ItemId item) const;
   std::vector<ItemId>& SiblingsOf(ItemId item);
   const std::vector<ItemId>& SiblingsOf(ItemId item) const;

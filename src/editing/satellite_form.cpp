@@ -163,6 +163,7 @@ std::optional<FormMessage> SatelliteForm::Accept() {
 }
 
 bool SatelliteForm::Write() {
+  StepScope step(db_, mode_ == EditMode::Add ? "Add Satellite" : "Edit Satellite", item_);
   if (mode_ == EditMode::Add) {
     const int slot = db_.AllocNode(kSatelliteKind);
     if (slot < 0) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "database/undo_history.hpp"
+
 namespace kestravin {
 namespace {
 
@@ -85,6 +87,7 @@ void ServiceEdited(ServiceList& list, int row, const ServiceTarget& target) {
 }
 
 void ServiceInserted(ChannelDatabase& db, ServiceList& list, const ServiceTarget& target) {
+  StepScope step(db, "Insert Channel");
   NavigatorTree& tree = db.Navigator();
   // The satellite's list is rebuilt with the new service when the transponder is shown.
   const ItemId satellite = tree.Parent(target.owner);
@@ -95,6 +98,7 @@ void ServiceInserted(ChannelDatabase& db, ServiceList& list, const ServiceTarget
 
 bool DeleteServices(ChannelDatabase& db, ServiceList& list, std::vector<int> rows) {
   if (rows.empty()) return true;
+  StepScope step(db, "Delete Channel");
   std::ranges::sort(rows);
   std::set<int> freed;
   for (int row : rows) {
@@ -134,6 +138,7 @@ bool DeleteServices(ChannelDatabase& db, ServiceList& list, std::vector<int> row
 
 int MoveServiceDown(ChannelDatabase& db, ServiceList& list, int row) {
   if (row < 0 || list.RowCount() < 2 || row >= list.RowCount() - 1) return -1;
+  StepScope step(db, "Move Channel Down");
   if (!ExchangeRows(db, list, row, row + 1)) return -1;
   const RowReference a = *RefOf(list, row);
   const RowReference b = *RefOf(list, row + 1);
@@ -144,6 +149,7 @@ int MoveServiceDown(ChannelDatabase& db, ServiceList& list, int row) {
 
 int MoveServiceUp(ChannelDatabase& db, ServiceList& list, int row) {
   if (row <= 0 || list.RowCount() < 2 || row >= list.RowCount()) return -1;
+  StepScope step(db, "Move Channel Up");
   if (!ExchangeRows(db, list, row, row - 1)) return -1;
   const RowReference a = *RefOf(list, row - 1);
   const RowReference b = *RefOf(list, row);
@@ -157,6 +163,7 @@ int MoveServiceTo(ChannelDatabase& db, ServiceList& list, int row, int entered) 
   if (row < 0 || list.RowCount() == 0) return -1;
   const int target = EnteredRow(db, list, row, entered);
   if (target < 0) return -1;
+  StepScope step(db, "Move Channel");
   const RowReference from = *RefOf(list, row);
   const RowReference to = *RefOf(list, target);
   const int j = from.position;
@@ -196,6 +203,7 @@ int SwitchServices(ChannelDatabase& db, ServiceList& list, int row, int entered)
   if (row < 0 || list.RowCount() == 0) return -1;
   const int target = EnteredRow(db, list, row, entered);
   if (target < 0) return -1;
+  StepScope step(db, "Switch Channels");
   const RowReference from = *RefOf(list, row);
   const RowReference to = *RefOf(list, target);
   if (!ExchangeRows(db, list, row, target)) return -1;

@@ -249,6 +249,8 @@ std::optional<FormMessage> ServiceForm::Accept() {
 }
 
 bool ServiceForm::Write() {
+  static const char* const kStepNames[] = {"Append Channel", "Edit Channel", "Insert Channel"};
+  StepScope step(db_, kStepNames[static_cast<int>(mode_)], owner_);
   int slot = -1;
   if (mode_ == ServiceEditMode::Edit) {
     slot = Slot();

@@ -69,6 +69,7 @@ std::optional<FormMessage> TransponderForm::Accept() {
 }
 
 bool TransponderForm::Write() {
+  StepScope step(db_, mode_ == EditMode::Add ? "Add Transponder" : "Edit Transponder", item_);
   if (mode_ == EditMode::Add) {
     const int slot = db_.AllocNode(kTransponderKind);
     if (slot < 0) {

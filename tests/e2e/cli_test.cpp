@@ -393,17 +393,8 @@ void MoveTo(std::vector<T>& v, std::size_t from, std::size_t to) {
   v.insert(v.begin() + static_cast<std::ptrdiff_t>(to), item);
 }
 
-TEST_F(CliDemo, AnEditScriptSurvivesBothDatabases) {
-  TempDir dir;
-  const nlohmann::json before = List({Demo(), "--chunk", "user", "--node", "tp:1:1"});
-  const std::size_t all_before = List({Demo(), "--chunk", "user"})["rows"].size();
-  ScriptedLineup want = Lineup(before["tree"]);
-  want.tpServices = Names(before["rows"]);
-  ASSERT_GE(want.tpServices.size(), 6u);
-  const std::size_t deleted_tp_services = before["tree"][0]["children"][3]["serviceCount"];
-  const std::size_t deleted_sat_services = before["tree"][2]["serviceCount"];
-
-  const std::string script = R"(# services of Astra's first transponder
+// Service, satellite and transponder commands on the demo image: fourteen steps.
+constexpr const char* kMixedScript = R"(# services of Astra's first transponder
 select tp 1 1
 edit 1 name="Renamed One" type=radio apid1=600 pcr=600
 insert 2 name=Inserted vpid=100 apid1=101 pcr=100 scramble=yes
@@ -421,6 +412,18 @@ tp-delete 1 4
 sat-move 15 1
 sat-delete 4
 )";
+
+TEST_F(CliDemo, AnEditScriptSurvivesBothDatabases) {
+  TempDir dir;
+  const nlohmann::json before = List({Demo(), "--chunk", "user", "--node", "tp:1:1"});
+  const std::size_t all_before = List({Demo(), "--chunk", "user"})["rows"].size();
+  ScriptedLineup want = Lineup(before["tree"]);
+  want.tpServices = Names(before["rows"]);
+  ASSERT_GE(want.tpServices.size(), 6u);
+  const std::size_t deleted_tp_services = before["tree"][0]["children"][3]["serviceCount"];
+  const std::size_t deleted_sat_services = before["tree"][2]["serviceCount"];
+
+  const std::string script = kMixedScript;
   auto& s = want.tpServices;
   s[0] = "Renamed One";
   s.insert(s.begin() + 1, "Inserted");
@@ -501,6 +504,70 @@ TEST_F(CliDemo, AScriptStopsAtARefusalAndLeavesTheFile) {
       run("select tp 1 1\nfind-partial HD\nnext\nfind \"tva ostbayern hd\"\nfind nothing\n");
   EXPECT_EQ(found.status, 0);
   EXPECT_EQ(found.out, "row 1\nrow 3\nrow 3\nnot found\n");
+}
+
+// Undo and redo inside scripts: every result is compared byte for byte with the file the
+// equivalent script without them saves.
+class CliUndo : public CliDemo {
+ protected:
+  // The demo's user database after the script, saved into both databases of a copy.
+  std::vector<std::uint8_t> Saved(const std::string& script, int want_status = 0) {
+    const std::string copy = dir.Write("copy.bin", testing::ReadBytes(Demo()));
+    const CommandResult run = Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", copy, "-",
+                                   "--chunk", "user", "--write", "default,user"},
+                                  script);
+    EXPECT_EQ(run.status, want_status) << run.err;
+    last = run;
+    return testing::ReadBytes(copy);
+  }
+
+  TempDir dir;
+  CommandResult last;
+};
+
+TEST_F(CliUndo, UndoAndRedoGiveTheBytesOfTheScriptWithoutThem) {
+  const std::string s = kMixedScript;
+  const std::vector<std::uint8_t> edited = Saved(s);
+  const std::vector<std::uint8_t> unedited = Saved("select all\n");
+  ASSERT_NE(edited, unedited);
+  EXPECT_EQ(Saved(s + "undo 14\n"), unedited);
+  EXPECT_EQ(Saved(s + "undo 5\nundo 9\n"), unedited);
+  EXPECT_EQ(Saved(s + "undo 14\nredo 14\n"), edited);
+  EXPECT_EQ(Saved(s + "undo 6\nredo 2\nredo\nredo 3\n"), edited);
+
+  // S1, undo 1, S2 is S1 without its last command, then S2.
+  const std::string s1 = "select tp 1 1\nedit 1 name=First\ndelete 2 3\ntp-delete 1 2\n";
+  const std::string s1_short = "select tp 1 1\nedit 1 name=First\ndelete 2 3\n";
+  const std::string s2 = "sat-edit 1 name=Renamed\nselect tp 1 1\nmove 1 2\n";
+  EXPECT_EQ(Saved(s1 + "undo 1\n" + s2), Saved(s1_short + s2));
+  // A new step after an undo leaves nothing to redo.
+  EXPECT_EQ(Saved(s1 + "undo 1\n" + s2 + "redo\n", 1), testing::ReadBytes(Demo()));
+  EXPECT_EQ(last.err, "Kestravin: Nothing to redo\n");
+}
+
+TEST_F(CliUndo, NothingToUndoOrRedoStopsTheScriptAndSavesNothing) {
+  struct Case {
+    std::string script;
+    int status;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"undo\n", 1, "Kestravin: Nothing to undo\n"},
+      {"select tp 1 1\nedit 1 name=X\nundo 2\n", 1, "Kestravin: Nothing to undo\n"},
+      {"redo\n", 1, "Kestravin: Nothing to redo\n"},
+      {"select tp 1 1\nedit 1 name=X\nundo\nredo 2\n", 1, "Kestravin: Nothing to redo\n"},
+      // A move that does nothing and a select are no steps.
+      {"select tp 1 1\nup 1\nselect all\nundo\n", 1, "Kestravin: Nothing to undo\n"},
+      {"undo 0\n", 2, "script line 1: \"0\" is not a number of steps\n"},
+      {"redo x\n", 2, "script line 1: \"x\" is not a number of steps\n"},
+      {"undo 1 2\n", 2, "script line 1: undo [N]\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Saved(c.script, c.status), testing::ReadBytes(Demo())) << c.script;
+    EXPECT_EQ(last.err, c.err) << c.script;
+  }
+  const CommandResult help = Cli({"edit", "--help"});
+  EXPECT_NE(help.out.find("undo [N] | redo [N]"), std::string::npos) << help.out;
 }
 
 }  // namespace
