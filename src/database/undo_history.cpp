@@ -27,7 +27,7 @@ ItemId UndoHistory::Undo(ChannelDatabase& db) {
   const Step& step = steps_[--position_];
   RestoreSnapshot(db, *step.before);
   latest_ = step.before;
-  db.modified = saved_ != static_cast<long>(position_);
+  db.view.modified = saved_ != static_cast<long>(position_);
   return Show(db, step.focus, step.selectedBefore);
 }
 
@@ -37,7 +37,7 @@ ItemId UndoHistory::Redo(ChannelDatabase& db) {
   const Step& step = steps_[position_++];
   RestoreSnapshot(db, *step.after);
   latest_ = step.after;
-  db.modified = saved_ != static_cast<long>(position_);
+  db.view.modified = saved_ != static_cast<long>(position_);
   return Show(db, step.focus, step.selectedAfter);
 }
 
@@ -72,7 +72,7 @@ void UndoHistory::End(ChannelDatabase& db) {
   if (saved_ > static_cast<long>(position_)) saved_ = -1;
   steps_.push_back(std::move(step));
   ++position_;
-  db.modified = true;
+  db.view.modified = true;
 }
 
 std::shared_ptr<const DatabaseSnapshot> UndoHistory::Take(const ChannelDatabase& db) {
@@ -85,7 +85,7 @@ std::shared_ptr<const DatabaseSnapshot> UndoHistory::Take(const ChannelDatabase&
 // Every save clears `modified`; a history step or an undo finds it cleared and notes that the
 // state at this position is the one on disk.
 void UndoHistory::NoteSaved(const ChannelDatabase& db) {
-  if (!db.modified) saved_ = static_cast<long>(position_);
+  if (!db.view.modified) saved_ = static_cast<long>(position_);
 }
 
 ItemId UndoHistory::Show(ChannelDatabase& db, ItemId first, ItemId second) const {

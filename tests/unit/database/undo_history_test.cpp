@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "database/navigator_commands.hpp"
-#include "database/satellite_form.hpp"
-#include "database/service_commands.hpp"
-#include "database/transponder_form.hpp"
+#include "editing/navigator_commands.hpp"
+#include "editing/satellite_form.hpp"
+#include "editing/service_commands.hpp"
+#include "editing/transponder_form.hpp"
 #include "support/listed_database.hpp"
 
 namespace kestravin {
@@ -146,31 +146,31 @@ TEST_F(UndoTest, EveryCommandIsOneStepThatUndoesAndRedoesExactly) {
 }
 
 TEST_F(UndoTest, ModifiedFollowsTheHistory) {
-  t.db.modified = false;  // as after opening
+  t.db.view.modified = false;  // as after opening
   RenameFirst("One");
-  EXPECT_TRUE(t.db.modified);
+  EXPECT_TRUE(t.db.view.modified);
   History().Undo(t.db);
-  EXPECT_FALSE(t.db.modified);
+  EXPECT_FALSE(t.db.view.modified);
   History().Redo(t.db);
-  EXPECT_TRUE(t.db.modified);
+  EXPECT_TRUE(t.db.view.modified);
 
-  t.db.modified = false;  // saved with "One"
+  t.db.view.modified = false;  // saved with "One"
   RenameFirst("Two");
-  EXPECT_TRUE(t.db.modified);
+  EXPECT_TRUE(t.db.view.modified);
   History().Undo(t.db);
-  EXPECT_FALSE(t.db.modified);
+  EXPECT_FALSE(t.db.view.modified);
   History().Undo(t.db);  // back at the opened state, which is no longer on disk
-  EXPECT_TRUE(t.db.modified);
+  EXPECT_TRUE(t.db.view.modified);
   History().Redo(t.db);
-  EXPECT_FALSE(t.db.modified);
+  EXPECT_FALSE(t.db.view.modified);
 
   // A new step after an undo past the saved state drops it: no state is saved any more.
   History().Undo(t.db);
   RenameFirst("Three");
   History().Undo(t.db);
-  EXPECT_TRUE(t.db.modified);
+  EXPECT_TRUE(t.db.view.modified);
   History().Redo(t.db);
-  EXPECT_TRUE(t.db.modified);
+  EXPECT_TRUE(t.db.view.modified);
 }
 
 TEST_F(UndoTest, ANewStepDropsTheRedoStepsAndNothingDoneIsNoStep) {
