@@ -128,6 +128,31 @@ void EditingController::RunNavigatorCommand(NavigatorCommand command, ItemId ite
   emit Edited();
 }
 
+void EditingController::Undo() {
+  ShowRestored(true);
+}
+
+void EditingController::Redo() {
+  ShowRestored(false);
+}
+
+// The restored tree comes back whole; the items that were open are opened again.
+void EditingController::ShowRestored(bool undo) {
+  ChannelDatabase& db = doc_.Database();
+  NavigatorTree& tree = db.Navigator();
+  std::vector<ItemId> expanded;
+  for (ItemId item : tree.PreOrder()) {
+    if (navigator_.isExpanded(navigator_.Model().IndexOf(item))) expanded.push_back(item);
+  }
+  const ItemId shown = undo ? db.History().Undo(db) : db.History().Redo(db);
+  if (shown == kNoItem) return;
+  for (ItemId item : expanded) {
+    if (tree.Exists(item)) navigator_.expand(navigator_.Model().IndexOf(item));
+  }
+  tree.Select(shown);
+  emit Edited();
+}
+
 void EditingController::EditItem(ItemId item) {
   ChannelDatabase& db = doc_.Database();
   const TreeItemData* data = db.Navigator().Data(item);

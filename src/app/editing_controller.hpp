@@ -23,6 +23,10 @@ class EditingController : public QObject {
 
   void RunListCommand(ListCommand command);
   void RunNavigatorCommand(NavigatorCommand command, ItemId item);
+  // Edit → Undo and Redo: the navigator and the list show the restored state, with the item
+  // the step acted on selected where it still exists.
+  void Undo();
+  void Redo();
 
  signals:
   // The database may have changed.
@@ -36,6 +40,7 @@ class EditingController : public QObject {
   void SelectRow(int row);
   void EditItem(ItemId item);
   void AddItem(ItemId item);
+  void ShowRestored(bool undo);
 
   EditorDocument& doc_;
   NavigatorView& navigator_;

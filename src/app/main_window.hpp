@@ -50,6 +50,7 @@ class MainWindow : public QMainWindow {
   void BuildToolBar();
   void BuildStatusBar();
   void EnableFileCommands(bool save_group, bool download);
+  // The title with the unsaved-changes mark, and the names and states of Undo and Redo.
   void RefreshTitle();
   void RememberRecentFile(const QString& path);
   void OnOpen();
@@ -71,6 +72,8 @@ class MainWindow : public QMainWindow {
   ServiceTypeBar* switch_ = nullptr;
   QList<QAction*> saveGroup_;
   QAction* download_ = nullptr;
+  QAction* undo_ = nullptr;
+  QAction* redo_ = nullptr;
   EditingController* editing_ = nullptr;
   int portNumber_ = 0;
   LinkTimings linkTimings_ = LinkTimings::ForTimeoutScale(1.0);

@@ -64,7 +64,7 @@ TEST_F(MainWindowTest, AStoredTemplateStartsStraightAway) {
   EXPECT_EQ(frame.View().Model().headerData(1, Qt::Horizontal).toString(), "Service Name");
   EXPECT_EQ(frame.View().columnWidth(0), 44);
   EXPECT_EQ(frame.View().columnWidth(1), 114);
-  EXPECT_EQ(frame.windowTitle(), "Kestravin");
+  EXPECT_EQ(frame.windowTitle(), "Kestravin[*]");
   EXPECT_FALSE(frame.SaveGroupEnabled());
   EXPECT_FALSE(frame.DownloadEnabled());
 }
@@ -73,7 +73,7 @@ TEST_F(MainWindowTest, OpeningAnImageShowsItsTreeAndServices) {
   StoreTemplate();
   frame.StartUp();
   OpenUser();
-  EXPECT_EQ(frame.windowTitle(), "Kestravin - flash.bin");
+  EXPECT_EQ(frame.windowTitle(), "Kestravin - flash.bin[*]");
   EXPECT_TRUE(frame.SaveGroupEnabled());
   EXPECT_TRUE(frame.DownloadEnabled());
   EXPECT_EQ(NavigatorLabels(), QStringList({"All Services", "Satellite Information",
@@ -105,7 +105,7 @@ TEST_F(MainWindowTest, ADefaultDatabaseFileEnablesSaveButNotDownload) {
   });
   frame.Action("saveAs")->trigger();
   frame.OpenPath(QString::fromStdString(df2));
-  EXPECT_EQ(frame.windowTitle(), "Kestravin - lineup.df2");
+  EXPECT_EQ(frame.windowTitle(), "Kestravin - lineup.df2[*]");
   EXPECT_TRUE(frame.SaveGroupEnabled());
   EXPECT_FALSE(frame.DownloadEnabled());
   EXPECT_EQ(Column(1).size(), 5);
@@ -127,7 +127,7 @@ TEST_F(MainWindowTest, SaveWritesTheDatabasesChosenInTheChunkDialog) {
   AnswerChecks({"User  Chunk"});  // both boxes: the default database changes
   frame.Action("save")->trigger();
   EXPECT_NE(testing::ReadBytes(image.toStdString()), before);
-  EXPECT_EQ(frame.windowTitle(), "Kestravin - flash.bin");
+  EXPECT_EQ(frame.windowTitle(), "Kestravin - flash.bin[*]");
 }
 
 TEST_F(MainWindowTest, F3FindsAgainAndWrapsAround) {
@@ -201,7 +201,7 @@ TEST_F(MainWindowTest, ClosingAModifiedDatabaseAsksToSaveOnce) {
   AnswerMessage(&question, "No");
   frame.Action("close")->trigger();
   EXPECT_EQ(question, "Do you save file?");
-  EXPECT_EQ(frame.windowTitle(), "Kestravin");
+  EXPECT_EQ(frame.windowTitle(), "Kestravin[*]");
   EXPECT_FALSE(frame.SaveGroupEnabled());
   EXPECT_EQ(frame.Navigator().Model().rowCount(), 0);
   EXPECT_EQ(frame.View().Model().rowCount(), 0);
@@ -219,7 +219,7 @@ TEST_F(MainWindowTest, SaveAsExportsTheDefaultDatabaseThroughTheDialog) {
   });
   frame.Action("saveAs")->trigger();
   EXPECT_TRUE(std::filesystem::exists(out.toStdString()));
-  EXPECT_EQ(frame.windowTitle(), "Kestravin - flash.bin");
+  EXPECT_EQ(frame.windowTitle(), "Kestravin - flash.bin[*]");
 }
 
 }  // namespace

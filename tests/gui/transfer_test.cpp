@@ -157,7 +157,7 @@ TEST_F(TransferTest, UploadOpensTheReceiversFlashAndDownloadSendsEachChoice) {
     frame.Action("upload")->trigger();
   }
   EXPECT_EQ(testing::ReadBytes(uploaded), testing::ReadBytes(receiverFlash));
-  EXPECT_EQ(frame.windowTitle(), "Kestravin - uploaded.bin");
+  EXPECT_EQ(frame.windowTitle(), "Kestravin - uploaded.bin[*]");
   EXPECT_TRUE(frame.SaveGroupEnabled());
   EXPECT_TRUE(frame.DownloadEnabled());
   EXPECT_TRUE(NavigatorLabels().contains("  Thor 1W"));
@@ -205,7 +205,7 @@ TEST_F(TransferTest, CancelStopsAnUploadAndADownloadHalfWay) {
   frame.Action("upload")->trigger();
   EXPECT_TRUE(std::filesystem::exists(uploaded));
   EXPECT_EQ(std::filesystem::file_size(uploaded), 0u);
-  EXPECT_EQ(frame.windowTitle(), "Kestravin");
+  EXPECT_EQ(frame.windowTitle(), "Kestravin[*]");
   EXPECT_FALSE(frame.SaveGroupEnabled());
 
   const auto flash = testing::ReadBytes(receiverFlash);
@@ -227,7 +227,7 @@ TEST_F(TransferTest, AnUploadThatDoesNotOpenStillEnablesDownloadWhichFindsNoFile
   AnswerInOrder({SaveTo(files.File("odd.bin")), [](QWidget*) {}, Press("OK", &unrecognized)});
   frame.Action("upload")->trigger();
   EXPECT_EQ(unrecognized, "Unrecognized file");
-  EXPECT_EQ(frame.windowTitle(), "Kestravin - odd.bin");
+  EXPECT_EQ(frame.windowTitle(), "Kestravin - odd.bin[*]");
   EXPECT_TRUE(frame.DownloadEnabled());
   AnswerInOrder({Press("OK", &none)});
   frame.Action("download")->trigger();
