@@ -7,9 +7,9 @@
 #include <string>
 
 #include "bench_images.hpp"
-#include "database/channel_document.hpp"
-#include "database/service_commands.hpp"
-#include "database/service_list.hpp"
+#include "document/channel_document.hpp"
+#include "editing/service_commands.hpp"
+#include "listing/service_list.hpp"
 
 namespace {
 
@@ -30,7 +30,7 @@ struct Opened {
 
   bool Open() {
     doc.Database().Template() = SampleTemplate();
-    doc.Database().renumberOnRearrange = true;
+    doc.Database().view.renumberOnRearrange = true;
     if (!doc.OpenImageUserChunk(ImageWith(kServices))) return false;
     list = std::make_unique<ServiceList>(doc.Database());
     list->BuildColumns(kServiceKind);

@@ -7,16 +7,16 @@
 
 #include <memory>
 
-#include "main_frame_fixture.hpp"
+#include "main_window_fixture.hpp"
 
 namespace kestravin {
 namespace {
 
-using testing::MainFrameTest;
+using testing::MainWindowTest;
 
-struct UndoKeysTest : MainFrameTest {
+struct UndoKeysTest : MainWindowTest {
   void SetUp() override {
-    MainFrameTest::SetUp();
+    MainWindowTest::SetUp();
     StoreTemplate();
     frame.StartUp();
     OpenUser();
@@ -71,7 +71,7 @@ TEST_F(UndoKeysTest, UndoAndRedoASatelliteDelete) {
   QStringList without = tree;
   without.removeAll("  Astra 19.2E");
   ASSERT_EQ(without.size(), tree.size() - 1);
-  CNavigator& navigator = frame.Navigator();
+  NavigatorView& navigator = frame.Navigator();
   std::unique_ptr<QMenu> menu(
       navigator.BuildContextMenu(navigator.visualRect(Satellite(0)).center()));
   ASSERT_NE(menu, nullptr);
