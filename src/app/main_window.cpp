@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -52,6 +53,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), prompter_(this) {
   connect(navigator_, &NavigatorView::NodeSelected, view_, &ServiceListView::ShowNode);
   connect(switch_, &ServiceTypeBar::filterChosen, view_, &ServiceListView::SetServiceTypeFilter);
   editing_ = new EditingController(doc_, *navigator_, *view_, this);
+  connect(editing_, &EditingController::Edited, this, &MainWindow::RefreshTitle);
 
   BuildMenus();
   BuildToolBar();
@@ -90,6 +92,14 @@ void MainWindow::BuildMenus() {
   add(file, "exit", "E&xit", {}, &QWidget::close);
 
   QMenu* edit = menuBar()->addMenu("&Edit");
+  undo_ =
+      add(edit, "undo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { editing_->Undo(); });
+  undo_->setIcon(QIcon::fromTheme("edit-undo", style()->standardIcon(QStyle::SP_ArrowBack)));
+  redo_ = add(edit, "redo", "&Redo", {}, [this] { editing_->Redo(); });
+  redo_->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+  redo_->setIcon(QIcon::fromTheme("edit-redo", style()->standardIcon(QStyle::SP_ArrowForward)));
+  edit->addSeparator();
   add(edit, "find", "&Find", QKeySequence(Qt::CTRL | Qt::Key_F), [this] { view_->FindService(); });
   add(edit, "switch", "S&witch", QKeySequence(Qt::CTRL | Qt::Key_W),
       [this] { editing_->RunListCommand(ListCommand::Switch); });
@@ -118,6 +128,9 @@ void MainWindow::BuildToolBar() {
   save->setObjectName("toolSave");
   connect(save, &QAction::triggered, this, &MainWindow::OnSave);
   saveGroup_.append(save);
+  tools->addSeparator();
+  tools->addAction(undo_);
+  tools->addAction(redo_);
 }
 
 // The platform tells no lock-key state to a Qt program, so the indicators stay grayed.
@@ -145,7 +158,15 @@ bool MainWindow::DownloadEnabled() const {
 }
 
 void MainWindow::RefreshTitle() {
-  setWindowTitle(QString::fromStdString(doc_.File().Title()));
+  setWindowTitle(QString::fromStdString(doc_.File().Title()) + "[*]");
+  setWindowModified(doc_.File().FileOpen() && doc_.Database().modified);
+  const UndoHistory& history = doc_.Database().History();
+  undo_->setEnabled(history.CanUndo());
+  undo_->setText(history.CanUndo() ? "&Undo " + QString::fromStdString(history.UndoName())
+                                   : "&Undo");
+  redo_->setEnabled(history.CanRedo());
+  redo_->setText(history.CanRedo() ? "&Redo " + QString::fromStdString(history.RedoName())
+                                   : "&Redo");
 }
 
 void MainWindow::StartUp() {

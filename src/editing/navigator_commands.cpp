@@ -1,5 +1,9 @@
 #include "editing/navigator_commands.hpp"
 
+#include <string>
+
+#include "database/undo_history.hpp"
+
 namespace kestravin {
 namespace {
 
@@ -20,6 +24,13 @@ NodeServiceList ServicesUnder(ChannelDatabase& db, const TreeItemData& data) {
   NodeServiceList of_satellite = db.ServicesOfSatellite(data.satelliteId);
   if (data.kind == TreeItemKind::SatelliteItem) return of_satellite;
   return db.ServicesOfTransponder(data.tpId, of_satellite);
+}
+
+// "Satellite" or "Transponder", for the name of an undo step.
+std::string KindName(const NavigatorTree& tree, ItemId item) {
+  const TreeItemData* data = tree.Data(item);
+  return data != nullptr && data->kind == TreeItemKind::TransponderItem ? "Transponder"
+                                                                        : "Satellite";
 }
 
 }  // namespace
@@ -53,6 +64,8 @@ NavigatorMenuState NavigatorMenu(const NavigatorTree& tree, ItemId item) {
 }
 
 ItemId AddNavigatorItem(ChannelDatabase& db, ItemId parent, TreeItemData data) {
+  StepScope step(db,
+                 data.kind == TreeItemKind::TransponderItem ? "Add Transponder" : "Add Satellite");
   db.view.modified = true;
   if (data.label.empty()) return kNoItem;
   return db.Navigator().InsertItem(parent, std::move(data));
@@ -62,6 +75,7 @@ bool DeleteNavigatorItem(ChannelDatabase& db, ItemId item) {
   NavigatorTree& tree = db.Navigator();
   const TreeItemData* data = tree.Data(item);
   if (data == nullptr) return false;
+  StepScope step(db, "Delete " + KindName(tree, item), item);
   const TreeItemKind kind = data->kind;
   const ItemId parent = tree.Parent(item);
   if (kind == TreeItemKind::SatelliteItem || kind == TreeItemKind::TransponderItem) {
@@ -85,6 +99,7 @@ void MoveNavigatorItemUp(ChannelDatabase& db, ItemId item) {
   NavigatorTree& tree = db.Navigator();
   const int i = tree.SiblingIndex(item);
   if (i <= 0) return;
+  StepScope step(db, "Move " + KindName(tree, item) + " Up", item);
   const ItemId parent = tree.Parent(item);
   tree.SwapSiblings(item, tree.NthChild(parent, i - 1));
   Renumber(db, parent);
@@ -96,6 +111,7 @@ void MoveNavigatorItemDown(ChannelDatabase& db, ItemId item) {
   const int i = tree.SiblingIndex(item);
   const ItemId parent = tree.Parent(item);
   if (i < 0 || i + 1 >= tree.ChildCount(parent)) return;
+  StepScope step(db, "Move " + KindName(tree, item) + " Down", item);
   tree.SwapSiblings(item, tree.NthChild(parent, i + 1));
   Renumber(db, parent);
   db.view.modified = true;
@@ -109,6 +125,7 @@ bool MoveNavigatorItemTo(ChannelDatabase& db, ItemId item, int number) {
     db.Messages().ShowMessage("Target doesn't exist!");
     return false;
   }
+  StepScope step(db, "Move " + KindName(tree, item), item);
   tree.MoveToPosition(item, target);
   Renumber(db, parent);
   db.view.modified = true;
