@@ -177,7 +177,7 @@ void MainWindow::StartUp() {
 }
 
 void MainWindow::OnOpen() {
-  doc_.File().AskToSave();
+  if (!doc_.File().AskToSave()) return;
   const auto path = FileDialog::GetOpenFile(this, kOpenFilter);
   if (path) OpenPath(*path);
 }
@@ -219,14 +219,17 @@ void MainWindow::OnSaveAs() {
 }
 
 void MainWindow::OnClose() {
-  doc_.File().Close();
+  if (!doc_.File().Close()) return;
   EnableFileCommands(false, false);
   RefreshTitle();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  doc_.File().Close();
-  event->accept();
+  if (doc_.File().Close()) {
+    event->accept();
+  } else {
+    event->ignore();  // Cancel: the window and the file stay as they were
+  }
 }
 
 void MainWindow::OnAbout() {

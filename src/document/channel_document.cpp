@@ -446,20 +446,24 @@ int ChannelDocument::SaveDefaultDbFileAs() {
   return WriteDefaultDbFile();
 }
 
-void ChannelDocument::AskToSave() {
-  if (!FileOpen() || !db_.view.modified) return;
-  if (prompter_.AskYesNo("Do you save file?")) Save();
+bool ChannelDocument::AskToSave() {
+  if (!FileOpen() || !db_.view.modified) return true;
+  const Answer answer = prompter_.AskYesNoCancel("Do you save file?");
+  if (answer == Answer::Cancel) return false;
+  if (answer == Answer::Yes) Save();
   db_.view.modified = false;
+  return true;
 }
 
-void ChannelDocument::Close() {
-  if (!FileOpen()) return;
-  AskToSave();
+bool ChannelDocument::Close() {
+  if (!FileOpen()) return true;
+  if (!AskToSave()) return false;
   Forget();
+  return true;
 }
 
 OpenedAs ChannelDocument::Open(const std::string& path) {
-  AskToSave();
+  if (!AskToSave()) return OpenedAs::Nothing;
   const std::string ext = LowerExtension(path);
   if (ext == "bin") {
     const auto choice = prompter_.ChooseChunks("Load database config", {}, true);

@@ -64,8 +64,11 @@ class ChannelDocument {
   int LoadImageBuffer();
 
   // The main window's file commands.
-  void AskToSave();
-  void Close();
+  // "Do you save file?" when the database was changed; false when the user cancelled, and then
+  // nothing was saved or discarded.
+  bool AskToSave();
+  // Asks to save, then forgets the file; false (and the file stays open) on Cancel.
+  bool Close();
   OpenedAs Open(const std::string& path);
   int Save();
   int SaveAs();

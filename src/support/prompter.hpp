@@ -14,6 +14,8 @@ inline constexpr std::string_view kAppTitle = "Kestravin";
 
 enum class MessageIcon { None, Information, Warning, Error };
 
+enum class Answer { Yes, No, Cancel };
+
 // The two boxes of the chunk choice: the default database and the user database of an image.
 struct ChunkChoice {
   bool defaultChunk = true;
@@ -36,6 +38,11 @@ class Prompter {
   bool AskYesNo(std::string_view text, std::string_view title = kAppTitle) {
     return Ask(text, title);
   }
+  // A question that may also be cancelled: the editor offers Yes, No and Cancel (Escape and the
+  // close box mean Cancel); a prompter without a Cancel answers Yes or No.
+  Answer AskYesNoCancel(std::string_view text, std::string_view title = kAppTitle) {
+    return AskOrCancel(text, title);
+  }
   // The chunk choice "caption" starting from `initial`; nothing on Cancel. In exclusive mode
   // at most one box ends up on.
   std::optional<ChunkChoice> ChooseChunks(std::string_view caption, ChunkChoice initial,
@@ -51,6 +58,9 @@ class Prompter {
  protected:
   virtual void Show(std::string_view text, std::string_view title, MessageIcon icon) = 0;
   virtual bool Ask(std::string_view text, std::string_view title) = 0;
+  virtual Answer AskOrCancel(std::string_view text, std::string_view title) {
+    return Ask(text, title) ? Answer::Yes : Answer::No;
+  }
   virtual std::optional<ChunkChoice> Chunks(std::string_view, ChunkChoice, bool) {
     return std::nullopt;
   }

@@ -49,6 +49,21 @@ bool QtPrompter::Ask(std::string_view text, std::string_view title) {
   return box.exec() == QMessageBox::Yes;
 }
 
+Answer QtPrompter::AskOrCancel(std::string_view text, std::string_view title) {
+  QMessageBox box(QMessageBox::Question, FromUtf8(title), FromUtf8(text),
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::Cancel);  // the close box too
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return Answer::Yes;
+    case QMessageBox::No:
+      return Answer::No;
+    default:
+      return Answer::Cancel;
+  }
+}
+
 std::optional<ChunkChoice> QtPrompter::Chunks(std::string_view caption, ChunkChoice initial,
                                               bool exclusive) {
   return ChunkDialog::Ask(parent_, FromUtf8(caption), initial, exclusive);

@@ -414,6 +414,30 @@ TEST(QtPrompter, QuestionsAreYesNo) {
   }
 }
 
+TEST(QtPrompter, TheSaveQuestionOffersCancelAndEscapeMeansCancel) {
+  QtPrompter prompter;
+  // NoButton stands for the Escape key.
+  const struct {
+    QMessageBox::StandardButton press;
+    Answer answer;
+  } cases[] = {{QMessageBox::Yes, Answer::Yes},
+               {QMessageBox::No, Answer::No},
+               {QMessageBox::Cancel, Answer::Cancel},
+               {QMessageBox::NoButton, Answer::Cancel}};
+  for (const auto& c : cases) {
+    QMessageBox::StandardButtons buttons;
+    OnNextModal([&buttons, press = c.press](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      ASSERT_NE(box, nullptr);
+      buttons = box->standardButtons();
+      if (press == QMessageBox::NoButton) return QTest::keyClick(box, Qt::Key_Escape);
+      box->button(press)->click();
+    });
+    EXPECT_EQ(prompter.AskYesNoCancel("Do you save file?"), c.answer);
+    EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  }
+}
+
 TEST(QtPrompter, ChoicesGoThroughTheDialogs) {
   QtPrompter prompter;
   QString caption;

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTest>
@@ -205,6 +206,29 @@ TEST_F(MainWindowTest, ClosingAModifiedDatabaseAsksToSaveOnce) {
   EXPECT_FALSE(frame.SaveGroupEnabled());
   EXPECT_EQ(frame.Navigator().Model().rowCount(), 0);
   EXPECT_EQ(frame.View().Model().rowCount(), 0);
+}
+
+TEST_F(MainWindowTest, CancelOnTheSaveQuestionKeepsTheWindowAndTheChanges) {
+  StoreTemplate();
+  frame.StartUp();
+  OpenUser();
+  frame.Doc().Database().view.modified = true;
+  const auto before = testing::ReadBytes(image.toStdString());
+  frame.show();
+  QString question;
+  WhenModal([&question](QWidget* modal) {
+    question = qobject_cast<QMessageBox*>(modal)->text();
+    QTest::keyClick(modal, Qt::Key_Escape);  // Escape and the close box mean Cancel
+  });
+  EXPECT_FALSE(frame.close());
+  EXPECT_EQ(question, "Do you save file?");
+  EXPECT_TRUE(frame.isVisible());
+  AnswerMessage(nullptr, "Cancel");
+  frame.Action("close")->trigger();
+  EXPECT_TRUE(frame.Doc().Database().view.modified);
+  EXPECT_TRUE(frame.SaveGroupEnabled());
+  EXPECT_GT(frame.Navigator().Model().rowCount(), 0);
+  EXPECT_EQ(testing::ReadBytes(image.toStdString()), before);
 }
 
 TEST_F(MainWindowTest, SaveAsExportsTheDefaultDatabaseThroughTheDialog) {
