@@ -382,6 +382,13 @@ int ChannelDocument::SaveImage() {
   return 1;
 }
 
+std::optional<std::vector<std::uint8_t>> ChannelDocument::SaveImageToMemory() {
+  if (!PutChosenChunksIntoImage() || imageBuffer_.empty()) return std::nullopt;
+  std::vector<std::uint8_t> bytes = std::move(imageBuffer_);
+  imageBuffer_.clear();
+  return bytes;
+}
+
 int ChannelDocument::SaveImageAs() {
   const auto path = prompter_.ChooseSaveFile(kSaveImageFilter);
   if (!path) return 0;

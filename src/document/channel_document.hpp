@@ -62,6 +62,9 @@ class ChannelDocument {
   int ExportDefaultDbFromImage(const std::string& path);
   bool WriteUserDatabaseIntoImage();
   int LoadImageBuffer();
+  // Save of an open image without the write: the bytes Save would write, with the databases
+  // the chunk choice names; nothing when Save would write nothing.
+  std::optional<std::vector<std::uint8_t>> SaveImageToMemory();
 
   // The main window's file commands.
   // "Do you save file?" when the database was changed; false when the user cancelled, and then
