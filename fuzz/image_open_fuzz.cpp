@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "database/channel_document.hpp"
-#include "database/service_list.hpp"
+#include "document/channel_document.hpp"
+#include "listing/service_list.hpp"
 #include "silent_prompter.hpp"
 #include "template/template_parser.hpp"
 
