@@ -22,7 +22,9 @@ bool CliContext::LoadTemplate() {
   const bool header = template_path.size() > 2 && template_path.ends_with(".h");
   if (!header) {
     const std::string path = template_path.empty() ? CompiledTemplateReadPath() : template_path;
-    return LoadCompiledTemplate(path, tmpl, prompter);
+    if (LoadCompiledTemplate(path, tmpl, prompter)) return true;
+    status = kFailed;
+    return false;
   }
   std::string reason;
   if (ParseTemplate(template_path, tmpl, prompter, &reason)) return true;

@@ -62,6 +62,7 @@ JobCallbacks TransferConsole::Callbacks() {
 
 void TransferConsole::Show(std::string_view text, std::string_view title, MessageIcon icon) {
   EndBar();
+  lastShown_ = text;
   messages_.ShowMessage(text, title, icon);
 }
 
@@ -123,7 +124,12 @@ void TransferConsole::EndBar() {
 int TransferConsole::Conclude(const JobResult& result, CliContext& ctx) {
   EndBar();
   if (result.outcome == JobOutcome::Done) return kDone;
-  ctx.Fail(result.outcome == JobOutcome::Cancelled ? "cancelled" : result.reason);
+  if (result.outcome == JobOutcome::Cancelled) {
+    ctx.Fail("cancelled");
+    return kInterrupted;
+  }
+  // A reason the link already showed as its message is not said a second time.
+  ctx.Fail(result.reason == lastShown_ ? "" : result.reason);
   return kFailed;
 }
 

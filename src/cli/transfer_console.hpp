@@ -25,7 +25,8 @@ class TransferConsole : public Prompter {
   JobCallbacks Callbacks();
   const CancelToken& Cancel() const { return cancel_; }
 
-  // The exit status of a finished job, after saying why it did not finish.
+  // The exit status of a finished job, after saying why it did not finish: kInterrupted
+  // after a Ctrl-C, as shells expect.
   int Conclude(const JobResult& result, CliContext& ctx);
 
  protected:
@@ -40,6 +41,7 @@ class TransferConsole : public Prompter {
   void EndBar();
 
   Prompter& messages_;
+  std::string lastShown_;  // the text of the last message, so a reason is not said twice
   CancelToken cancel_;
   bool terminal_ = false;
   bool barOpen_ = false;

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "e2e/child_process.hpp"
 #include "image/chunk_header.hpp"
 #include "support/byte_order.hpp"
 #include "support/image_builder.hpp"
@@ -252,6 +258,31 @@ TEST_F(CliDemo, AChunkLengthFromTheFileNeverSizesTheDatabase) {
     const nlohmann::json json = nlohmann::json::parse(listed.out, nullptr, false);
     EXPECT_EQ(Cells(json["rows"]), Cells(List({Demo(), "--chunk", chunk})["rows"])) << chunk;
   }
+}
+
+TEST(Cli, ACommandWithoutItsTemplateFails) {
+  // There is no compiled template of the editor's own yet, and /nope.ini does not exist.
+  TempDir dir;
+  const std::string demo = dir.File("demo.bin");
+  ASSERT_EQ(Cli({"sample", demo}).status, 0);
+  const std::vector<std::vector<std::string>> commands = {
+      {"list", demo},
+      {"save", demo},
+      {"export", demo, dir.File("out.df2")},
+      {"template", "show"},
+  };
+  for (const auto& command : commands) {
+    for (const std::vector<std::string>& global :
+         {std::vector<std::string>{}, std::vector<std::string>{"--template", "/nope.ini"}}) {
+      std::vector<std::string> args = global;
+      args.insert(args.end(), command.begin(), command.end());
+      const CommandResult run = Cli(args);
+      EXPECT_EQ(run.status, 1) << ::testing::PrintToString(args);
+      EXPECT_NE(run.err.find("\" not exist\n"), std::string::npos) << run.err;
+      EXPECT_EQ(run.out, "");
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("out.df2")));
 }
 
 TEST(Cli, BadUsageExitsWithTwo) {

@@ -4,6 +4,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <string>
@@ -71,6 +72,26 @@ CliRun Cli(std::vector<std::string> args) {
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
+}
+
+// The CLI's reason ("kestravin-cli: TEXT") when a message ("TITLE: TEXT") already said it;
+// empty when nothing was said twice.
+std::string RepeatedReason(const std::string& err) {
+  const std::string cli = "kestravin-cli: ";
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < err.size();) {
+    const std::size_t end = std::min(err.find('\n', start), err.size());
+    lines.push_back(err.substr(start, end - start));
+    start = end + 1;
+  }
+  for (const std::string& reason : lines) {
+    if (!reason.starts_with(cli)) continue;
+    const std::string text = reason.substr(cli.size());
+    for (const std::string& message : lines) {
+      if (!message.starts_with(cli) && message.ends_with(": " + text)) return text;
+    }
+  }
+  return {};
 }
 
 // Each chunk's bytes (header and contents, length + 16) by id; empty when the chain is broken.
@@ -246,7 +267,11 @@ TEST_F(LinkE2e, InjectedFaultsEndWithTheirMessageAndLeaveTheFilesAlone) {
       EXPECT_NE(at, std::string::npos) << message << " in\n" << run.err;
     }
     if (c.status != 0) {
-      EXPECT_TRUE(Contains(run.err, "kestravin-cli: ")) << "the CLI says why:\n" << run.err;
+      EXPECT_TRUE(Contains(run.err, "kestravin-cli: ") || Contains(run.err, "Kestravin: ") ||
+                  Contains(run.err, "Error: ") || Contains(run.err, "Warning: "))
+          << "the CLI says why:\n"
+          << run.err;
+      EXPECT_EQ(RepeatedReason(run.err), "") << "said twice:\n" << run.err;
     }
     EXPECT_EQ(testing::ReadBytes(upgrade), edited);
     const auto flashAfter = testing::ReadBytes(flash);
@@ -309,7 +334,7 @@ TEST_F(LinkE2e, CancelEndsCleanlyAndADownloadSendsTheExitSequence) {
     ASSERT_TRUE(cli.WaitForErr(c.when + "\n", kRunLimit)) << cli.Err();
     cli.Signal(SIGINT);
     const auto status = cli.Wait(30s);
-    EXPECT_EQ(status, 1) << cli.Err();
+    EXPECT_EQ(status, 130) << cli.Err();
     EXPECT_TRUE(Contains(cli.Err(), "kestravin-cli: cancelled\n")) << cli.Err();
     EXPECT_EQ(testing::ReadBytes(flash), original_);
     if (c.upload) {
