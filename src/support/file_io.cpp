@@ -10,8 +10,22 @@
 namespace kestravin {
 namespace {
 
+std::string Quoted(const std::string& path) {
+  return "\"" + path + "\"";
+}
+
+// "WHAT "PATH": CAUSE", or ""PATH": CAUSE" without a what.
 IoResult Errno(const std::string& what, const std::string& path) {
-  return IoResult::Failure(what + " \"" + path + "\": " + std::strerror(errno));
+  const std::string cause = std::strerror(errno);
+  return IoResult::Failure((what.empty() ? "" : what + " ") + Quoted(path) + ": " + cause);
+}
+
+std::string NotRegular(mode_t mode) {
+  if (S_ISDIR(mode)) return std::strerror(EISDIR);
+  if (S_ISFIFO(mode)) return "not a regular file (a FIFO)";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "not a regular file (a device)";
+  if (S_ISSOCK(mode)) return "not a regular file (a socket)";
+  return "not a regular file";
 }
 
 std::string FolderOf(const std::string& path) {
@@ -49,12 +63,18 @@ void MatchMode(int fd, const std::string& path) {
 
 IoResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
   out.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Errno("Cannot open", path);
+  // Without O_NONBLOCK a FIFO would wait here for a writer that may never come.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Errno("", path);
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    IoResult failed = Errno("", path);
     ::close(fd);
-    return IoResult::Failure("Not a regular file: \"" + path + "\"");
+    return failed;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return IoResult::Failure(Quoted(path) + ": " + NotRegular(st.st_mode));
   }
   out.resize(static_cast<std::size_t>(st.st_size));
   std::size_t done = 0;

@@ -17,6 +17,8 @@ struct IoResult {
   static IoResult Failure(std::string why) { return {false, std::move(why)}; }
 };
 
+// Reads a regular file whole; anything else (a FIFO, a device, a folder) is refused at once
+// with the path and why, never waited on.
 IoResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
 
 // Writes a temporary file beside `path`, flushes and syncs it, then renames it over `path`.

@@ -54,10 +54,26 @@ TEST(FileIo, ReadingSaysWhatIsWrong) {
   std::vector<std::uint8_t> read = {1};
   const IoResult missing = ReadWholeFile(dir.File("missing.bin"), read);
   EXPECT_FALSE(missing);
-  EXPECT_NE(missing.reason.find("missing.bin"), std::string::npos);
-  EXPECT_FALSE(ReadWholeFile(dir.Path(), read));
+  EXPECT_EQ(missing.reason, "\"" + dir.File("missing.bin") + "\": No such file or directory");
   EXPECT_TRUE(ReadWholeFile(dir.Write("empty", {}), read));
   EXPECT_TRUE(read.empty());
+
+  // Only regular files are read; a FIFO without a writer is refused, not waited on.
+  const std::string fifo = dir.File("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    std::string why;
+  } special[] = {
+      {dir.Path(), "Is a directory"},
+      {fifo, "not a regular file (a FIFO)"},
+      {"/dev/null", "not a regular file (a device)"},
+  };
+  for (const auto& s : special) {
+    const IoResult refused = ReadWholeFile(s.path, read);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.reason, "\"" + s.path + "\": " + s.why);
+  }
 }
 
 TEST(ConfigPaths, TheCompiledTemplateLivesInTheConfigurationFolder) {
