@@ -23,6 +23,8 @@ class CliPrompter : public Prompter {
 
  protected:
   void Show(std::string_view text, std::string_view title, MessageIcon icon) override;
+  void ShowWithCause(std::string_view text, std::string_view cause, std::string_view title,
+                     MessageIcon icon) override;
   bool Ask(std::string_view text, std::string_view title) override;
   std::optional<ChunkChoice> Chunks(std::string_view, ChunkChoice, bool) override {
     return chunk_answer;

@@ -35,8 +35,13 @@ void RunSave(CliContext& ctx, const SaveOptions& options) {
   ChannelDocument doc(ctx.prompter);
   doc.Database().Template() = ctx.tmpl;
   ctx.prompter.chunk_answer = ChunkFromOption(options.chunk);
+  const std::size_t shown = ctx.prompter.MessagesShown();
   const OpenedAs opened = doc.Open(options.file);
-  if (opened == OpenedAs::Nothing) return ctx.Fail("cannot open \"" + options.file + "\"");
+  if (opened == OpenedAs::Nothing) {
+    // The open flow's own message says it when it has one.
+    return ctx.Fail(ctx.prompter.MessagesShown() > shown ? ""
+                                                         : "cannot open \"" + options.file + "\"");
+  }
   if (!options.script.empty()) {
     // A script that stops half-way leaves the file as it was.
     ctx.status = RunScript(doc.Database(), options.script);

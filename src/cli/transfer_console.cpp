@@ -66,6 +66,13 @@ void TransferConsole::Show(std::string_view text, std::string_view title, Messag
   messages_.ShowMessage(text, title, icon);
 }
 
+void TransferConsole::ShowWithCause(std::string_view text, std::string_view cause,
+                                    std::string_view title, MessageIcon icon) {
+  EndBar();
+  lastShown_ = text;
+  messages_.ShowFailure(text, cause, title, icon);
+}
+
 bool TransferConsole::Ask(std::string_view text, std::string_view title) {
   EndBar();
   return messages_.AskYesNo(text, title);

@@ -101,6 +101,7 @@ class ChannelDocument {
   ChannelDatabase db_;
   std::string imagePath_;
   std::string defaultDbPath_;
+  std::string readCause_;  // why the last read failed or gave nothing; empty when it did not
   std::string title_ = "Kestravin";
   ImageLayout layout_;
   std::vector<std::uint8_t> imageBuffer_;

@@ -31,6 +31,15 @@ class Prompter {
     ++shown_;
     Show(text, title, icon);
   }
+  // A message with the cause behind it (a file's "No such file or directory"): the editor's
+  // box keeps it in its details, the command line prints it as a second line. An empty cause
+  // shows the message alone.
+  void ShowFailure(std::string_view text, std::string_view cause,
+                   std::string_view title = kAppTitle, MessageIcon icon = MessageIcon::None) {
+    ++shown_;
+    if (cause.empty()) return Show(text, title, icon);
+    ShowWithCause(text, cause, title, icon);
+  }
   // How many messages were shown so far, so that a caller can tell whether a step spoke.
   std::size_t MessagesShown() const { return shown_; }
   bool AskYesNo(std::string_view text, std::string_view title = kAppTitle) {
@@ -51,6 +60,10 @@ class Prompter {
  protected:
   virtual void Show(std::string_view text, std::string_view title, MessageIcon icon) = 0;
   virtual bool Ask(std::string_view text, std::string_view title) = 0;
+  virtual void ShowWithCause(std::string_view text, std::string_view, std::string_view title,
+                             MessageIcon icon) {
+    Show(text, title, icon);
+  }
   virtual std::optional<ChunkChoice> Chunks(std::string_view, ChunkChoice, bool) {
     return std::nullopt;
   }

@@ -285,6 +285,74 @@ TEST(Cli, ACommandWithoutItsTemplateFails) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("out.df2")));
 }
 
+// Input that is no regular file is refused at once, with the path and why; a FIFO without a
+// writer would otherwise hold the program for ever.
+TEST(Cli, OnlyRegularFilesAreRead) {
+  TempDir dir;
+  const std::string fifo = dir.File("fifo.bin");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = dir.File("folder.bin");
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  const std::string device = dir.File("device.bin");
+  ASSERT_EQ(::symlink("/dev/null", device.c_str()), 0);
+  const struct {
+    std::string path;
+    std::string why;
+  } inputs[] = {
+      {fifo, "not a regular file (a FIFO)"},
+      {folder, "Is a directory"},
+      {device, "not a regular file (a device)"},
+  };
+  for (const auto& input : inputs) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"list", input.path},
+                                                 std::vector<std::string>{"chunks", input.path},
+                                                 std::vector<std::string>{"crc", input.path}}) {
+      std::vector<std::string> full = {"--template", KESTRAVIN_SAMPLE_TEMPLATE};
+      full.insert(full.end(), args.begin(), args.end());
+      testing::ChildProcess cli(KESTRAVIN_CLI, full);
+      const auto status = cli.Wait(std::chrono::seconds(60));
+      ASSERT_TRUE(status.has_value()) << "hung: " << ::testing::PrintToString(full);
+      EXPECT_EQ(*status, 1) << ::testing::PrintToString(full);
+      EXPECT_NE(cli.Err().find("\"" + input.path + "\": " + input.why + "\n"), std::string::npos)
+          << cli.Err();
+    }
+  }
+}
+
+// The editor's message stays as it was; the cause follows it on a line of its own.
+TEST(Cli, AFailureToReadSaysWhy) {
+  TempDir dir;
+  const std::string missing = dir.File("missing.bin");
+  const std::string empty = dir.WriteText("empty.bin", "");
+  const std::string missing_ddf = dir.File("missing.ddf");
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"list", missing},
+       "Kestravin: Unrecognized file\nkestravin-cli: \"" + missing +
+           "\": No such file or directory\n"},
+      {{"list", empty, "--chunk", "user"},
+       "Kestravin: Unrecognized file\nkestravin-cli: \"" + empty + "\": empty file\n"},
+      {{"list", missing_ddf},
+       "Kestravin: Check failed\nkestravin-cli: \"" + missing_ddf +
+           "\": No such file or directory\n"},
+      {{"save", missing},
+       "Kestravin: Unrecognized file\nkestravin-cli: \"" + missing +
+           "\": No such file or directory\n"},
+      {{"chunks", missing}, "kestravin-cli: \"" + missing + "\": No such file or directory\n"},
+      {{"chunks", empty}, "kestravin-cli: \"" + empty + "\": empty file\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--template", KESTRAVIN_SAMPLE_TEMPLATE};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CommandResult run = Cli(args);
+    EXPECT_EQ(run.status, 1) << ::testing::PrintToString(args);
+    EXPECT_EQ(run.err, c.err) << ::testing::PrintToString(args);
+  }
+  EXPECT_EQ(Cli({"chunks", missing}).out, "count=0\n");
+}
+
 TEST(Cli, BadUsageExitsWithTwo) {
   EXPECT_EQ(Cli({}).status, 2);
   EXPECT_EQ(Cli({"nonsense"}).status, 2);
