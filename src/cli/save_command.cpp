@@ -36,7 +36,8 @@ void RunSave(CliContext& ctx, const SaveOptions& options) {
   doc.Database().Template() = ctx.tmpl;
   ctx.prompter.chunk_answer = ChunkFromOption(options.chunk);
   const std::size_t shown = ctx.prompter.MessagesShown();
-  const OpenedAs opened = doc.Open(options.file);
+  // A default-database file is written once, at the end, and only when the script succeeded.
+  const OpenedAs opened = doc.OpenWithoutRewrite(options.file);
   if (opened == OpenedAs::Nothing) {
     // The open flow's own message says it when it has one.
     return ctx.Fail(ctx.prompter.MessagesShown() > shown ? ""
@@ -48,9 +49,11 @@ void RunSave(CliContext& ctx, const SaveOptions& options) {
     if (ctx.status != kDone) return;
   }
   ctx.prompter.chunk_answer = WriteChoice(options.write);
-  // An image is written whatever changed; a default-database file was rewritten as it opened.
+  // An image is written whatever changed; a default-database file is rewritten in the form
+  // its first word asked for, as the editor does when it opens one.
+  if (opened == OpenedAs::DefaultDbFile) doc.Database().modified = true;
   const int saved = doc.Save();
-  if (saved < 0 || (opened == OpenedAs::Image && saved == 0)) {
+  if (saved != 1) {
     ctx.Fail("nothing was written to \"" + options.file + "\"");
   }
 }

@@ -461,6 +461,16 @@ void ChannelDocument::Close() {
 }
 
 OpenedAs ChannelDocument::Open(const std::string& path) {
+  const OpenedAs opened = OpenWithoutRewrite(path);
+  if (opened == OpenedAs::DefaultDbFile) {
+    // The file is rewritten at once in the form its first word asked for.
+    db_.modified = true;
+    Save();
+  }
+  return opened;
+}
+
+OpenedAs ChannelDocument::OpenWithoutRewrite(const std::string& path) {
   AskToSave();
   const std::string ext = LowerExtension(path);
   if (ext == "bin") {
@@ -482,9 +492,6 @@ OpenedAs ChannelDocument::Open(const std::string& path) {
   db_.withoutOrder = ext == "ddf";
   if (!OpenDefaultDbFile(path)) return OpenedAs::Nothing;
   SetTitleFor(path);
-  // The file is rewritten at once in the form its first word asked for.
-  db_.modified = true;
-  Save();
   return OpenedAs::DefaultDbFile;
 }
 

@@ -67,6 +67,8 @@ class ChannelDocument {
   void AskToSave();
   void Close();
   OpenedAs Open(const std::string& path);
+  // Open, but a default-database file is left as it is: the caller writes it once, later.
+  OpenedAs OpenWithoutRewrite(const std::string& path);
   int Save();
   int SaveAs();
 

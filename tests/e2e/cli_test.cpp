@@ -353,6 +353,31 @@ TEST(Cli, AFailureToReadSaysWhy) {
   EXPECT_EQ(Cli({"chunks", missing}).out, "count=0\n");
 }
 
+TEST_F(CliDemo, ADefaultDatabaseFileIsWrittenOnceAndOnlyWhenTheScriptSucceeded) {
+  // A *.ddf holding the with-order form: opening it in the editor rewrites it at once.
+  TempDir dir;
+  const std::string df2 = dir.File("lineup.df2");
+  ASSERT_EQ(Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "export", Demo(), df2}).status, 0);
+  const std::vector<std::uint8_t> with_order = testing::ReadBytes(df2);
+  const std::string ddf = dir.Write("lineup.ddf", with_order);
+  const std::string refused = dir.WriteText(
+      "refused.txt", "select tp 1 1\nedit 1 name=Changed\ntp-add 1 frq=10714 pol=h sym=22000\n");
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"edit", ddf, refused},
+        std::vector<std::string>{"save", ddf, "--script", refused}}) {
+    std::vector<std::string> args = {"--template", KESTRAVIN_SAMPLE_TEMPLATE};
+    args.insert(args.end(), command.begin(), command.end());
+    const CommandResult run = Cli(args);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(testing::ReadBytes(ddf), with_order) << ::testing::PrintToString(command);
+  }
+  const CommandResult edited = Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", ddf, "-"},
+                                   "select tp 1 1\nedit 1 name=Once\n");
+  ASSERT_EQ(edited.status, 0) << edited.err;
+  EXPECT_NE(testing::ReadBytes(ddf), with_order);
+  EXPECT_EQ(List({ddf, "--node", "tp:1:1"})["rows"][0]["cells"][1], "Once");
+}
+
 TEST(Cli, BadUsageExitsWithTwo) {
   EXPECT_EQ(Cli({}).status, 2);
   EXPECT_EQ(Cli({"nonsense"}).status, 2);
