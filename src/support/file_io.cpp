@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+
 
 namespace kestravin {
 namespace {
@@ -90,25 +92,58 @@ IoResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out) 
   return {};
 }
 
+namespace {
+
+// Where a write to `path` lands: the file a symbolic link names, else `path` itself.
+std::string WriteTarget(const std::string& path) {
+  namespace fs = std::filesystem;
+  fs::path target = path;
+  std::error_code error;
+  // A link may name a file that does not exist yet; the save makes it. A loop stops at the
+  // kernel's own bound on links.
+  for (int hops = 0; hops < 40 && fs::is_symlink(target, error); ++hops) {
+    const fs::path next = fs::read_symlink(target, error);
+    if (error) break;
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return target.lexically_normal().string();
+}
+
+IoResult CheckReplaceable(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};  // a new file
+  if (S_ISDIR(st.st_mode)) return IoResult::Failure(Quoted(path) + ": " + std::strerror(EISDIR));
+  // The write bits count even for root: a file marked read-only is meant to stay as it is.
+  if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) {
+    return IoResult::Failure(Quoted(path) + " is read-only");
+  }
+  return {};
+}
+
+}  // namespace
+
 IoResult WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
   if (path.empty()) return IoResult::Failure("No file name given");
-  std::string temp = path + ".XXXXXX";
+  // A link stays a link: the file it points to is the one replaced.
+  const std::string target = WriteTarget(path);
+  if (IoResult replaceable = CheckReplaceable(target); !replaceable) return replaceable;
+  std::string temp = target + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return Errno("Cannot create a file in the folder of", path);
-  MatchMode(fd, path);
+  MatchMode(fd, target);
   if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
     IoResult failed = Errno("Cannot write", path);
     ::close(fd);
     ::unlink(temp.c_str());
     return failed;
   }
-  if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+  if (::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
     IoResult failed = Errno("Cannot replace", path);
     ::unlink(temp.c_str());
     return failed;
   }
   // Make the rename itself durable.
-  const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);

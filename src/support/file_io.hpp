@@ -22,7 +22,8 @@ struct IoResult {
 IoResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
 
 // Writes a temporary file beside `path`, flushes and syncs it, then renames it over `path`.
-// On failure the old file is left as it was and the temporary file is removed.
+// On failure the old file is left as it was and the temporary file is removed. A file the user
+// may not write is refused ("… is read-only"); a symbolic link is written through to its target.
 IoResult WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace kestravin

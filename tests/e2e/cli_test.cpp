@@ -378,6 +378,28 @@ TEST_F(CliDemo, ADefaultDatabaseFileIsWrittenOnceAndOnlyWhenTheScriptSucceeded) 
   EXPECT_EQ(List({ddf, "--node", "tp:1:1"})["rows"][0]["cells"][1], "Once");
 }
 
+TEST_F(CliDemo, ASaveRefusesReadOnlyFilesAndWritesThroughLinks) {
+  TempDir dir;
+  const std::vector<std::uint8_t> demo = testing::ReadBytes(Demo());
+  const std::string locked = dir.Write("locked.bin", demo);
+  ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+  const CommandResult refused = Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "save", locked});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("\"" + locked + "\" is read-only\n"), std::string::npos)
+      << refused.err;
+  EXPECT_EQ(testing::ReadBytes(locked), demo);
+
+  // Export through a link: the link stays, the file it names gets the database.
+  const std::string target = dir.WriteText("target.df2", "old");
+  const std::string link = dir.File("link.df2");
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  const CommandResult exported =
+      Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "export", Demo(), link});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(Cells(List({target})["rows"]), Cells(List({Demo()})["rows"]));
+}
+
 TEST(Cli, BadUsageExitsWithTwo) {
   EXPECT_EQ(Cli({}).status, 2);
   EXPECT_EQ(Cli({"nonsense"}).status, 2);

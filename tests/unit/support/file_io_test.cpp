@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/config_paths.hpp"
@@ -74,6 +78,28 @@ TEST(FileIo, ReadingSaysWhatIsWrong) {
     EXPECT_FALSE(refused);
     EXPECT_EQ(refused.reason, "\"" + s.path + "\": " + s.why);
   }
+}
+
+TEST(FileIo, AReadOnlyFileIsRefusedAndALinkIsWrittenThrough) {
+  TempDir dir;
+  const std::string locked = dir.Write("locked.bin", {1, 2});
+  ::chmod(locked.c_str(), 0444);
+  const IoResult refused = WriteFileAtomically(locked, std::vector<std::uint8_t>{3});
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(refused.reason, "\"" + locked + "\" is read-only");
+  EXPECT_EQ(ReadBytes(locked), (std::vector<std::uint8_t>{1, 2}));
+  EXPECT_FALSE(CheckWritable(locked));
+
+  const std::string target = dir.Write("target.bin", {1});
+  const std::string link = dir.File("link.bin");
+  ASSERT_EQ(::symlink("target.bin", link.c_str()), 0);
+  ASSERT_TRUE(WriteFileAtomically(link, std::vector<std::uint8_t>{7, 7}));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadBytes(target), (std::vector<std::uint8_t>{7, 7}));
+  // A link to a file that does not exist yet makes that file.
+  ASSERT_EQ(::symlink("later.bin", dir.File("dangling.bin").c_str()), 0);
+  ASSERT_TRUE(WriteFileAtomically(dir.File("dangling.bin"), std::vector<std::uint8_t>{5}));
+  EXPECT_EQ(ReadBytes(dir.File("later.bin")), std::vector<std::uint8_t>{5});
 }
 
 TEST(ConfigPaths, TheCompiledTemplateLivesInTheConfigurationFolder) {
