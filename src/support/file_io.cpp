@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "support/temporary_file.hpp"
 
 namespace kestravin {
 namespace {
@@ -127,21 +128,12 @@ IoResult WriteFileAtomically(const std::string& path, std::span<const std::uint8
   // A link stays a link: the file it points to is the one replaced.
   const std::string target = WriteTarget(path);
   if (IoResult replaceable = CheckReplaceable(target); !replaceable) return replaceable;
-  std::string temp = target + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return Errno("Cannot create a file in the folder of", path);
-  MatchMode(fd, target);
-  if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
-    IoResult failed = Errno("Cannot write", path);
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return failed;
-  }
-  if (::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
-    IoResult failed = Errno("Cannot replace", path);
-    ::unlink(temp.c_str());
-    return failed;
-  }
+  RemoveStaleTemporaries(target);
+  TemporaryFile temp(target);
+  if (temp.Fd() < 0) return Errno("Cannot create a file in the folder of", path);
+  MatchMode(temp.Fd(), target);
+  if (!WriteAll(temp.Fd(), bytes) || ::fsync(temp.Fd()) != 0) return Errno("Cannot write", path);
+  if (!temp.CloseAndRename(target)) return Errno("Cannot replace", path);
   // Make the rename itself durable.
   const int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {

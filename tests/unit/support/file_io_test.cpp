@@ -11,6 +11,7 @@
 #include "support/config_paths.hpp"
 #include "support/file_io.hpp"
 #include "support/temp_dir.hpp"
+#include "support/temporary_file.hpp"
 
 namespace kestravin {
 namespace {
@@ -100,6 +101,46 @@ TEST(FileIo, AReadOnlyFileIsRefusedAndALinkIsWrittenThrough) {
   ASSERT_EQ(::symlink("later.bin", dir.File("dangling.bin").c_str()), 0);
   ASSERT_TRUE(WriteFileAtomically(dir.File("dangling.bin"), std::vector<std::uint8_t>{5}));
   EXPECT_EQ(ReadBytes(dir.File("later.bin")), std::vector<std::uint8_t>{5});
+}
+
+TEST(FileIo, TemporaryFilesOfATargetAreRecognisedAndCleared) {
+  TempDir dir;
+  const std::string target = dir.File("image.bin");
+  EXPECT_EQ(TemporaryPrefix(target), ".image.bin.kestravin-");
+  // Left by a save that was killed: those of this target go at its next save, others stay.
+  dir.Write(".image.bin.kestravin-a1B2c3", {1});
+  dir.Write(".other.bin.kestravin-a1B2c3", {1});
+  dir.Write(".image.bin.kestravin-kept-longer", {1});
+  ASSERT_TRUE(WriteFileAtomically(target, std::vector<std::uint8_t>{9}));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    names.push_back(entry.path().filename().string());
+  std::ranges::sort(names);
+  EXPECT_EQ(names, (std::vector<std::string>{".image.bin.kestravin-kept-longer",
+                                             ".other.bin.kestravin-a1B2c3", "image.bin"}));
+}
+
+// SIGINT or SIGTERM while a temporary file exists removes it, then ends the program as the
+// signal would have.
+TEST(FileIo, ASignalDuringASaveRemovesTheTemporaryFile) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    TempDir dir;
+    const std::string target = dir.Write("image.bin", {1});
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::signal(signal, SIG_DFL);
+      const TemporaryFile temp(target);
+      if (temp.Fd() < 0) ::_exit(2);
+      ::raise(signal);
+      ::_exit(0);  // not reached: the signal ends the child
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+    EXPECT_EQ(ReadBytes(target), std::vector<std::uint8_t>{1});
+  }
 }
 
 TEST(ConfigPaths, TheCompiledTemplateLivesInTheConfigurationFolder) {
