@@ -123,6 +123,15 @@ IoResult CheckReplaceable(const std::string& path) {
 
 }  // namespace
 
+IoResult CheckWritable(const std::string& path) {
+  if (path.empty()) return IoResult::Failure("No file name given");
+  const std::string target = WriteTarget(path);
+  if (IoResult replaceable = CheckReplaceable(target); !replaceable) return replaceable;
+  const TemporaryFile probe(target);
+  if (probe.Fd() < 0) return Errno("Cannot create a file in the folder of", path);
+  return {};
+}
+
 IoResult WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
   if (path.empty()) return IoResult::Failure("No file name given");
   // A link stays a link: the file it points to is the one replaced.

@@ -26,4 +26,7 @@ IoResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
 // may not write is refused ("… is read-only"); a symbolic link is written through to its target.
 IoResult WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// Whether WriteFileAtomically could replace `path`, found without changing it.
+IoResult CheckWritable(const std::string& path);
+
 }  // namespace kestravin

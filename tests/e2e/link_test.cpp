@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -213,7 +214,7 @@ struct FaultCase {
 
 // Every fault ends, with its message where the link has one, and leaves the files alone:
 // the receiver's flash unless the download succeeded, the upgrade file always, and an upload's
-// target empty unless the upload succeeded.
+// target as it was unless the upload succeeded.
 TEST_F(LinkE2e, InjectedFaultsEndWithTheirMessageAndLeaveTheFilesAlone) {
   auto edited = original_;
   EditChunk(edited, kDefaultDbChunkId);
@@ -253,8 +254,9 @@ TEST_F(LinkE2e, InjectedFaultsEndWithTheirMessageAndLeaveTheFilesAlone) {
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.simArgs) + (c.upload ? " upload" : " download"));
     const std::string flash = Flash(original_);
-    const std::string out = dir_.File("up.bin");
-    std::remove(out.c_str());
+    // An upload's target already holds a file: it stays as it was unless the upload succeeded.
+    const std::vector<std::uint8_t> old_out = {'o', 'l', 'd'};
+    const std::string out = dir_.Write("up.bin", old_out);
     Receiver receiver(flash, c.simArgs);
     ASSERT_FALSE(receiver.Port().empty());
     const CliRun run = c.upload ? Cli({"upload", "--port", receiver.Port(), out})
@@ -277,7 +279,7 @@ TEST_F(LinkE2e, InjectedFaultsEndWithTheirMessageAndLeaveTheFilesAlone) {
     const auto flashAfter = testing::ReadBytes(flash);
     if (c.upload) {
       EXPECT_EQ(flashAfter, original_);
-      EXPECT_EQ(testing::ReadBytes(out), c.status == 0 ? original_ : std::vector<std::uint8_t>{});
+      EXPECT_EQ(testing::ReadBytes(out), c.status == 0 ? original_ : old_out);
     } else if (c.status != 0) {
       EXPECT_EQ(flashAfter, original_);
     } else {
@@ -338,7 +340,7 @@ TEST_F(LinkE2e, CancelEndsCleanlyAndADownloadSendsTheExitSequence) {
     EXPECT_TRUE(Contains(cli.Err(), "kestravin-cli: cancelled\n")) << cli.Err();
     EXPECT_EQ(testing::ReadBytes(flash), original_);
     if (c.upload) {
-      EXPECT_EQ(testing::ReadBytes(out), std::vector<std::uint8_t>{}) << "created empty, no more";
+      EXPECT_FALSE(std::filesystem::exists(out)) << "a new target is made only by a whole image";
       continue;
     }
     EXPECT_TRUE(receiver.Process().WaitForErr("exit sequence received", 10s))

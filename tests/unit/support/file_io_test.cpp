@@ -103,6 +103,17 @@ TEST(FileIo, AReadOnlyFileIsRefusedAndALinkIsWrittenThrough) {
   EXPECT_EQ(ReadBytes(dir.File("later.bin")), std::vector<std::uint8_t>{5});
 }
 
+TEST(FileIo, CheckingATargetChangesNothing) {
+  TempDir dir;
+  const std::string existing = dir.Write("old.bin", {4, 5});
+  EXPECT_TRUE(CheckWritable(existing));
+  EXPECT_TRUE(CheckWritable(dir.File("new.bin")));
+  EXPECT_FALSE(CheckWritable(dir.Path()));
+  EXPECT_FALSE(CheckWritable(dir.File("no/such/folder.bin")));
+  EXPECT_EQ(ReadBytes(existing), (std::vector<std::uint8_t>{4, 5}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
 TEST(FileIo, TemporaryFilesOfATargetAreRecognisedAndCleared) {
   TempDir dir;
   const std::string target = dir.File("image.bin");
