@@ -7,6 +7,7 @@
 #include "cli/cli_context.hpp"
 #include "cli/commands.hpp"
 #include "image/chunk_chain.hpp"
+#include "support/file_io.hpp"
 
 namespace kestravin::cli {
 namespace {
@@ -26,13 +27,17 @@ void AddChunksCommand(CLI::App& app, CliContext& ctx) {
   auto file = std::make_shared<std::string>();
   cmd->add_option("FILE", *file, "Flash image or upgrade file")->required();
   cmd->callback([&ctx, file] {
-    const int count = WalkChunkChain(*file, [](std::size_t offset, const ChunkHeader& h) {
+    std::vector<std::uint8_t> bytes;
+    const IoResult read = ReadWholeFile(*file, bytes);
+    const int count = WalkChunkChain(bytes, [](std::size_t offset, const ChunkHeader& h) {
       std::printf("offset=0x%08" PRIX32 " id=0x%08" PRIX32 " length=0x%08" PRIX32
                   " next=0x%08" PRIX32 " crc=0x%08" PRIX32 " name=%s\n",
                   static_cast<std::uint32_t>(offset), h.id, h.length, h.next, h.crc,
                   Printable(h.name).c_str());
     });
     std::printf("count=%d\n", count);
+    if (!read) return ctx.Fail(read.reason);
+    if (bytes.empty()) return ctx.Fail("\"" + *file + "\": empty file");
     if (count <= 0) ctx.status = kFailed;
   });
 }

@@ -13,6 +13,11 @@ void CliPrompter::Show(std::string_view text, std::string_view title, MessageIco
   std::cerr << title << ": " << text << '\n';
 }
 
+void CliPrompter::ShowWithCause(std::string_view text, std::string_view cause,
+                                std::string_view title, MessageIcon) {
+  std::cerr << title << ": " << text << "\nkestravin-cli: " << cause << '\n';
+}
+
 bool CliPrompter::Ask(std::string_view text, std::string_view title) {
   std::cerr << title << ": " << text << (answer_yes_ ? " [yes]" : " [no]") << '\n';
   return answer_yes_;
@@ -22,7 +27,9 @@ bool CliContext::LoadTemplate() {
   const bool header = template_path.size() > 2 && template_path.ends_with(".h");
   if (!header) {
     const std::string path = template_path.empty() ? CompiledTemplateReadPath() : template_path;
-    return LoadCompiledTemplate(path, tmpl, prompter);
+    if (LoadCompiledTemplate(path, tmpl, prompter)) return true;
+    status = kFailed;
+    return false;
   }
   std::string reason;
   if (ParseTemplate(template_path, tmpl, prompter, &reason)) return true;
@@ -54,6 +61,7 @@ bool OpenForReading(CliContext& ctx, ChannelDocument& doc, const std::string& pa
   doc.Database().Template() = ctx.tmpl;
   ChannelDatabase& db = doc.Database();
   const std::string ext = LowerExtension(path);
+  const std::size_t shown = ctx.prompter.MessagesShown();
   bool opened = false;
   if (ext == "bin") {
     if (chunk == "user") {
@@ -71,7 +79,8 @@ bool OpenForReading(CliContext& ctx, ChannelDocument& doc, const std::string& pa
              "\" is neither a flash image (*.bin) nor a default database (*.ddf, *.df2)");
     return false;
   }
-  if (!opened) ctx.Fail("cannot open \"" + path + "\"");
+  // The open flow's own message says it when it has one.
+  if (!opened) ctx.Fail(ctx.prompter.MessagesShown() > shown ? "" : "cannot open \"" + path + "\"");
   return opened;
 }
 

@@ -10,7 +10,8 @@
 
 namespace kestravin::cli {
 
-enum ExitStatus { kDone = 0, kFailed = 1, kBadUsage = 2 };
+// 130 is what a shell reports for a program ended by Ctrl-C.
+enum ExitStatus { kDone = 0, kFailed = 1, kBadUsage = 2, kInterrupted = 130 };
 
 class CliPrompter : public Prompter {
  public:
@@ -22,6 +23,8 @@ class CliPrompter : public Prompter {
 
  protected:
   void Show(std::string_view text, std::string_view title, MessageIcon icon) override;
+  void ShowWithCause(std::string_view text, std::string_view cause, std::string_view title,
+                     MessageIcon icon) override;
   bool Ask(std::string_view text, std::string_view title) override;
   std::optional<ChunkChoice> Chunks(std::string_view, ChunkChoice, bool) override {
     return chunk_answer;
@@ -43,7 +46,8 @@ struct CliContext {
   RecordTemplate tmpl;
   int status = kDone;
 
-  // Loads the template named by --template (a "*.h" header is parsed) or the editor's own.
+  // Loads the template named by --template (a "*.h" header is parsed) or the editor's own;
+  // a template that does not load fails the command.
   bool LoadTemplate();
   // Prints a failure that has no message of the editor's own.
   void Fail(const std::string& reason);

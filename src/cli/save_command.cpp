@@ -35,17 +35,25 @@ void RunSave(CliContext& ctx, const SaveOptions& options) {
   ChannelDocument doc(ctx.prompter);
   doc.Database().Template() = ctx.tmpl;
   ctx.prompter.chunk_answer = ChunkFromOption(options.chunk);
-  const OpenedAs opened = doc.Open(options.file);
-  if (opened == OpenedAs::Nothing) return ctx.Fail("cannot open \"" + options.file + "\"");
+  const std::size_t shown = ctx.prompter.MessagesShown();
+  // A default-database file is written once, at the end, and only when the script succeeded.
+  const OpenedAs opened = doc.OpenWithoutRewrite(options.file);
+  if (opened == OpenedAs::Nothing) {
+    // The open flow's own message says it when it has one.
+    return ctx.Fail(ctx.prompter.MessagesShown() > shown ? ""
+                                                         : "cannot open \"" + options.file + "\"");
+  }
   if (!options.script.empty()) {
     // A script that stops half-way leaves the file as it was.
     ctx.status = RunScript(doc.Database(), options.script);
     if (ctx.status != kDone) return;
   }
   ctx.prompter.chunk_answer = WriteChoice(options.write);
-  // An image is written whatever changed; a default-database file was rewritten as it opened.
+  // An image is written whatever changed; a default-database file is rewritten in the form
+  // its first word asked for, as the editor does when it opens one.
+  if (opened == OpenedAs::DefaultDbFile) doc.Database().modified = true;
   const int saved = doc.Save();
-  if (saved < 0 || (opened == OpenedAs::Image && saved == 0)) {
+  if (saved != 1) {
     ctx.Fail("nothing was written to \"" + options.file + "\"");
   }
 }

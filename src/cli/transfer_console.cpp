@@ -62,7 +62,15 @@ JobCallbacks TransferConsole::Callbacks() {
 
 void TransferConsole::Show(std::string_view text, std::string_view title, MessageIcon icon) {
   EndBar();
+  lastShown_ = text;
   messages_.ShowMessage(text, title, icon);
+}
+
+void TransferConsole::ShowWithCause(std::string_view text, std::string_view cause,
+                                    std::string_view title, MessageIcon icon) {
+  EndBar();
+  lastShown_ = text;
+  messages_.ShowFailure(text, cause, title, icon);
 }
 
 bool TransferConsole::Ask(std::string_view text, std::string_view title) {
@@ -123,7 +131,12 @@ void TransferConsole::EndBar() {
 int TransferConsole::Conclude(const JobResult& result, CliContext& ctx) {
   EndBar();
   if (result.outcome == JobOutcome::Done) return kDone;
-  ctx.Fail(result.outcome == JobOutcome::Cancelled ? "cancelled" : result.reason);
+  if (result.outcome == JobOutcome::Cancelled) {
+    ctx.Fail("cancelled");
+    return kInterrupted;
+  }
+  // A reason the link already showed as its message is not said a second time.
+  ctx.Fail(result.reason == lastShown_ ? "" : result.reason);
   return kFailed;
 }
 

@@ -25,11 +25,14 @@ class TransferConsole : public Prompter {
   JobCallbacks Callbacks();
   const CancelToken& Cancel() const { return cancel_; }
 
-  // The exit status of a finished job, after saying why it did not finish.
+  // The exit status of a finished job, after saying why it did not finish: kInterrupted
+  // after a Ctrl-C, as shells expect.
   int Conclude(const JobResult& result, CliContext& ctx);
 
  protected:
   void Show(std::string_view text, std::string_view title, MessageIcon icon) override;
+  void ShowWithCause(std::string_view text, std::string_view cause, std::string_view title,
+                     MessageIcon icon) override;
   bool Ask(std::string_view text, std::string_view title) override;
 
  private:
@@ -40,6 +43,7 @@ class TransferConsole : public Prompter {
   void EndBar();
 
   Prompter& messages_;
+  std::string lastShown_;  // the text of the last message, so a reason is not said twice
   CancelToken cancel_;
   bool terminal_ = false;
   bool barOpen_ = false;

@@ -51,7 +51,9 @@ std::string LowerExtension(const std::string& path) {
 }
 
 bool ChannelDocument::ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-  return static_cast<bool>(ReadWholeFile(path, bytes));
+  const IoResult read = ReadWholeFile(path, bytes);
+  readCause_ = !read ? read.reason : bytes.empty() ? "\"" + path + "\": empty file" : "";
+  return static_cast<bool>(read);
 }
 
 void ChannelDocument::SetTitleFor(const std::string& path) {
@@ -100,7 +102,7 @@ bool ChannelDocument::OpenImageDefaultChunk(const std::string& path) {
   Forget();
   imagePath_ = path;
   if (!RecognizeImage()) {
-    prompter_.ShowMessage("Unrecognized file");
+    prompter_.ShowFailure("Unrecognized file", readCause_);
     Forget();
     return false;
   }
@@ -138,7 +140,7 @@ bool ChannelDocument::OpenImageUserChunk(const std::string& path) {
   imagePath_ = path;
   std::vector<std::uint8_t> bytes;
   if (!RecognizeImage(&bytes)) {
-    prompter_.ShowMessage("Unrecognized file");
+    prompter_.ShowFailure("Unrecognized file", readCause_);
     Forget();
     return false;
   }
@@ -208,8 +210,9 @@ void ChannelDocument::BuildNavigatorFromDatabase() {
 
 bool ChannelDocument::OpenDefaultDbFile(const std::string& path) {
   const auto fail = [this](const char* message) {
+    const std::string cause = readCause_;
     Forget();
-    prompter_.ShowMessage(message);
+    prompter_.ShowFailure(message, cause);
     return false;
   };
   defaultDbPath_ = path;
@@ -470,6 +473,16 @@ bool ChannelDocument::Close() {
 }
 
 OpenedAs ChannelDocument::Open(const std::string& path) {
+  const OpenedAs opened = OpenWithoutRewrite(path);
+  if (opened == OpenedAs::DefaultDbFile) {
+    // The file is rewritten at once in the form its first word asked for.
+    db_.view.modified = true;
+    Save();
+  }
+  return opened;
+}
+
+OpenedAs ChannelDocument::OpenWithoutRewrite(const std::string& path) {
   if (!AskToSave()) return OpenedAs::Nothing;
   const std::string ext = LowerExtension(path);
   if (ext == "bin") {
@@ -491,9 +504,6 @@ OpenedAs ChannelDocument::Open(const std::string& path) {
   db_.view.withoutOrder = ext == "ddf";
   if (!OpenDefaultDbFile(path)) return OpenedAs::Nothing;
   SetTitleFor(path);
-  // The file is rewritten at once in the form its first word asked for.
-  db_.view.modified = true;
-  Save();
   return OpenedAs::DefaultDbFile;
 }
 

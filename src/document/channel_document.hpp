@@ -73,6 +73,8 @@ class ChannelDocument {
   // Asks to save, then forgets the file; false (and the file stays open) on Cancel.
   bool Close();
   OpenedAs Open(const std::string& path);
+  // Open, but a default-database file is left as it is: the caller writes it once, later.
+  OpenedAs OpenWithoutRewrite(const std::string& path);
   int Save();
   int SaveAs();
 
@@ -107,6 +109,7 @@ class ChannelDocument {
   ChannelDatabase db_;
   std::string imagePath_;
   std::string defaultDbPath_;
+  std::string readCause_;  // why the last read failed or gave nothing; empty when it did not
   std::string title_ = "Kestravin";
   ImageLayout layout_;
   std::vector<std::uint8_t> imageBuffer_;

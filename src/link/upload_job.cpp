@@ -34,9 +34,10 @@ class UploadRun {
     if (!link_.Pause(300)) return false;
     callbacks_.Shown(JobStep::TestSerialPort);
     if (request_.targetPath.empty()) return Refuse("Please enter file!", "no target file");
-    // The target exists, empty, from here on; it gets the image only once its CRC matched.
-    if (!WriteFileAtomically(request_.targetPath, {})) {
-      return Refuse("Can not open file!", "cannot create " + request_.targetPath);
+    // The target is only checked here: an existing file stays as it is, and a new one is not
+    // made, until the image's CRC matched.
+    if (IoResult writable = CheckWritable(request_.targetPath); !writable) {
+      return Refuse("Can not open file!", writable.reason);
     }
     if (!link_.Connect(request_.link.device, request_.link.baud)) return false;
     callbacks_.Finished(JobStep::TestSerialPort);
@@ -49,8 +50,8 @@ class UploadRun {
     if (!image) return false;
     link_.Reboot();  // whether the receiver took it does not matter: the image is here
     if (cancel_.IsCancelled()) return false;
-    if (!WriteFileAtomically(request_.targetPath, *image)) {
-      return Refuse("Can not open file!", "cannot write " + request_.targetPath);
+    if (IoResult written = WriteFileAtomically(request_.targetPath, *image); !written) {
+      return Refuse("Can not open file!", written.reason);
     }
     callbacks_.Finished(JobStep::StartUploading);
     callbacks_.Shown(JobStep::ParsingUserDb);

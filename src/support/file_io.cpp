@@ -6,12 +6,29 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+
+#include "support/temporary_file.hpp"
 
 namespace kestravin {
 namespace {
 
+std::string Quoted(const std::string& path) {
+  return "\"" + path + "\"";
+}
+
+// "WHAT "PATH": CAUSE", or ""PATH": CAUSE" without a what.
 IoResult Errno(const std::string& what, const std::string& path) {
-  return IoResult::Failure(what + " \"" + path + "\": " + std::strerror(errno));
+  const std::string cause = std::strerror(errno);
+  return IoResult::Failure((what.empty() ? "" : what + " ") + Quoted(path) + ": " + cause);
+}
+
+std::string NotRegular(mode_t mode) {
+  if (S_ISDIR(mode)) return std::strerror(EISDIR);
+  if (S_ISFIFO(mode)) return "not a regular file (a FIFO)";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "not a regular file (a device)";
+  if (S_ISSOCK(mode)) return "not a regular file (a socket)";
+  return "not a regular file";
 }
 
 std::string FolderOf(const std::string& path) {
@@ -49,12 +66,18 @@ void MatchMode(int fd, const std::string& path) {
 
 IoResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
   out.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Errno("Cannot open", path);
+  // Without O_NONBLOCK a FIFO would wait here for a writer that may never come.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Errno("", path);
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    IoResult failed = Errno("", path);
     ::close(fd);
-    return IoResult::Failure("Not a regular file: \"" + path + "\"");
+    return failed;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return IoResult::Failure(Quoted(path) + ": " + NotRegular(st.st_mode));
   }
   out.resize(static_cast<std::size_t>(st.st_size));
   std::size_t done = 0;
@@ -70,25 +93,58 @@ IoResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out) 
   return {};
 }
 
+namespace {
+
+// Where a write to `path` lands: the file a symbolic link names, else `path` itself.
+std::string WriteTarget(const std::string& path) {
+  namespace fs = std::filesystem;
+  fs::path target = path;
+  std::error_code error;
+  // A link may name a file that does not exist yet; the save makes it. A loop stops at the
+  // kernel's own bound on links.
+  for (int hops = 0; hops < 40 && fs::is_symlink(target, error); ++hops) {
+    const fs::path next = fs::read_symlink(target, error);
+    if (error) break;
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return target.lexically_normal().string();
+}
+
+IoResult CheckReplaceable(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};  // a new file
+  if (S_ISDIR(st.st_mode)) return IoResult::Failure(Quoted(path) + ": " + std::strerror(EISDIR));
+  // The write bits count even for root: a file marked read-only is meant to stay as it is.
+  if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) {
+    return IoResult::Failure(Quoted(path) + " is read-only");
+  }
+  return {};
+}
+
+}  // namespace
+
+IoResult CheckWritable(const std::string& path) {
+  if (path.empty()) return IoResult::Failure("No file name given");
+  const std::string target = WriteTarget(path);
+  if (IoResult replaceable = CheckReplaceable(target); !replaceable) return replaceable;
+  const TemporaryFile probe(target);
+  if (probe.Fd() < 0) return Errno("Cannot create a file in the folder of", path);
+  return {};
+}
+
 IoResult WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
   if (path.empty()) return IoResult::Failure("No file name given");
-  std::string temp = path + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return Errno("Cannot create a file in the folder of", path);
-  MatchMode(fd, path);
-  if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
-    IoResult failed = Errno("Cannot write", path);
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return failed;
-  }
-  if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
-    IoResult failed = Errno("Cannot replace", path);
-    ::unlink(temp.c_str());
-    return failed;
-  }
+  // A link stays a link: the file it points to is the one replaced.
+  const std::string target = WriteTarget(path);
+  if (IoResult replaceable = CheckReplaceable(target); !replaceable) return replaceable;
+  RemoveStaleTemporaries(target);
+  TemporaryFile temp(target);
+  if (temp.Fd() < 0) return Errno("Cannot create a file in the folder of", path);
+  MatchMode(temp.Fd(), target);
+  if (!WriteAll(temp.Fd(), bytes) || ::fsync(temp.Fd()) != 0) return Errno("Cannot write", path);
+  if (!temp.CloseAndRename(target)) return Errno("Cannot replace", path);
   // Make the rename itself durable.
-  const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);

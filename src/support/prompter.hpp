@@ -33,6 +33,15 @@ class Prompter {
     ++shown_;
     Show(text, title, icon);
   }
+  // A message with the cause behind it (a file's "No such file or directory"): the editor's
+  // box keeps it in its details, the command line prints it as a second line. An empty cause
+  // shows the message alone.
+  void ShowFailure(std::string_view text, std::string_view cause,
+                   std::string_view title = kAppTitle, MessageIcon icon = MessageIcon::None) {
+    ++shown_;
+    if (cause.empty()) return Show(text, title, icon);
+    ShowWithCause(text, cause, title, icon);
+  }
   // How many messages were shown so far, so that a caller can tell whether a step spoke.
   std::size_t MessagesShown() const { return shown_; }
   bool AskYesNo(std::string_view text, std::string_view title = kAppTitle) {
@@ -53,6 +62,10 @@ class Prompter {
   // on Cancel.
   std::optional<std::string> ChooseSaveFile(std::string_view filter) { return SaveFile(filter); }
   // A file to open, with the file types of `filter`; nothing on Cancel.
+  virtual void ShowWithCause(std::string_view text, std::string_view, std::string_view title,
+                             MessageIcon icon) {
+    Show(text, title, icon);
+  }
   std::optional<std::string> ChooseOpenFile(std::string_view filter) { return OpenFile(filter); }
 
  protected:

@@ -140,8 +140,8 @@ bool LoadCompiledTemplate(const std::string& path, RecordTemplate& tmpl, Prompte
     return false;
   }
   std::vector<std::uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) {
-    prompter.ShowMessage("\"" + path + "\" not exist");
+  if (IoResult read = ReadWholeFile(path, bytes); !read) {
+    prompter.ShowFailure("\"" + path + "\" not exist", read.reason);
     return false;
   }
   LoadCompiledTemplateBytes(bytes, tmpl);

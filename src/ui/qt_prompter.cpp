@@ -42,6 +42,13 @@ void QtPrompter::Show(std::string_view text, std::string_view title, MessageIcon
   ShowMessageBox(parent_, FromUtf8(text), FromUtf8(title), icon);
 }
 
+void QtPrompter::ShowWithCause(std::string_view text, std::string_view cause,
+                               std::string_view title, MessageIcon icon) {
+  QMessageBox box(BoxIcon(icon), FromUtf8(title), FromUtf8(text), QMessageBox::Ok, parent_);
+  box.setDetailedText(FromUtf8(cause));
+  box.exec();
+}
+
 bool QtPrompter::Ask(std::string_view text, std::string_view title) {
   QMessageBox box(QMessageBox::Question, FromUtf8(title), FromUtf8(text),
                   QMessageBox::Yes | QMessageBox::No, parent_);

@@ -21,6 +21,8 @@ class QtPrompter : public Prompter {
 
  protected:
   void Show(std::string_view text, std::string_view title, MessageIcon icon) override;
+  void ShowWithCause(std::string_view text, std::string_view cause, std::string_view title,
+                     MessageIcon icon) override;
   bool Ask(std::string_view text, std::string_view title) override;
   Answer AskOrCancel(std::string_view text, std::string_view title) override;
   std::optional<ChunkChoice> Chunks(std::string_view caption, ChunkChoice initial,

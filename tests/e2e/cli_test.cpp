@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "e2e/child_process.hpp"
 #include "image/chunk_header.hpp"
 #include "support/byte_order.hpp"
 #include "support/image_builder.hpp"
@@ -306,6 +311,146 @@ TEST(Cli, FieldsInTheLastPartialWordSurviveEveryDatabaseForm) {
     EXPECT_EQ(Outline(got["tree"]), Outline(user["tree"])) << file;
     EXPECT_EQ(Cells(got["rows"]), Cells(user["rows"])) << file;
   }
+}
+
+TEST(Cli, ACommandWithoutItsTemplateFails) {
+  // There is no compiled template of the editor's own yet, and /nope.ini does not exist.
+  TempDir dir;
+  const std::string demo = dir.File("demo.bin");
+  ASSERT_EQ(Cli({"sample", demo}).status, 0);
+  const std::vector<std::vector<std::string>> commands = {
+      {"list", demo},
+      {"save", demo},
+      {"export", demo, dir.File("out.df2")},
+      {"template", "show"},
+  };
+  for (const auto& command : commands) {
+    for (const std::vector<std::string>& global :
+         {std::vector<std::string>{}, std::vector<std::string>{"--template", "/nope.ini"}}) {
+      std::vector<std::string> args = global;
+      args.insert(args.end(), command.begin(), command.end());
+      const CommandResult run = Cli(args);
+      EXPECT_EQ(run.status, 1) << ::testing::PrintToString(args);
+      EXPECT_NE(run.err.find("\" not exist\n"), std::string::npos) << run.err;
+      EXPECT_EQ(run.out, "");
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("out.df2")));
+}
+
+// Input that is no regular file is refused at once, with the path and why; a FIFO without a
+// writer would otherwise hold the program for ever.
+TEST(Cli, OnlyRegularFilesAreRead) {
+  TempDir dir;
+  const std::string fifo = dir.File("fifo.bin");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = dir.File("folder.bin");
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  const std::string device = dir.File("device.bin");
+  ASSERT_EQ(::symlink("/dev/null", device.c_str()), 0);
+  const struct {
+    std::string path;
+    std::string why;
+  } inputs[] = {
+      {fifo, "not a regular file (a FIFO)"},
+      {folder, "Is a directory"},
+      {device, "not a regular file (a device)"},
+  };
+  for (const auto& input : inputs) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"list", input.path},
+                                                 std::vector<std::string>{"chunks", input.path},
+                                                 std::vector<std::string>{"crc", input.path}}) {
+      std::vector<std::string> full = {"--template", KESTRAVIN_SAMPLE_TEMPLATE};
+      full.insert(full.end(), args.begin(), args.end());
+      testing::ChildProcess cli(KESTRAVIN_CLI, full);
+      const auto status = cli.Wait(std::chrono::seconds(60));
+      ASSERT_TRUE(status.has_value()) << "hung: " << ::testing::PrintToString(full);
+      EXPECT_EQ(*status, 1) << ::testing::PrintToString(full);
+      EXPECT_NE(cli.Err().find("\"" + input.path + "\": " + input.why + "\n"), std::string::npos)
+          << cli.Err();
+    }
+  }
+}
+
+// The editor's message stays as it was; the cause follows it on a line of its own.
+TEST(Cli, AFailureToReadSaysWhy) {
+  TempDir dir;
+  const std::string missing = dir.File("missing.bin");
+  const std::string empty = dir.WriteText("empty.bin", "");
+  const std::string missing_ddf = dir.File("missing.ddf");
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"list", missing},
+       "Kestravin: Unrecognized file\nkestravin-cli: \"" + missing +
+           "\": No such file or directory\n"},
+      {{"list", empty, "--chunk", "user"},
+       "Kestravin: Unrecognized file\nkestravin-cli: \"" + empty + "\": empty file\n"},
+      {{"list", missing_ddf},
+       "Kestravin: Check failed\nkestravin-cli: \"" + missing_ddf +
+           "\": No such file or directory\n"},
+      {{"save", missing},
+       "Kestravin: Unrecognized file\nkestravin-cli: \"" + missing +
+           "\": No such file or directory\n"},
+      {{"chunks", missing}, "kestravin-cli: \"" + missing + "\": No such file or directory\n"},
+      {{"chunks", empty}, "kestravin-cli: \"" + empty + "\": empty file\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--template", KESTRAVIN_SAMPLE_TEMPLATE};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CommandResult run = Cli(args);
+    EXPECT_EQ(run.status, 1) << ::testing::PrintToString(args);
+    EXPECT_EQ(run.err, c.err) << ::testing::PrintToString(args);
+  }
+  EXPECT_EQ(Cli({"chunks", missing}).out, "count=0\n");
+}
+
+TEST_F(CliDemo, ADefaultDatabaseFileIsWrittenOnceAndOnlyWhenTheScriptSucceeded) {
+  // A *.ddf holding the with-order form: opening it in the editor rewrites it at once.
+  TempDir dir;
+  const std::string df2 = dir.File("lineup.df2");
+  ASSERT_EQ(Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "export", Demo(), df2}).status, 0);
+  const std::vector<std::uint8_t> with_order = testing::ReadBytes(df2);
+  const std::string ddf = dir.Write("lineup.ddf", with_order);
+  const std::string refused = dir.WriteText(
+      "refused.txt", "select tp 1 1\nedit 1 name=Changed\ntp-add 1 frq=10714 pol=h sym=22000\n");
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"edit", ddf, refused},
+        std::vector<std::string>{"save", ddf, "--script", refused}}) {
+    std::vector<std::string> args = {"--template", KESTRAVIN_SAMPLE_TEMPLATE};
+    args.insert(args.end(), command.begin(), command.end());
+    const CommandResult run = Cli(args);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(testing::ReadBytes(ddf), with_order) << ::testing::PrintToString(command);
+  }
+  const CommandResult edited = Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", ddf, "-"},
+                                   "select tp 1 1\nedit 1 name=Once\n");
+  ASSERT_EQ(edited.status, 0) << edited.err;
+  EXPECT_NE(testing::ReadBytes(ddf), with_order);
+  EXPECT_EQ(List({ddf, "--node", "tp:1:1"})["rows"][0]["cells"][1], "Once");
+}
+
+TEST_F(CliDemo, ASaveRefusesReadOnlyFilesAndWritesThroughLinks) {
+  TempDir dir;
+  const std::vector<std::uint8_t> demo = testing::ReadBytes(Demo());
+  const std::string locked = dir.Write("locked.bin", demo);
+  ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+  const CommandResult refused = Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "save", locked});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("\"" + locked + "\" is read-only\n"), std::string::npos)
+      << refused.err;
+  EXPECT_EQ(testing::ReadBytes(locked), demo);
+
+  // Export through a link: the link stays, the file it names gets the database.
+  const std::string target = dir.WriteText("target.df2", "old");
+  const std::string link = dir.File("link.df2");
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  const CommandResult exported =
+      Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "export", Demo(), link});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(Cells(List({target})["rows"]), Cells(List({Demo()})["rows"]));
 }
 
 TEST(Cli, BadUsageExitsWithTwo) {

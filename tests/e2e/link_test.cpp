@@ -5,7 +5,9 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -73,6 +75,26 @@ CliRun Cli(std::vector<std::string> args) {
 
 bool Contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
+}
+
+// The CLI's reason ("kestravin-cli: TEXT") when a message ("TITLE: TEXT") already said it;
+// empty when nothing was said twice.
+std::string RepeatedReason(const std::string& err) {
+  const std::string cli = "kestravin-cli: ";
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < err.size();) {
+    const std::size_t end = std::min(err.find('\n', start), err.size());
+    lines.push_back(err.substr(start, end - start));
+    start = end + 1;
+  }
+  for (const std::string& reason : lines) {
+    if (!reason.starts_with(cli)) continue;
+    const std::string text = reason.substr(cli.size());
+    for (const std::string& message : lines) {
+      if (!message.starts_with(cli) && message.ends_with(": " + text)) return text;
+    }
+  }
+  return {};
 }
 
 // Each chunk's bytes (header and contents, length + 16) by id; empty when the chain is broken.
@@ -220,7 +242,7 @@ struct FaultCase {
 
 // Every fault ends, with its message where the link has one, and leaves the files alone:
 // the receiver's flash unless the download succeeded, the upgrade file always, and an upload's
-// target empty unless the upload succeeded.
+// target as it was unless the upload succeeded.
 TEST_F(LinkE2e, InjectedFaultsEndWithTheirMessageAndLeaveTheFilesAlone) {
   auto edited = original_;
   EditChunk(edited, kDefaultDbChunkId);
@@ -260,8 +282,9 @@ TEST_F(LinkE2e, InjectedFaultsEndWithTheirMessageAndLeaveTheFilesAlone) {
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.simArgs) + (c.upload ? " upload" : " download"));
     const std::string flash = Flash(original_);
-    const std::string out = dir_.File("up.bin");
-    std::remove(out.c_str());
+    // An upload's target already holds a file: it stays as it was unless the upload succeeded.
+    const std::vector<std::uint8_t> old_out = {'o', 'l', 'd'};
+    const std::string out = dir_.Write("up.bin", old_out);
     Receiver receiver(flash, c.simArgs);
     ASSERT_FALSE(receiver.Port().empty());
     const CliRun run = c.upload ? Cli({"upload", "--port", receiver.Port(), out})
@@ -274,13 +297,17 @@ TEST_F(LinkE2e, InjectedFaultsEndWithTheirMessageAndLeaveTheFilesAlone) {
       EXPECT_NE(at, std::string::npos) << message << " in\n" << run.err;
     }
     if (c.status != 0) {
-      EXPECT_TRUE(Contains(run.err, "kestravin-cli: ")) << "the CLI says why:\n" << run.err;
+      EXPECT_TRUE(Contains(run.err, "kestravin-cli: ") || Contains(run.err, "Kestravin: ") ||
+                  Contains(run.err, "Error: ") || Contains(run.err, "Warning: "))
+          << "the CLI says why:\n"
+          << run.err;
+      EXPECT_EQ(RepeatedReason(run.err), "") << "said twice:\n" << run.err;
     }
     EXPECT_EQ(testing::ReadBytes(upgrade), edited);
     const auto flashAfter = testing::ReadBytes(flash);
     if (c.upload) {
       EXPECT_EQ(flashAfter, original_);
-      EXPECT_EQ(testing::ReadBytes(out), c.status == 0 ? original_ : std::vector<std::uint8_t>{});
+      EXPECT_EQ(testing::ReadBytes(out), c.status == 0 ? original_ : old_out);
     } else if (c.status != 0) {
       EXPECT_EQ(flashAfter, original_);
     } else {
@@ -337,11 +364,11 @@ TEST_F(LinkE2e, CancelEndsCleanlyAndADownloadSendsTheExitSequence) {
     ASSERT_TRUE(cli.WaitForErr(c.when + "\n", kRunLimit)) << cli.Err();
     cli.Signal(SIGINT);
     const auto status = cli.Wait(30s);
-    EXPECT_EQ(status, 1) << cli.Err();
+    EXPECT_EQ(status, 130) << cli.Err();
     EXPECT_TRUE(Contains(cli.Err(), "kestravin-cli: cancelled\n")) << cli.Err();
     EXPECT_EQ(testing::ReadBytes(flash), original_);
     if (c.upload) {
-      EXPECT_EQ(testing::ReadBytes(out), std::vector<std::uint8_t>{}) << "created empty, no more";
+      EXPECT_FALSE(std::filesystem::exists(out)) << "a new target is made only by a whole image";
       continue;
     }
     EXPECT_TRUE(receiver.Process().WaitForErr("exit sequence received", 10s))

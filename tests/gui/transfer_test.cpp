@@ -203,8 +203,7 @@ TEST_F(TransferTest, CancelStopsAnUploadAndADownloadHalfWay) {
                    return dialog.Bar(JobStep::StartUploading)->isVisible();
                  })});
   frame.Action("upload")->trigger();
-  EXPECT_TRUE(std::filesystem::exists(uploaded));
-  EXPECT_EQ(std::filesystem::file_size(uploaded), 0u);
+  EXPECT_FALSE(std::filesystem::exists(uploaded)) << "a new target is made only by a whole image";
   EXPECT_EQ(frame.windowTitle(), "Kestravin[*]");
   EXPECT_FALSE(frame.SaveGroupEnabled());
 

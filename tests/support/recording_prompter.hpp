@@ -14,6 +14,7 @@ struct RecordedMessage {
   std::string text;
   std::string title;
   MessageIcon icon;
+  std::string cause;  // what a failure's message gave as its cause
 };
 
 class RecordingPrompter : public Prompter {
@@ -37,11 +38,16 @@ class RecordingPrompter : public Prompter {
 
  protected:
   void Show(std::string_view text, std::string_view title, MessageIcon icon) override {
-    messages.push_back({std::string(text), std::string(title), icon});
+    messages.push_back({std::string(text), std::string(title), icon, {}});
+  }
+
+  void ShowWithCause(std::string_view text, std::string_view cause, std::string_view title,
+                     MessageIcon icon) override {
+    messages.push_back({std::string(text), std::string(title), icon, std::string(cause)});
   }
 
   bool Ask(std::string_view text, std::string_view title) override {
-    questions.push_back({std::string(text), std::string(title), MessageIcon::None});
+    questions.push_back({std::string(text), std::string(title), MessageIcon::None, {}});
     if (answers.empty()) return false;
     const bool yes = answers.front();
     answers.pop_front();

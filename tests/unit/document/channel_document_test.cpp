@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -302,6 +303,30 @@ TEST_F(ChannelDocumentTest, FailedOpensForgetThePath) {
   EXPECT_EQ(prompter.Texts(), std::vector<std::string>{"Load Default DB Failed"});
   EXPECT_FALSE(doc.FileOpen());
   EXPECT_TRUE(doc.Database().Navigator().Empty());
+}
+
+// The open flow's messages stay as they were; the cause of a read that failed or gave nothing
+// goes with them.
+TEST_F(ChannelDocumentTest, AFailedOpenKeepsTheCauseWithItsMessage) {
+  std::filesystem::create_directory(dir.File("folder.bin"));
+  const struct {
+    std::string path;
+    std::string text;
+    std::string cause;
+  } cases[] = {
+      {dir.File("missing.ddf"), "Check failed", "No such file or directory"},
+      {dir.File("missing.bin"), "Unrecognized file", "No such file or directory"},
+      {dir.File("folder.bin"), "Unrecognized file", "Is a directory"},
+      {dir.WriteText("empty.bin", ""), "Unrecognized file", "empty file"},
+      {dir.WriteText("text.bin", std::string(300, 'x')), "Unrecognized file", ""},
+  };
+  for (const auto& c : cases) {
+    prompter.messages.clear();
+    EXPECT_FALSE(OpenUser(c.path));
+    ASSERT_EQ(prompter.messages.size(), 1u) << c.path;
+    EXPECT_EQ(prompter.messages[0].text, c.text);
+    EXPECT_EQ(prompter.messages[0].cause, c.cause.empty() ? "" : "\"" + c.path + "\": " + c.cause);
+  }
 }
 
 TEST_F(ChannelDocumentTest, CloseAsksToSaveAModifiedDatabaseOnce) {

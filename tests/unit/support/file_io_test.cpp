@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/config_paths.hpp"
 #include "support/file_io.hpp"
 #include "support/temp_dir.hpp"
+#include "support/temporary_file.hpp"
 
 namespace kestravin {
 namespace {
@@ -54,10 +59,99 @@ TEST(FileIo, ReadingSaysWhatIsWrong) {
   std::vector<std::uint8_t> read = {1};
   const IoResult missing = ReadWholeFile(dir.File("missing.bin"), read);
   EXPECT_FALSE(missing);
-  EXPECT_NE(missing.reason.find("missing.bin"), std::string::npos);
-  EXPECT_FALSE(ReadWholeFile(dir.Path(), read));
+  EXPECT_EQ(missing.reason, "\"" + dir.File("missing.bin") + "\": No such file or directory");
   EXPECT_TRUE(ReadWholeFile(dir.Write("empty", {}), read));
   EXPECT_TRUE(read.empty());
+
+  // Only regular files are read; a FIFO without a writer is refused, not waited on.
+  const std::string fifo = dir.File("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    std::string path;
+    std::string why;
+  } special[] = {
+      {dir.Path(), "Is a directory"},
+      {fifo, "not a regular file (a FIFO)"},
+      {"/dev/null", "not a regular file (a device)"},
+  };
+  for (const auto& s : special) {
+    const IoResult refused = ReadWholeFile(s.path, read);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.reason, "\"" + s.path + "\": " + s.why);
+  }
+}
+
+TEST(FileIo, AReadOnlyFileIsRefusedAndALinkIsWrittenThrough) {
+  TempDir dir;
+  const std::string locked = dir.Write("locked.bin", {1, 2});
+  ::chmod(locked.c_str(), 0444);
+  const IoResult refused = WriteFileAtomically(locked, std::vector<std::uint8_t>{3});
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(refused.reason, "\"" + locked + "\" is read-only");
+  EXPECT_EQ(ReadBytes(locked), (std::vector<std::uint8_t>{1, 2}));
+  EXPECT_FALSE(CheckWritable(locked));
+
+  const std::string target = dir.Write("target.bin", {1});
+  const std::string link = dir.File("link.bin");
+  ASSERT_EQ(::symlink("target.bin", link.c_str()), 0);
+  ASSERT_TRUE(WriteFileAtomically(link, std::vector<std::uint8_t>{7, 7}));
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadBytes(target), (std::vector<std::uint8_t>{7, 7}));
+  // A link to a file that does not exist yet makes that file.
+  ASSERT_EQ(::symlink("later.bin", dir.File("dangling.bin").c_str()), 0);
+  ASSERT_TRUE(WriteFileAtomically(dir.File("dangling.bin"), std::vector<std::uint8_t>{5}));
+  EXPECT_EQ(ReadBytes(dir.File("later.bin")), std::vector<std::uint8_t>{5});
+}
+
+TEST(FileIo, CheckingATargetChangesNothing) {
+  TempDir dir;
+  const std::string existing = dir.Write("old.bin", {4, 5});
+  EXPECT_TRUE(CheckWritable(existing));
+  EXPECT_TRUE(CheckWritable(dir.File("new.bin")));
+  EXPECT_FALSE(CheckWritable(dir.Path()));
+  EXPECT_FALSE(CheckWritable(dir.File("no/such/folder.bin")));
+  EXPECT_EQ(ReadBytes(existing), (std::vector<std::uint8_t>{4, 5}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+TEST(FileIo, TemporaryFilesOfATargetAreRecognisedAndCleared) {
+  TempDir dir;
+  const std::string target = dir.File("image.bin");
+  EXPECT_EQ(TemporaryPrefix(target), ".image.bin.kestravin-");
+  // Left by a save that was killed: those of this target go at its next save, others stay.
+  dir.Write(".image.bin.kestravin-a1B2c3", {1});
+  dir.Write(".other.bin.kestravin-a1B2c3", {1});
+  dir.Write(".image.bin.kestravin-kept-longer", {1});
+  ASSERT_TRUE(WriteFileAtomically(target, std::vector<std::uint8_t>{9}));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    names.push_back(entry.path().filename().string());
+  std::ranges::sort(names);
+  EXPECT_EQ(names, (std::vector<std::string>{".image.bin.kestravin-kept-longer",
+                                             ".other.bin.kestravin-a1B2c3", "image.bin"}));
+}
+
+// SIGINT or SIGTERM while a temporary file exists removes it, then ends the program as the
+// signal would have.
+TEST(FileIo, ASignalDuringASaveRemovesTheTemporaryFile) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    TempDir dir;
+    const std::string target = dir.Write("image.bin", {1});
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::signal(signal, SIG_DFL);
+      const TemporaryFile temp(target);
+      if (temp.Fd() < 0) ::_exit(2);
+      ::raise(signal);
+      ::_exit(0);  // not reached: the signal ends the child
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+    EXPECT_EQ(ReadBytes(target), std::vector<std::uint8_t>{1});
+  }
 }
 
 TEST(ConfigPaths, TheCompiledTemplateLivesInTheConfigurationFolder) {
