@@ -123,6 +123,9 @@ void CMainFrame::BuildToolBar() {
 // The platform tells no lock-key state to a Qt program, so the indicators stay grayed.
 void CMainFrame::BuildStatusBar() {
   statusBar()->showMessage("Ready");
+  databaseLabel_ = new QLabel;
+  databaseLabel_->setObjectName("databaseLabel");
+  statusBar()->addPermanentWidget(databaseLabel_);
   for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
     auto* label = new QLabel(indicator);
     label->setEnabled(false);
@@ -146,6 +149,9 @@ bool CMainFrame::DownloadEnabled() const {
 
 void CMainFrame::RefreshTitle() {
   setWindowTitle(QString::fromStdString(doc_.File().Title()));
+  const std::string_view database = doc_.File().DatabaseLabel();
+  databaseLabel_->setText(
+      QString::fromUtf8(database.data(), static_cast<qsizetype>(database.size())));
 }
 
 void CMainFrame::StartUp() {

@@ -10,6 +10,7 @@
 #include "ui/qt_prompter.hpp"
 
 class QAction;
+class QLabel;
 
 namespace kestravin {
 
@@ -71,6 +72,7 @@ class CMainFrame : public QMainWindow {
   CSwitchView* switch_ = nullptr;
   QList<QAction*> saveGroup_;
   QAction* download_ = nullptr;
+  QLabel* databaseLabel_ = nullptr;  // which database the open file shows
   EditingController* editing_ = nullptr;
   int portNumber_ = 0;
   LinkTimings linkTimings_;

@@ -67,7 +67,17 @@ void ChannelDocument::Forget() {
   defaultDbPath_.clear();
   layout_ = ImageLayout{};
   imageBuffer_.clear();
+  db_.userChunkLoaded = false;
   title_ = std::string(kAppTitle);
+}
+
+ChunkChoice ChannelDocument::OpenedChunk() const {
+  return {!db_.userChunkLoaded, db_.userChunkLoaded};
+}
+
+std::string_view ChannelDocument::DatabaseLabel() const {
+  if (!FileOpen()) return {};
+  return db_.userChunkLoaded ? "User database" : "Default database";
 }
 
 bool ChannelDocument::RecognizeImage(std::vector<std::uint8_t>* file) {
@@ -365,7 +375,8 @@ bool ChannelDocument::WriteImageBuffer(const std::string& path) {
 }
 
 bool ChannelDocument::PutChosenChunksIntoImage() {
-  const auto choice = prompter_.ChooseChunks("Save database config", {}, false);
+  // Enter keeps the database that was edited.
+  const auto choice = prompter_.ChooseChunks("Save database config", OpenedChunk(), false);
   if (!choice || (!choice->defaultChunk && !choice->userChunk)) return false;
   if (choice->defaultChunk && !GenerateIntoImage()) return false;
   return !choice->userChunk || WriteUserDatabaseIntoImage();

@@ -260,6 +260,28 @@ TEST_F(ChannelDocumentTest, SaveChoicesAndTargets) {
   EXPECT_EQ(doc.ImagePath(), dir.File("copy.bin"));
 }
 
+// Save's chunk choice starts on the database the image was opened through, so that Enter
+// writes what was edited; the status bar names it.
+TEST_F(ChannelDocumentTest, SaveOffersTheDatabaseTheFileWasOpenedThrough) {
+  EXPECT_EQ(doc.DatabaseLabel(), "");
+  for (const ChunkChoice opened : {kUserChunk, kDefaultChunk, kUserChunk}) {
+    prompter.chunkAnswers.push_back(opened);
+    ASSERT_EQ(doc.Open(image), OpenedAs::Image);
+    EXPECT_EQ(doc.DatabaseLabel(), opened.userChunk ? "User database" : "Default database");
+    doc.Database().modified = true;
+    prompter.chunkInitials.clear();
+    EXPECT_EQ(doc.Save(), 0);  // Cancel
+    EXPECT_EQ(prompter.chunkInitials, std::vector<ChunkChoice>{opened});
+    doc.Database().modified = false;
+  }
+  prompter.fileAnswers.push_back(dir.File("lineup.df2"));
+  ASSERT_EQ(doc.SaveAs(), 1);
+  ASSERT_EQ(doc.Open(dir.File("lineup.df2")), OpenedAs::DefaultDbFile);
+  EXPECT_EQ(doc.DatabaseLabel(), "Default database");
+  doc.Close();
+  EXPECT_EQ(doc.DatabaseLabel(), "");
+}
+
 TEST_F(ChannelDocumentTest, ADefaultDatabaseFileIsRewrittenAtOnceInTheFormItAskedFor) {
   ASSERT_TRUE(OpenUser(image));
   prompter.fileAnswers.push_back(dir.File("lineup.df2"));
