@@ -49,6 +49,7 @@ FieldAccess ChannelDatabase::Fields() const {
 
 void ChannelDatabase::ResetDatabase() {
   modified = false;
+  treeOrderMoved = false;
   withoutOrder = true;
   fieldCache_.fill(-1);
   for (auto& map : idMaps_)

@@ -62,7 +62,8 @@ class ChannelDatabase {
   bool withoutOrder = true;          // services carry no stored order number
   bool renumberOnRearrange = false;  // Rearrange numbers services 0..n-1 in slot order
   bool userChunkLoaded = false;
-  int serviceTypeFilter = 2;  // 0 radio, 1 TV, 2 both
+  int serviceTypeFilter = 2;    // 0 radio, 1 TV, 2 both
+  bool treeOrderMoved = false;  // satellites or TPs moved since the default database was written
 
   // Clears the per-view state, the id maps, the field cache and the used bytes; the record
   // area itself is re-created by the open flows.

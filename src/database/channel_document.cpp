@@ -379,7 +379,18 @@ bool ChannelDocument::PutChosenChunksIntoImage() {
   const auto choice = prompter_.ChooseChunks("Save database config", OpenedChunk(), false);
   if (!choice || (!choice->defaultChunk && !choice->userChunk)) return false;
   if (choice->defaultChunk && !GenerateIntoImage()) return false;
-  return !choice->userChunk || WriteUserDatabaseIntoImage();
+  if (choice->userChunk && !WriteUserDatabaseIntoImage()) return false;
+  NoteTreeOrder(choice->defaultChunk);
+  return true;
+}
+
+// The user database keeps its records in their own order, which receivers may rely on; only
+// the default database stores the navigator's order. Told once, without a question.
+void ChannelDocument::NoteTreeOrder(bool default_written) {
+  if (db_.treeOrderMoved && !default_written) {
+    prompter_.ShowMessage("The order of satellites and TPs is kept only in the default database.");
+  }
+  db_.treeOrderMoved = false;
 }
 
 int ChannelDocument::SaveImage() {
@@ -409,6 +420,7 @@ int ChannelDocument::SaveImageQuietly() {
   if (!db_.modified || imagePath_.empty()) return 0;
   const bool written = db_.userChunkLoaded ? WriteUserDatabaseIntoImage() : GenerateIntoImage();
   if (!written) return 0;
+  NoteTreeOrder(!db_.userChunkLoaded);
   if (!WriteImageBuffer(imagePath_)) return -1;
   db_.modified = false;
   return 1;
@@ -435,6 +447,7 @@ int ChannelDocument::WriteDefaultDbFile() {
   if (!GenerateDefaultDatabase(db_, buffer)) return 0;
   if (!WriteFile(defaultDbPath_, std::span(buffer).subspan(kChunkHeaderSize))) return -1;
   db_.modified = false;
+  NoteTreeOrder(true);
   return 1;
 }
 

@@ -89,6 +89,7 @@ void MoveNavigatorItemUp(ChannelDatabase& db, ItemId item) {
   tree.SwapSiblings(item, tree.NthChild(parent, i - 1));
   Renumber(db, parent);
   db.modified = true;
+  db.treeOrderMoved = true;
 }
 
 void MoveNavigatorItemDown(ChannelDatabase& db, ItemId item) {
@@ -99,6 +100,7 @@ void MoveNavigatorItemDown(ChannelDatabase& db, ItemId item) {
   tree.SwapSiblings(item, tree.NthChild(parent, i + 1));
   Renumber(db, parent);
   db.modified = true;
+  db.treeOrderMoved = true;
 }
 
 bool MoveNavigatorItemTo(ChannelDatabase& db, ItemId item, int number) {
@@ -112,6 +114,7 @@ bool MoveNavigatorItemTo(ChannelDatabase& db, ItemId item, int number) {
   tree.MoveToPosition(item, target);
   Renumber(db, parent);
   db.modified = true;
+  db.treeOrderMoved = true;
   return true;
 }
 

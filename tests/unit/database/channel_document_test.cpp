@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "database/navigator_commands.hpp"
 #include "support/byte_order.hpp"
 #include "support/database_fixture.hpp"
 #include "support/image_builder.hpp"
@@ -280,6 +281,33 @@ TEST_F(ChannelDocumentTest, SaveOffersTheDatabaseTheFileWasOpenedThrough) {
   EXPECT_EQ(doc.DatabaseLabel(), "Default database");
   doc.Close();
   EXPECT_EQ(doc.DatabaseLabel(), "");
+}
+
+// The user database keeps its own record order: moving satellites or TPs and writing only it
+// is told once, without a question.
+TEST_F(ChannelDocumentTest, MovesWrittenOnlyIntoTheUserDatabaseAreToldOnce) {
+  const std::string told = "The order of satellites and TPs is kept only in the default database.";
+  ASSERT_TRUE(OpenUser(image));
+  ChannelDatabase& db = doc.Database();
+  const NavigatorTree& tree = db.Navigator();
+  const auto first_satellite = [&] {
+    return tree.NthChild(tree.FindRoot(TreeItemKind::SatelliteRoot), 0);
+  };
+  db.modified = true;
+  ASSERT_EQ(SaveWith(kUserChunk), 1);  // no move yet
+  MoveNavigatorItemDown(db, first_satellite());
+  MoveNavigatorItemDown(db, tree.NthChild(first_satellite(), 0));
+  ASSERT_EQ(SaveWith(kUserChunk), 1);
+  db.modified = true;
+  ASSERT_EQ(SaveWith(kUserChunk), 1);
+  EXPECT_EQ(prompter.Texts(), std::vector<std::string>{told});
+  EXPECT_TRUE(prompter.questions.empty());
+
+  MoveNavigatorItemUp(db, tree.NthChild(tree.FindRoot(TreeItemKind::SatelliteRoot), 1));
+  ASSERT_EQ(SaveWith(kBothChunks), 1);  // the default database keeps the order
+  db.modified = true;
+  ASSERT_EQ(SaveWith(kUserChunk), 1);
+  EXPECT_EQ(prompter.Texts(), std::vector<std::string>{told});
 }
 
 TEST_F(ChannelDocumentTest, ADefaultDatabaseFileIsRewrittenAtOnceInTheFormItAskedFor) {
