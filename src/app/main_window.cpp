@@ -136,6 +136,9 @@ void MainWindow::BuildToolBar() {
 // The platform tells no lock-key state to a Qt program, so the indicators stay grayed.
 void MainWindow::BuildStatusBar() {
   statusBar()->showMessage("Ready");
+  databaseLabel_ = new QLabel;
+  databaseLabel_->setObjectName("databaseLabel");
+  statusBar()->addPermanentWidget(databaseLabel_);
   for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
     auto* label = new QLabel(indicator);
     label->setEnabled(false);
@@ -159,6 +162,9 @@ bool MainWindow::DownloadEnabled() const {
 
 void MainWindow::RefreshTitle() {
   setWindowTitle(QString::fromStdString(doc_.File().Title()) + "[*]");
+  const std::string_view database = doc_.File().DatabaseLabel();
+  databaseLabel_->setText(
+      QString::fromUtf8(database.data(), static_cast<qsizetype>(database.size())));
   setWindowModified(doc_.File().FileOpen() && doc_.Database().view.modified);
   const UndoHistory& history = doc_.Database().History();
   undo_->setEnabled(history.CanUndo());

@@ -18,9 +18,7 @@ constexpr int kBadLine = 2;
 
 EditScript::EditScript(ChannelDatabase& db, std::ostream& out) : db_(db), list_(db), out_(out) {
   list_.BuildColumns(kServiceKind);
-  const ItemId all = db_.Navigator().FindRoot(TreeItemKind::AllServicesRoot);
-  db_.Navigator().Select(all);
-  list_.FillServiceList(all);
+  list_.ShowAllServices();
 }
 
 int EditScript::Run(std::istream& in) {

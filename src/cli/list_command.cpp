@@ -80,6 +80,8 @@ void RunList(CliContext& ctx, const ListOptions& options) {
   ServiceList list(db);
   list.BuildColumns(kServiceKind);
   db.view.serviceTypeFilter = FilterValue(options.filter);
+  // What the editor shows: the file opens on "All Services", then the node is chosen.
+  list.ShowAllServices();
   tree.Select(node);
   list.FillServiceList(node, sat);
 

@@ -51,7 +51,7 @@ void RunSave(CliContext& ctx, const SaveOptions& options) {
   ctx.prompter.chunk_answer = WriteChoice(options.write);
   // An image is written whatever changed; a default-database file is rewritten in the form
   // its first word asked for, as the editor does when it opens one.
-  if (opened == OpenedAs::DefaultDbFile) doc.Database().modified = true;
+  if (opened == OpenedAs::DefaultDbFile) doc.Database().view.modified = true;
   const int saved = doc.Save();
   if (saved != 1) {
     ctx.Fail("nothing was written to \"" + options.file + "\"");

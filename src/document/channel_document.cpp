@@ -69,7 +69,17 @@ void ChannelDocument::Forget() {
   defaultDbPath_.clear();
   layout_ = ImageLayout{};
   imageBuffer_.clear();
+  db_.userChunkLoaded = false;
   title_ = std::string(kAppTitle);
+}
+
+ChunkChoice ChannelDocument::OpenedChunk() const {
+  return {!db_.userChunkLoaded, db_.userChunkLoaded};
+}
+
+std::string_view ChannelDocument::DatabaseLabel() const {
+  if (!FileOpen()) return {};
+  return db_.userChunkLoaded ? "User database" : "Default database";
 }
 
 bool ChannelDocument::RecognizeImage(std::vector<std::uint8_t>* file) {
@@ -372,10 +382,22 @@ bool ChannelDocument::WriteImageBuffer(const std::string& path) {
 }
 
 bool ChannelDocument::PutChosenChunksIntoImage() {
-  const auto choice = prompter_.ChooseChunks("Save database config", {}, false);
+  // Enter keeps the database that was edited.
+  const auto choice = prompter_.ChooseChunks("Save database config", OpenedChunk(), false);
   if (!choice || (!choice->defaultChunk && !choice->userChunk)) return false;
   if (choice->defaultChunk && !GenerateIntoImage()) return false;
-  return !choice->userChunk || WriteUserDatabaseIntoImage();
+  if (choice->userChunk && !WriteUserDatabaseIntoImage()) return false;
+  NoteTreeOrder(choice->defaultChunk);
+  return true;
+}
+
+// The user database keeps its records in their own order, which receivers may rely on; only
+// the default database stores the navigator's order. Told once, without a question.
+void ChannelDocument::NoteTreeOrder(bool default_written) {
+  if (db_.treeOrderMoved && !default_written) {
+    prompter_.ShowMessage("The order of satellites and TPs is kept only in the default database.");
+  }
+  db_.treeOrderMoved = false;
 }
 
 int ChannelDocument::SaveImage() {
@@ -413,6 +435,7 @@ int ChannelDocument::SaveImageQuietly() {
   const bool written =
       db_.view.userChunkLoaded ? WriteUserDatabaseIntoImage() : GenerateIntoImage();
   if (!written) return 0;
+  NoteTreeOrder(!db_.userChunkLoaded);
   if (!WriteImageBuffer(imagePath_)) return -1;
   db_.view.modified = false;
   return 1;
@@ -439,6 +462,7 @@ int ChannelDocument::WriteDefaultDbFile() {
   if (!GenerateDefaultDatabase(db_, buffer)) return 0;
   if (!WriteFile(defaultDbPath_, std::span(buffer).subspan(kChunkHeaderSize))) return -1;
   db_.view.modified = false;
+  NoteTreeOrder(true);
   return 1;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/channel_database.hpp"
@@ -44,6 +45,11 @@ class ChannelDocument {
   bool FileOpen() const { return !imagePath_.empty() || !defaultDbPath_.empty(); }
   // "Kestravin", or "Kestravin - NAME" while a file is open.
   const std::string& Title() const { return title_; }
+  // The database the file was opened through: an image's user database, or else the default
+  // database (of an image, or a `*.ddf` / `*.df2`).
+  ChunkChoice OpenedChunk() const;
+  // "User database" or "Default database" while a file is open, for the status bar.
+  std::string_view DatabaseLabel() const;
 
   // Opening. RecognizeImage walks the chain of the file at the image path; with `bytes` it
   // leaves the file's bytes there for the open to use.
@@ -98,6 +104,8 @@ class ChannelDocument {
   // Asks which databases to save and puts them into the image buffer; false when nothing
   // is to be written.
   bool PutChosenChunksIntoImage();
+  // After a save: says when satellite or TP moves went only into the user database.
+  void NoteTreeOrder(bool default_written);
   int WriteDefaultDbFile();
   // Gives a satellite item and its TP items their service lists from the database.
   void AssignServiceLists(ItemId satellite);

@@ -56,6 +56,12 @@ void ServiceList::FillServiceList(ItemId node, ItemId parent_satellite) {
   if (pos_error) db_.Messages().ShowMessage("pos 0 error!");
 }
 
+void ServiceList::ShowAllServices() {
+  const ItemId all = db_.Navigator().FindRoot(TreeItemKind::AllServicesRoot);
+  db_.Navigator().Select(all);
+  FillServiceList(all);
+}
+
 void ServiceList::RefreshRows(int lo, int hi, int first_row, ItemId node) {
   const TreeItemData* data = db_.Navigator().Data(node);
   if (data == nullptr) return;

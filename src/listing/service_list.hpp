@@ -55,6 +55,9 @@ class ServiceList {
   // refills the rows. A transponder's satellite is `parent_satellite`, or else the parent of
   // the navigator's selection.
   void FillServiceList(ItemId node, ItemId parent_satellite = kNoItem);
+  // Selects "All Services" and fills it, as opening a file does; this first fill clears the
+  // audio PIDs beyond each service's count and closes the gaps between order numbers.
+  void ShowAllServices();
   // Fills the current node again from the database as it is now; no rows once the node is gone.
   void Refill() { FillServiceList(currentNode_, currentParent_); }
   // Rewrites rows from `first_row` on with the services at list positions lo..hi of the node,

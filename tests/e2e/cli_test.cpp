@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,9 +16,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "database/default_database.hpp"
 #include "e2e/child_process.hpp"
 #include "image/chunk_header.hpp"
 #include "support/byte_order.hpp"
+#include "support/database_fixture.hpp"
 #include "support/image_builder.hpp"
 #include "support/run_command.hpp"
 #include "support/temp_dir.hpp"
@@ -451,6 +454,58 @@ TEST_F(CliDemo, ASaveRefusesReadOnlyFilesAndWritesThroughLinks) {
   ASSERT_EQ(exported.status, 0) << exported.err;
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(Cells(List({target})["rows"]), Cells(List({Demo()})["rows"]));
+}
+
+// A `*.df2` whose order numbers have gaps (10, 20, ...), as a receiver may leave them.
+std::string GappedDf2(const TempDir& dir) {
+  auto lineup = testing::SmallLineup();
+  std::int16_t order = 0;
+  for (auto& sat : lineup) {
+    for (auto& tp : sat.transponders) {
+      for (auto& service : tp.services)
+        service.order = order += 10;
+    }
+  }
+  testing::TestDatabase source(lineup);
+  std::vector<std::uint8_t> buffer(kDefaultDbBufferSize, 0);
+  const auto header = EncodeChunkHeader(GeneratedDefaultDbHeader());
+  std::copy(header.begin(), header.end(), buffer.begin());
+  EXPECT_TRUE(GenerateDefaultDatabase(source.db, buffer));
+  return dir.Write("gapped.df2", {buffer.begin() + kChunkHeaderSize, buffer.end()});
+}
+
+// Opening a file shows "All Services" first, which closes the gaps; every node lists its
+// services with the order numbers and cells the editor shows after choosing it.
+TEST(Cli, EveryNodeListsWhatTheEditorShowsAfterOpening) {
+  TempDir dir;
+  const std::string file = GappedDf2(dir);
+  const auto list = [&](const std::string& node) {
+    const CommandResult result =
+        Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "list", file, "--node", node});
+    EXPECT_EQ(result.status, 0) << result.err;
+    return nlohmann::json::parse(result.out, nullptr, false)["rows"];
+  };
+  const nlohmann::json all = list("all");
+  ASSERT_EQ(all.size(), 5u);
+  std::map<int, nlohmann::json> by_slot;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    EXPECT_EQ(all[i]["order"], i);
+    by_slot[all[i]["slot"]] = all[i];
+  }
+  for (const char* node : {"sat:1", "sat:2", "tp:1:1", "tp:1:2", "tp:2:1"}) {
+    SCOPED_TRACE(node);
+    const nlohmann::json rows = list(node);
+    EXPECT_FALSE(rows.empty());
+    for (const auto& row : rows) {
+      const nlohmann::json& shown = by_slot[row["slot"]];
+      EXPECT_EQ(row["order"], shown["order"]);
+      nlohmann::json cells = row["cells"];
+      nlohmann::json shown_cells = shown["cells"];
+      cells.erase(0);  // the Index cell counts the rows of the node
+      shown_cells.erase(0);
+      EXPECT_EQ(cells, shown_cells);
+    }
+  }
 }
 
 TEST(Cli, BadUsageExitsWithTwo) {

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -12,6 +13,8 @@
 #include <QTest>
 
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "main_window_fixture.hpp"
 #include "modal_answer.hpp"
@@ -117,18 +120,46 @@ TEST_F(MainWindowTest, ADefaultDatabaseFileEnablesSaveButNotDownload) {
   EXPECT_EQ(recent.mid(0, 2), QStringList({QString::fromStdString(df2), image}));
 }
 
+// The first service's name in each database of the image, as another editor would open it.
+std::pair<std::string, std::string> FirstNames(const std::string& path) {
+  testing::RecordingPrompter quiet;
+  ChannelDocument doc(quiet);
+  testing::LoadSampleTemplate(doc.Database().Template());
+  std::pair<std::string, std::string> names;
+  for (const bool user : {false, true}) {
+    std::string& name = user ? names.second : names.first;
+    if (!(user ? doc.OpenImageUserChunk(path) : doc.OpenImageDefaultChunk(path))) continue;
+    name = doc.Database().ReadColumnByName(kServiceKind, 0, "Service Name").value_or("");
+  }
+  return names;
+}
+
+// The dialog starts on the database the image was opened through, which the status bar names.
 TEST_F(MainWindowTest, SaveWritesTheDatabasesChosenInTheChunkDialog) {
   StoreTemplate();
   frame.StartUp();
   OpenUser();
+  EXPECT_EQ(frame.findChild<QLabel*>("databaseLabel")->text(), "User database");
   const auto before = testing::ReadBytes(image.toStdString());
-  AnswerChecks({"Default Chunk"});  // clears the default box: nothing chosen, nothing written
+  AnswerChecks({"User  Chunk"});  // clears the user box: nothing chosen, nothing written
   frame.Action("save")->trigger();
   EXPECT_EQ(testing::ReadBytes(image.toStdString()), before);
-  AnswerChecks({"User  Chunk"});  // both boxes: the default database changes
+
+  ChannelDatabase& db = frame.Doc().Database();
+  const int name = FindField(db.Template(), kServiceKind, FieldList::Columns, "Service Name");
+  ASSERT_TRUE(db.SetFieldIfChanged(kServiceKind, 0, name, "Renamed"));
+  AnswerChecks({});  // Enter
   frame.Action("save")->trigger();
-  EXPECT_NE(testing::ReadBytes(image.toStdString()), before);
+  EXPECT_EQ(FirstNames(image.toStdString()), std::make_pair(std::string(), std::string("Renamed")));
+
+  AnswerChecks({"Default Chunk"});  // both boxes: the default database follows
+  frame.Action("save")->trigger();
+  EXPECT_EQ(FirstNames(image.toStdString()).first, "Renamed");
   EXPECT_EQ(frame.windowTitle(), "Kestravin - flash.bin[*]");
+
+  AnswerChecks({});  // opening offers the default database
+  frame.OpenPath(image);
+  EXPECT_EQ(frame.findChild<QLabel*>("databaseLabel")->text(), "Default database");
 }
 
 TEST_F(MainWindowTest, F3FindsAgainAndWrapsAround) {

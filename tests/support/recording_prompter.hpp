@@ -34,6 +34,7 @@ class RecordingPrompter : public Prompter {
   std::deque<std::optional<ChunkChoice>> chunkAnswers;
   std::deque<std::optional<std::string>> fileAnswers;
   std::vector<std::string> chunkCaptions;  // the captions of the chunk choices shown
+  std::vector<ChunkChoice> chunkInitials;  // the boxes each chunk choice started with
   std::vector<std::string> fileFilters;    // the filters of the save dialogs shown
 
  protected:
@@ -54,8 +55,9 @@ class RecordingPrompter : public Prompter {
     return yes;
   }
 
-  std::optional<ChunkChoice> Chunks(std::string_view caption, ChunkChoice, bool) override {
+  std::optional<ChunkChoice> Chunks(std::string_view caption, ChunkChoice initial, bool) override {
     chunkCaptions.emplace_back(caption);
+    chunkInitials.push_back(initial);
     return Next(chunkAnswers);
   }
 

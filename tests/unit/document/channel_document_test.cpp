@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "database/navigator_commands.hpp"
 #include "support/byte_order.hpp"
 #include "support/database_fixture.hpp"
 #include "support/image_builder.hpp"
@@ -259,6 +260,55 @@ TEST_F(ChannelDocumentTest, SaveChoicesAndTargets) {
   prompter.chunkAnswers.push_back(kDefaultChunk);
   EXPECT_EQ(doc.SaveAs(), -1);
   EXPECT_EQ(doc.ImagePath(), dir.File("copy.bin"));
+}
+
+// Save's chunk choice starts on the database the image was opened through, so that Enter
+// writes what was edited; the status bar names it.
+TEST_F(ChannelDocumentTest, SaveOffersTheDatabaseTheFileWasOpenedThrough) {
+  EXPECT_EQ(doc.DatabaseLabel(), "");
+  for (const ChunkChoice opened : {kUserChunk, kDefaultChunk, kUserChunk}) {
+    prompter.chunkAnswers.push_back(opened);
+    ASSERT_EQ(doc.Open(image), OpenedAs::Image);
+    EXPECT_EQ(doc.DatabaseLabel(), opened.userChunk ? "User database" : "Default database");
+    doc.Database().modified = true;
+    prompter.chunkInitials.clear();
+    EXPECT_EQ(doc.Save(), 0);  // Cancel
+    EXPECT_EQ(prompter.chunkInitials, std::vector<ChunkChoice>{opened});
+    doc.Database().modified = false;
+  }
+  prompter.fileAnswers.push_back(dir.File("lineup.df2"));
+  ASSERT_EQ(doc.SaveAs(), 1);
+  ASSERT_EQ(doc.Open(dir.File("lineup.df2")), OpenedAs::DefaultDbFile);
+  EXPECT_EQ(doc.DatabaseLabel(), "Default database");
+  doc.Close();
+  EXPECT_EQ(doc.DatabaseLabel(), "");
+}
+
+// The user database keeps its own record order: moving satellites or TPs and writing only it
+// is told once, without a question.
+TEST_F(ChannelDocumentTest, MovesWrittenOnlyIntoTheUserDatabaseAreToldOnce) {
+  const std::string told = "The order of satellites and TPs is kept only in the default database.";
+  ASSERT_TRUE(OpenUser(image));
+  ChannelDatabase& db = doc.Database();
+  const NavigatorTree& tree = db.Navigator();
+  const auto first_satellite = [&] {
+    return tree.NthChild(tree.FindRoot(TreeItemKind::SatelliteRoot), 0);
+  };
+  db.modified = true;
+  ASSERT_EQ(SaveWith(kUserChunk), 1);  // no move yet
+  MoveNavigatorItemDown(db, first_satellite());
+  MoveNavigatorItemDown(db, tree.NthChild(first_satellite(), 0));
+  ASSERT_EQ(SaveWith(kUserChunk), 1);
+  db.modified = true;
+  ASSERT_EQ(SaveWith(kUserChunk), 1);
+  EXPECT_EQ(prompter.Texts(), std::vector<std::string>{told});
+  EXPECT_TRUE(prompter.questions.empty());
+
+  MoveNavigatorItemUp(db, tree.NthChild(tree.FindRoot(TreeItemKind::SatelliteRoot), 1));
+  ASSERT_EQ(SaveWith(kBothChunks), 1);  // the default database keeps the order
+  db.modified = true;
+  ASSERT_EQ(SaveWith(kUserChunk), 1);
+  EXPECT_EQ(prompter.Texts(), std::vector<std::string>{told});
 }
 
 TEST_F(ChannelDocumentTest, ADefaultDatabaseFileIsRewrittenAtOnceInTheFormItAskedFor) {
