@@ -69,17 +69,17 @@ void ChannelDocument::Forget() {
   defaultDbPath_.clear();
   layout_ = ImageLayout{};
   imageBuffer_.clear();
-  db_.userChunkLoaded = false;
+  db_.view.userChunkLoaded = false;
   title_ = std::string(kAppTitle);
 }
 
 ChunkChoice ChannelDocument::OpenedChunk() const {
-  return {!db_.userChunkLoaded, db_.userChunkLoaded};
+  return {!db_.view.userChunkLoaded, db_.view.userChunkLoaded};
 }
 
 std::string_view ChannelDocument::DatabaseLabel() const {
   if (!FileOpen()) return {};
-  return db_.userChunkLoaded ? "User database" : "Default database";
+  return db_.view.userChunkLoaded ? "User database" : "Default database";
 }
 
 bool ChannelDocument::RecognizeImage(std::vector<std::uint8_t>* file) {
@@ -435,7 +435,7 @@ int ChannelDocument::SaveImageQuietly() {
   const bool written =
       db_.view.userChunkLoaded ? WriteUserDatabaseIntoImage() : GenerateIntoImage();
   if (!written) return 0;
-  NoteTreeOrder(!db_.userChunkLoaded);
+  NoteTreeOrder(!db_.view.userChunkLoaded);
   if (!WriteImageBuffer(imagePath_)) return -1;
   db_.view.modified = false;
   return 1;

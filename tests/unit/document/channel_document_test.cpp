@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "database/navigator_commands.hpp"
+#include "editing/navigator_commands.hpp"
 #include "support/byte_order.hpp"
 #include "support/database_fixture.hpp"
 #include "support/image_builder.hpp"
@@ -270,11 +270,11 @@ TEST_F(ChannelDocumentTest, SaveOffersTheDatabaseTheFileWasOpenedThrough) {
     prompter.chunkAnswers.push_back(opened);
     ASSERT_EQ(doc.Open(image), OpenedAs::Image);
     EXPECT_EQ(doc.DatabaseLabel(), opened.userChunk ? "User database" : "Default database");
-    doc.Database().modified = true;
+    doc.Database().view.modified = true;
     prompter.chunkInitials.clear();
     EXPECT_EQ(doc.Save(), 0);  // Cancel
     EXPECT_EQ(prompter.chunkInitials, std::vector<ChunkChoice>{opened});
-    doc.Database().modified = false;
+    doc.Database().view.modified = false;
   }
   prompter.fileAnswers.push_back(dir.File("lineup.df2"));
   ASSERT_EQ(doc.SaveAs(), 1);
@@ -294,19 +294,19 @@ TEST_F(ChannelDocumentTest, MovesWrittenOnlyIntoTheUserDatabaseAreToldOnce) {
   const auto first_satellite = [&] {
     return tree.NthChild(tree.FindRoot(TreeItemKind::SatelliteRoot), 0);
   };
-  db.modified = true;
+  db.view.modified = true;
   ASSERT_EQ(SaveWith(kUserChunk), 1);  // no move yet
   MoveNavigatorItemDown(db, first_satellite());
   MoveNavigatorItemDown(db, tree.NthChild(first_satellite(), 0));
   ASSERT_EQ(SaveWith(kUserChunk), 1);
-  db.modified = true;
+  db.view.modified = true;
   ASSERT_EQ(SaveWith(kUserChunk), 1);
   EXPECT_EQ(prompter.Texts(), std::vector<std::string>{told});
   EXPECT_TRUE(prompter.questions.empty());
 
   MoveNavigatorItemUp(db, tree.NthChild(tree.FindRoot(TreeItemKind::SatelliteRoot), 1));
   ASSERT_EQ(SaveWith(kBothChunks), 1);  // the default database keeps the order
-  db.modified = true;
+  db.view.modified = true;
   ASSERT_EQ(SaveWith(kUserChunk), 1);
   EXPECT_EQ(prompter.Texts(), std::vector<std::string>{told});
 }
