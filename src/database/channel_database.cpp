@@ -49,7 +49,7 @@ FieldAccess ChannelDatabase::Fields() const {
 
 void ChannelDatabase::ResetDatabase() {
   view.modified = false;
-  treeOrderMoved = false;
+  view.treeOrderMoved = false;
   view.withoutOrder = true;
   fieldCache_.fill(-1);
   for (auto& map : idMaps_)

@@ -394,10 +394,10 @@ bool ChannelDocument::PutChosenChunksIntoImage() {
 // The user database keeps its records in their own order, which receivers may rely on; only
 // the default database stores the navigator's order. Told once, without a question.
 void ChannelDocument::NoteTreeOrder(bool default_written) {
-  if (db_.treeOrderMoved && !default_written) {
+  if (db_.view.treeOrderMoved && !default_written) {
     prompter_.ShowMessage("The order of satellites and TPs is kept only in the default database.");
   }
-  db_.treeOrderMoved = false;
+  db_.view.treeOrderMoved = false;
 }
 
 int ChannelDocument::SaveImage() {
