@@ -290,6 +290,33 @@ TEST_F(LinkE2e, InjectedFaultsEndWithTheirMessageAndLeaveTheFilesAlone) {
   }
 }
 
+// The receiver says the burn went well, yet one byte of the sent chunk is stored wrong: only
+// a read-back can tell.
+TEST_F(LinkE2e, AFlippedByteBurnLooksLikeSuccess) {
+  auto edited = original_;
+  EditChunk(edited, kUserDbChunkId);
+  const std::string upgrade = dir_.Write("edited.bin", edited);
+  const std::string flash = Flash(original_);
+  {
+    Receiver receiver(flash, {"--fault", "flipped-byte"});
+    const CliRun run = Cli({"download", "--port", receiver.Port(), upgrade, "--user"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Contains(run.err, "Burning to flash: Finished\n")) << run.err;
+    EXPECT_EQ(receiver.Process().Wait(10s), 0);
+  }
+  const auto after = testing::ReadBytes(flash);
+  ASSERT_EQ(after.size(), edited.size());
+  std::vector<std::size_t> differing;
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (after[i] != edited[i]) differing.push_back(i);
+  }
+  ASSERT_EQ(differing.size(), 1u);
+  const auto user = FindVisitedChunk(ScanChunkChain(edited), kUserDbChunkId);
+  ASSERT_TRUE(user.has_value());
+  EXPECT_EQ(differing[0], user->offset + 16 + user->header.length / 2);
+  EXPECT_EQ(after[differing[0]] ^ edited[differing[0]], 0x01);
+}
+
 TEST_F(LinkE2e, AReceiverWithoutTheChosenChunkGetsNothing) {
   const auto small =
       testing::FlashImageBuilder()
