@@ -20,7 +20,8 @@ struct DownloadOptions {
 };
 
 void RunDownloadCommand(CliContext& ctx, const DownloadOptions& options) {
-  const auto link = ResolveLink(options.link, ctx);
+  LineLog log;
+  const auto link = ResolveLink(options.link, ctx, log);
   if (!link) return;
   ChunkChoice chunks{options.defaultChunk, options.userChunk};
   if (!chunks.defaultChunk && !chunks.userChunk) chunks.defaultChunk = true;
@@ -28,6 +29,7 @@ void RunDownloadCommand(CliContext& ctx, const DownloadOptions& options) {
   const DownloadRequest request{options.file, chunks, *link};
   const JobResult result = RunDownload(request, console, console.Callbacks(), console.Cancel());
   ctx.status = console.Conclude(result, ctx);
+  WriteTransferLog(options.link, log, ctx);
 }
 
 }  // namespace

@@ -35,7 +35,9 @@ class DownloadRun {
         prompter_(prompter),
         callbacks_(callbacks),
         cancel_(cancel),
-        link_(port_, prompter, cancel, request.link.timings, LinkRole::Download) {}
+        link_(port_, prompter, cancel, request.link.timings, LinkRole::Download) {
+    port_.SetLog(request.link.log);
+  }
 
   JobResult Run() {
     // Once the receiver has rebooted with its new flash, a late Cancel changes nothing.

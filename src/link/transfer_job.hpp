@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "link/line_log.hpp"
 #include "link/stb_link.hpp"
 
 namespace kestravin {
@@ -65,6 +66,7 @@ struct LinkSettings {
   std::string device;  // the port's device path
   int baud = 115200;
   LinkTimings timings;
+  LineLog* log = nullptr;  // every byte of the line is recorded here when given
 };
 
 }  // namespace kestravin

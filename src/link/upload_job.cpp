@@ -16,7 +16,9 @@ class UploadRun {
         prompter_(prompter),
         callbacks_(callbacks),
         cancel_(cancel),
-        link_(port_, prompter, cancel, request.link.timings, LinkRole::Upload) {}
+        link_(port_, prompter, cancel, request.link.timings, LinkRole::Upload) {
+    port_.SetLog(request.link.log);
+  }
 
   JobResult Run() {
     const bool ok = Steps();

@@ -5,8 +5,10 @@
 
 #include <signal.h>
 
+#include <cctype>
 #include <chrono>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,63 @@ void EditChunk(std::vector<std::uint8_t>& image, std::uint32_t id) {
     const auto covered = std::span(image).subspan(c.offset + 16, c.header.length);
     StoreBe32(image.data() + c.offset + 12, Crc32Mpeg2(covered));
   }
+}
+
+// The bytes of each direction of a transfer log, in order. Every line must have the log's
+// form, the clock must not run backwards, and a burst must not be cut: neighbouring lines
+// go in opposite directions.
+struct Replayed {
+  std::vector<std::uint8_t> toReceiver;
+  std::vector<std::uint8_t> fromReceiver;
+  std::string problem;  // the first line that breaks a rule
+};
+
+std::string Text(const std::vector<std::uint8_t>& bytes) {
+  return {bytes.begin(), bytes.end()};
+}
+
+// "S.mmm D HH HH ...": a dump's line is too long for a regular expression.
+bool WellFormed(const std::string& line) {
+  const std::size_t space = line.find(' ');
+  if (space == std::string::npos || space < 5 || line[space - 4] != '.') return false;
+  for (std::size_t i = 0; i < space; ++i) {
+    if (i != space - 4 && std::isdigit(static_cast<unsigned char>(line[i])) == 0) return false;
+  }
+  const std::string bytes = line.substr(space + 2);
+  if (space + 2 >= line.size() || (line[space + 1] != '>' && line[space + 1] != '<') ||
+      bytes.size() % 3 != 0 || bytes.empty()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    const bool ok = i % 3 == 0 ? c == ' ' : (std::isdigit(c) != 0 || (c >= 'a' && c <= 'f'));
+    if (!ok) return false;
+  }
+  return true;
+}
+
+Replayed Replay(const std::string& text) {
+  Replayed out;
+  std::istringstream lines(text);
+  double clock = 0.0;
+  char last = 0;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    double seconds = 0.0;
+    char direction = 0;
+    words >> seconds >> direction;
+    if (!WellFormed(line) || seconds < clock || direction == last) {
+      out.problem = line.substr(0, 60);
+      return out;
+    }
+    clock = seconds;
+    last = direction;
+    auto& bytes = direction == '>' ? out.toReceiver : out.fromReceiver;
+    for (std::string hex; words >> hex;)
+      bytes.push_back(static_cast<std::uint8_t>(std::stoul(hex, nullptr, 16)));
+  }
+  if (text.empty() || text.back() != '\n') out.problem = "no whole last line";
+  return out;
 }
 
 class LinkE2e : public ::testing::Test {
@@ -315,6 +374,32 @@ TEST_F(LinkE2e, AFlippedByteBurnLooksLikeSuccess) {
   ASSERT_TRUE(user.has_value());
   EXPECT_EQ(differing[0], user->offset + 16 + user->header.length / 2);
   EXPECT_EQ(after[differing[0]] ^ edited[differing[0]], 0x01);
+}
+
+// What the CLI logs is exactly what the receiver read and wrote, both ways, in order.
+TEST_F(LinkE2e, TheTransferLogReplaysToTheBytesTheReceiverSaw) {
+  auto edited = original_;
+  EditChunk(edited, kUserDbChunkId);
+  const std::string upgrade = dir_.Write("edited.bin", edited);
+  for (const bool upload : {true, false}) {
+    SCOPED_TRACE(upload ? "upload" : "download");
+    const std::string record = dir_.File("record.log");
+    const std::string log = dir_.File("cli.log");
+    Receiver receiver(Flash(original_), {"--record", record});
+    const CliRun run =
+        upload ? Cli({"upload", "--port", receiver.Port(), dir_.File("up.bin"), "--log", log})
+               : Cli({"download", "--port", receiver.Port(), upgrade, "--user", "--log", log});
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(receiver.Process().Wait(10s), 0) << "the receiver rebooted and wrote its record";
+    const Replayed cli = Replay(Text(testing::ReadBytes(log)));
+    const Replayed sim = Replay(Text(testing::ReadBytes(record)));
+    EXPECT_EQ(cli.problem, "");
+    EXPECT_EQ(sim.problem, "");
+    EXPECT_GT(cli.fromReceiver.size(), upload ? original_.size() : 0u);
+    EXPECT_GT(cli.toReceiver.size(), upload ? 0u : 5000u);
+    EXPECT_TRUE(cli.toReceiver == sim.toReceiver) << "to the receiver";
+    EXPECT_TRUE(cli.fromReceiver == sim.fromReceiver) << "from the receiver";
+  }
 }
 
 TEST_F(LinkE2e, AReceiverWithoutTheChosenChunkGetsNothing) {
