@@ -44,7 +44,7 @@ _kestravin_cli() {
     --template)
         _kestravin_cli_files "$cur" h ini
         ;;
-    --script | --log)
+    --script | --log | --backup)
         _kestravin_cli_files "$cur"
         ;;
     --samples)
@@ -84,7 +84,7 @@ _kestravin_cli() {
     for ((i = 1; i < ${#words[@]} - 1; i++)); do
         word=${words[i]}
         case $word in
-        --template | --chunk | --node | --filter | --write | --script | --samples | --port | --timeout-scale | --log)
+        --template | --chunk | --node | --filter | --write | --script | --samples | --port | --timeout-scale | --log | --backup)
             ((i++))
             ;;
         -*) ;;
@@ -108,7 +108,7 @@ _kestravin_cli() {
         save) _kestravin_cli_words --chunk --write --script ;;
         sample) _kestravin_cli_words --samples ;;
         upload) _kestravin_cli_words --port --timeout-scale --log ;;
-        download) _kestravin_cli_words --port --default --user --timeout-scale --log ;;
+        download) _kestravin_cli_words --port --default --user --timeout-scale --log --backup ;;
         esac
         _kestravin_cli_words $global
         return

@@ -1,5 +1,5 @@
-// download --port PORT FILE [--default] [--user]: database chunks of FILE into the receiver,
-// burnt into its flash. Without a choice the default database chunk goes, as the chunk
+// download --port PORT FILE [--default] [--user] [--backup OUT]: database chunks of FILE into the
+// receiver, burnt into its flash. Without a choice the default database chunk goes, as the chunk
 // choice starts.
 #include <CLI/CLI.hpp>
 
@@ -17,6 +17,7 @@ struct DownloadOptions {
   std::string file;
   bool defaultChunk = false;
   bool userChunk = false;
+  std::string backup;
 };
 
 void RunDownloadCommand(CliContext& ctx, const DownloadOptions& options) {
@@ -26,7 +27,7 @@ void RunDownloadCommand(CliContext& ctx, const DownloadOptions& options) {
   ChunkChoice chunks{options.defaultChunk, options.userChunk};
   if (!chunks.defaultChunk && !chunks.userChunk) chunks.defaultChunk = true;
   TransferConsole console(ctx.prompter);
-  const DownloadRequest request{options.file, chunks, *link};
+  const DownloadRequest request{options.file, chunks, *link, options.backup};
   const JobResult result = RunDownload(request, console, console.Callbacks(), console.Cancel());
   ctx.status = console.Conclude(result, ctx);
   WriteTransferLog(options.link, log, ctx);
@@ -44,6 +45,9 @@ void AddDownloadCommand(CLI::App& app, CliContext& ctx) {
   cmd->add_option("FILE", options->file, "The upgrade image (*.bin)")->required();
   cmd->add_flag("--default", options->defaultChunk, "Send the default database chunk");
   cmd->add_flag("--user", options->userChunk, "Send the user database chunk");
+  cmd->add_option("--backup", options->backup,
+                  "First dump the receiver's whole flash into OUT (its CRC checked); nothing is "
+                  "burnt unless that succeeded");
   cmd->callback([&ctx, options] { RunDownloadCommand(ctx, *options); });
 }
 

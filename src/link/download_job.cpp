@@ -41,15 +41,23 @@ class DownloadRun {
 
   JobResult Run() {
     // Once the receiver has rebooted with its new flash, a late Cancel changes nothing.
-    if (Steps()) return Result(JobOutcome::Done, {});
+    if (Steps()) return Result(JobOutcome::Done, {}, DoneLine());
     if (cancel_.IsCancelled()) {
       // The receiver drops the image it was assembling on the exit sequence.
       if (port_.IsOpen()) link_.SendExit();
-      return Result(JobOutcome::Cancelled, "cancelled");
+      return Result(JobOutcome::Cancelled, "cancelled",
+                    burnt_ ? "Cancelled: the burn finished but was not verified"
+                           : "Cancelled: the receiver's flash is unchanged");
     }
     port_.Close();
     link_.Pause(500);
-    return Result(JobOutcome::Failed, reason_.empty() ? link_.Failure() : reason_);
+    std::string reason = reason_.empty() ? link_.Failure() : reason_;
+    std::string ending = ending_;
+    if (ending.empty()) {
+      ending = burning_ ? "Download failed: the burn did not finish"
+                        : "Download failed: the receiver's flash is unchanged";
+    }
+    return Result(JobOutcome::Failed, std::move(reason), std::move(ending));
   }
 
  private:
@@ -60,10 +68,13 @@ class DownloadRun {
     if (!link_.Connect(request_.link.device, request_.link.baud, onOpened)) return false;
     callbacks_.Finished(JobStep::TestSerialPort);
     if (!link_.Pause(100)) return false;
+    if (!request_.backupPath.empty() && !BackUp()) return false;
     if (!CollectInfo()) return false;
     if (!link_.SetAddress(table_.entries.front().next)) return false;
     if (!DownloadToSdram()) return false;
+    burning_ = true;
     if (!BurnToFlash()) return false;
+    burnt_ = true;
     if (!link_.Pause(1000)) return false;
     link_.Reboot();
     return true;
@@ -110,6 +121,36 @@ class DownloadRun {
     }
     return true;
   }
+
+  // The whole flash as Upload dumps it, written before the receiver is told anything else.
+  bool BackUp() {
+    callbacks_.Shown(JobStep::BackUpFlash);
+    Progress(JobStep::BackUpFlash, 0, 0, 0);
+    const auto image = link_.Dump([this](int percent, std::uint64_t bytes, std::uint64_t total) {
+      Progress(JobStep::BackUpFlash, percent, bytes, total);
+    });
+    if (!image) {
+      reason_ = "the backup failed (" + link_.Failure() + "); nothing was burnt";
+      ending_ = "Backup failed: the receiver's flash is unchanged";
+      return false;
+    }
+    if (const auto written = WriteFileAtomically(request_.backupPath, *image); !written) {
+      ending_ = "Backup failed: the receiver's flash is unchanged";
+      return Refuse("Can not write the backup file!", kError, MessageIcon::Error,
+                    "cannot write the backup: " + written.reason + "; nothing was burnt");
+    }
+    callbacks_.Finished(JobStep::BackUpFlash);
+    callbacks_.Note("Backup of the receiver's flash written to " + request_.backupPath);
+    return link_.Pause(100);
+  }
+
+  std::string ChosenWords() const {
+    const bool both = request_.chunks.defaultChunk && request_.chunks.userChunk;
+    if (both) return "default and user database";
+    return request_.chunks.userChunk ? "user database" : "default database";
+  }
+
+  std::string DoneLine() const { return "Download finished: " + ChosenWords() + " burnt"; }
 
   bool HasSelected(std::uint32_t id) const {
     for (const FileChunkEntry& e : table_.entries) {
@@ -218,8 +259,8 @@ class DownloadRun {
     callbacks_.Report({step, percent, bytes, total});
   }
 
-  JobResult Result(JobOutcome outcome, std::string reason) const {
-    return {outcome, std::move(reason), link_.Stats()};
+  JobResult Result(JobOutcome outcome, std::string reason, std::string ending) const {
+    return {outcome, std::move(reason), link_.Stats(), std::move(ending)};
   }
 
   const DownloadRequest& request_;
@@ -235,6 +276,9 @@ class DownloadRun {
   std::uint64_t running_ = 0;
   int lastPercent_ = 0;
   std::string reason_;
+  std::string ending_;    // set where a failure has its own end line
+  bool burning_ = false;  // "burn" was sent
+  bool burnt_ = false;    // the receiver reported the burn finished
 };
 
 }  // namespace

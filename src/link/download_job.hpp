@@ -16,6 +16,9 @@ struct DownloadRequest {
   std::string filePath;
   ChunkChoice chunks;
   LinkSettings link;
+  // When named: the receiver's whole flash is dumped and written here, atomically, before
+  // anything is sent for burning; without it nothing is burnt.
+  std::string backupPath;
 };
 
 JobResult RunDownload(const DownloadRequest& request, Prompter& prompter,

@@ -73,7 +73,10 @@ class UploadRun {
   }
 
   JobResult Result(JobOutcome outcome, std::string reason) const {
-    return {outcome, std::move(reason), link_.Stats()};
+    std::string ending = "Upload finished: the receiver's flash is in " + request_.targetPath;
+    if (outcome == JobOutcome::Cancelled) ending = "Cancelled: nothing was uploaded";
+    if (outcome == JobOutcome::Failed) ending = "Upload failed: nothing was uploaded";
+    return {outcome, std::move(reason), link_.Stats(), std::move(ending)};
   }
 
   const UploadRequest& request_;

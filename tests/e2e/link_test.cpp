@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -421,21 +422,33 @@ TEST_F(LinkE2e, AReceiverWithoutTheChosenChunkGetsNothing) {
 }
 
 // Ctrl-C ends the CLI cleanly at any point; a download then sends the exit sequence, which
-// ends the simulated receiver's session.
+// ends the simulated receiver's session. Before the burn the flash stays as it was and a
+// backup is not left behind half written.
 TEST_F(LinkE2e, CancelEndsCleanlyAndADownloadSendsTheExitSequence) {
   const struct {
     std::string name;
     std::vector<std::string> simArgs;
     bool upload;
     std::string when;  // the CLI's line after which Ctrl-C comes
+    std::vector<std::string> extra;
   } cases[] = {
-      {"upload during the dump", {"--baud", "4000000"}, true, "Start uploading: 10%"},
-      {"download while identifying", {"--fault", "no-echo"}, false, "Test serial port status"},
-      {"download during the transfer", {"--baud", "4000000"}, false, "Downloading to sdram: 10%"},
+      {"upload during the dump", {"--baud", "4000000"}, true, "Start uploading: 10%", {}},
+      {"download while identifying", {"--fault", "no-echo"}, false, "Test serial port status", {}},
+      {"download during the transfer",
+       {"--baud", "4000000"},
+       false,
+       "Downloading to sdram: 10%",
+       {}},
+      {"download during the backup",
+       {"--baud", "4000000"},
+       false,
+       "Backing up the receiver's flash: 10%",
+       {"--backup", "BACKUP"}},
   };
   auto edited = original_;
   EditChunk(edited, kUserDbChunkId);
   const std::string upgrade = dir_.Write("edited.bin", edited);
+  const std::string backup = dir_.File("backup.bin");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string flash = Flash(original_);
@@ -444,6 +457,8 @@ TEST_F(LinkE2e, CancelEndsCleanlyAndADownloadSendsTheExitSequence) {
     Receiver receiver(flash, c.simArgs);
     std::vector<std::string> args = {"upload", "--port", receiver.Port(), out};
     if (!c.upload) args = {"download", "--port", receiver.Port(), upgrade, "--user"};
+    for (const std::string& a : c.extra)
+      args.push_back(a == "BACKUP" ? backup : a);
     args.insert(args.end(), {"--timeout-scale", kScale});
     ChildProcess cli(KESTRAVIN_CLI, args);
     ASSERT_TRUE(cli.WaitForErr(c.when + "\n", kRunLimit)) << cli.Err();
@@ -456,8 +471,73 @@ TEST_F(LinkE2e, CancelEndsCleanlyAndADownloadSendsTheExitSequence) {
       EXPECT_EQ(testing::ReadBytes(out), std::vector<std::uint8_t>{}) << "created empty, no more";
       continue;
     }
+    EXPECT_TRUE(Contains(cli.Err(), "Cancelled: the receiver's flash is unchanged\n")) << cli.Err();
+    EXPECT_FALSE(std::filesystem::exists(backup));
     EXPECT_TRUE(receiver.Process().WaitForErr("exit sequence received", 10s))
         << receiver.Process().Err();
+  }
+}
+
+// The backup is the flash as it was, written before anything is sent for burning; when it
+// cannot be made, nothing is burnt and no backup file is left.
+TEST_F(LinkE2e, ABackupComesBeforeTheBurnOrNothingIsBurnt) {
+  auto edited = original_;
+  EditChunk(edited, kDefaultDbChunkId);
+  const std::string upgrade = dir_.Write("edited.bin", edited);
+  const struct {
+    std::string name;
+    std::vector<std::string> simArgs;
+    std::string backup;
+    std::string message;  // nothing: the download succeeds
+  } cases[] = {
+      {"the flash is backed up", {}, dir_.File("backup.bin"), ""},
+      {"a dump with a bad CRC",
+       {"--fault", "bad-dump-crc"},
+       dir_.File("backup.bin"),
+       "Error: Crc error!"},
+      {"a dump that stops", {"--fault", "stall"}, dir_.File("backup.bin"), "the backup failed"},
+      {"a backup that cannot be written",
+       {},
+       dir_.File("missing/backup.bin"),
+       "Error: Can not write the backup file!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(c.backup.c_str());
+    const std::string flash = Flash(original_);
+    const std::string record = dir_.File("record.log");
+    std::vector<std::string> simArgs = c.simArgs;
+    simArgs.insert(simArgs.end(), {"--record", record});
+    {
+      Receiver receiver(flash, simArgs);
+      const CliRun run =
+          Cli({"download", "--port", receiver.Port(), upgrade, "--backup", c.backup});
+      receiver.Process().Signal(SIGTERM);
+      receiver.Process().Wait(10s);
+      if (c.message.empty()) {
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(Contains(run.err,
+                             "Backing up the receiver's flash: Finished\nBackup of the "
+                             "receiver's flash written to " +
+                                 c.backup + "\nCollect STB information\n"))
+            << run.err;
+        EXPECT_EQ(testing::ReadBytes(c.backup), original_);
+        EXPECT_EQ(ChunkBytes(testing::ReadBytes(flash)).at(kDefaultDbChunkId),
+                  ChunkBytes(edited).at(kDefaultDbChunkId));
+        continue;
+      }
+      EXPECT_EQ(run.status, 1) << run.err;
+      EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
+      EXPECT_TRUE(Contains(run.err, "Backup failed: the receiver's flash is unchanged\n"))
+          << run.err;
+      EXPECT_TRUE(Contains(run.err, "nothing was burnt")) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(c.backup));
+    EXPECT_EQ(testing::ReadBytes(flash), original_);
+    const Replayed seen = Replay(Text(testing::ReadBytes(record)));
+    const std::string told(seen.toReceiver.begin(), seen.toReceiver.end());
+    EXPECT_FALSE(Contains(told, "address") || Contains(told, "transfer") || Contains(told, "burn"))
+        << "the receiver was told nothing after the dump";
   }
 }
 
