@@ -1,6 +1,6 @@
-// download --port PORT FILE [--default] [--user] [--backup OUT]: database chunks of FILE into the
-// receiver, burnt into its flash. Without a choice the default database chunk goes, as the chunk
-// choice starts.
+// download --port PORT FILE [--default] [--user] [--backup OUT] [--verify]: database chunks of FILE
+// into the receiver, burnt into its flash. Without a choice the default database chunk goes, as the
+// chunk choice starts.
 #include <CLI/CLI.hpp>
 
 #include "cli/cli_context.hpp"
@@ -18,6 +18,7 @@ struct DownloadOptions {
   bool defaultChunk = false;
   bool userChunk = false;
   std::string backup;
+  bool verify = false;
 };
 
 void RunDownloadCommand(CliContext& ctx, const DownloadOptions& options) {
@@ -27,7 +28,7 @@ void RunDownloadCommand(CliContext& ctx, const DownloadOptions& options) {
   ChunkChoice chunks{options.defaultChunk, options.userChunk};
   if (!chunks.defaultChunk && !chunks.userChunk) chunks.defaultChunk = true;
   TransferConsole console(ctx.prompter);
-  const DownloadRequest request{options.file, chunks, *link, options.backup};
+  const DownloadRequest request{options.file, chunks, *link, options.backup, options.verify};
   const JobResult result = RunDownload(request, console, console.Callbacks(), console.Cancel());
   ctx.status = console.Conclude(result, ctx);
   WriteTransferLog(options.link, log, ctx);
@@ -48,6 +49,9 @@ void AddDownloadCommand(CLI::App& app, CliContext& ctx) {
   cmd->add_option("--backup", options->backup,
                   "First dump the receiver's whole flash into OUT (its CRC checked); nothing is "
                   "burnt unless that succeeded");
+  cmd->add_flag("--verify", options->verify,
+                "After the reboot, wait for the receiver, dump its flash and compare each sent "
+                "chunk byte for byte; a difference fails and keeps the dump as NAME.verify.bin");
   cmd->callback([&ctx, options] { RunDownloadCommand(ctx, *options); });
 }
 

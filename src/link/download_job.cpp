@@ -1,11 +1,13 @@
 #include "link/download_job.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "image/chunk_header.hpp"
 #include "link/cancel_token.hpp"
 #include "link/download_plan.hpp"
+#include "link/flash_check.hpp"
 #include "support/file_io.hpp"
 
 namespace kestravin {
@@ -77,7 +79,82 @@ class DownloadRun {
     burnt_ = true;
     if (!link_.Pause(1000)) return false;
     link_.Reboot();
+    return !request_.verify || Verify();
+  }
+
+  // The burnt chunks read back from the receiver once it is up again.
+  bool Verify() {
+    callbacks_.Shown(JobStep::AwaitReboot);
+    if (!AwaitRestart()) {
+      if (cancel_.IsCancelled()) return false;
+      reason_ = "the receiver did not answer after the reboot";
+      ending_ = "The receiver did not come back: the burn finished but was not verified";
+      return Refuse("The receiver did not answer after the reboot!", kError, MessageIcon::Error,
+                    reason_);
+    }
+    callbacks_.Finished(JobStep::AwaitReboot);
+    callbacks_.Shown(JobStep::VerifyFlash);
+    Progress(JobStep::VerifyFlash, 0, 0, 0);
+    const auto dump = link_.Dump([this](int percent, std::uint64_t bytes, std::uint64_t total) {
+      Progress(JobStep::VerifyFlash, percent, bytes, total);
+    });
+    if (!dump) {
+      reason_ = "the verification's dump failed (" + link_.Failure() + ")";
+      ending_ = "Verification failed: the burn finished but was not verified";
+      return false;
+    }
+    link_.Reboot();  // out of the monitor again, as after an upload
+    if (cancel_.IsCancelled()) return false;
+    if (const auto mismatch = FirstMismatch(sent_, table_, *dump)) return Differs(*mismatch, *dump);
+    callbacks_.Finished(JobStep::VerifyFlash);
+    callbacks_.Note("Verified: " + VerifiedWords());
     return true;
+  }
+
+  // The same identification as at the start, tried again and again until the receiver
+  // answers or the time-out runs out; the line may be gone for a while.
+  bool AwaitRestart() {
+    const auto deadline =
+        std::chrono::steady_clock::now() + request_.link.timings.Budget(kRestartBudget);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (!link_.Pause(500)) return false;
+      if (!port_.IsOpen() && !port_.Open(request_.link.device, request_.link.baud)) continue;
+      if (link_.Identify()) return true;
+      if (cancel_.IsCancelled()) return false;
+      if (port_.HungUp()) {
+        port_.Close();
+      } else {
+        port_.WriteByte('\r');
+      }
+    }
+    port_.Close();
+    return false;
+  }
+
+  bool Differs(const ChunkMismatch& mismatch, const std::vector<std::uint8_t>& dump) {
+    const std::string name = ChunkName(mismatch.id);
+    if (mismatch.offset) {
+      char at[16];
+      std::snprintf(at, sizeof at, "0x%06zX", *mismatch.offset);
+      reason_ = "Verification failed: the " + name + " differs at offset " + at;
+    } else {
+      reason_ = "Verification failed: the receiver's flash has no " + name;
+    }
+    ending_ = reason_;
+    const std::string kept = VerifyDumpPath(request_.filePath);
+    if (WriteFileAtomically(kept, dump)) {
+      callbacks_.Note("The receiver's flash as read back is kept in " + kept);
+    }
+    return false;
+  }
+
+  std::string VerifiedWords() const {
+    std::string words;
+    for (const FileChunkEntry& e : table_.entries) {
+      if (!e.selected) continue;
+      words += (words.empty() ? "" : ", ") + ChunkName(e.id);
+    }
+    return words;
   }
 
   // Everything about the file is settled before the receiver hears a byte.
@@ -90,6 +167,7 @@ class DownloadRun {
                     "cannot read " + request_.filePath);
     }
     table_ = ReadFileChunkTable(file_);
+    sent_ = file_;
     if (table_.problem == FileTableProblem::InvalidChain) {
       return Refuse("The upgrade file is not a valid chunk chain!", kError, MessageIcon::Error,
                     "invalid chunk chain");
@@ -150,7 +228,9 @@ class DownloadRun {
     return request_.chunks.userChunk ? "user database" : "default database";
   }
 
-  std::string DoneLine() const { return "Download finished: " + ChosenWords() + " burnt"; }
+  std::string DoneLine() const {
+    return "Download finished: " + ChosenWords() + " burnt" + (request_.verify ? ", verified" : "");
+  }
 
   bool HasSelected(std::uint32_t id) const {
     for (const FileChunkEntry& e : table_.entries) {
@@ -219,6 +299,7 @@ class DownloadRun {
       return Refuse("Read file error!", kError, MessageIcon::Error, "short read of a chunk");
     }
     const auto span = std::span<const std::uint8_t>(bytes).subspan(chunk.offset, count);
+    sent_ = bytes;  // what the verification compares with
     if (!link_.Pause(100)) return false;
     return link_.SendBlocks(span, [this](std::size_t accepted) { Advance(accepted); });
   }
@@ -270,6 +351,7 @@ class DownloadRun {
   ComPort port_;
   StbLink link_;
   std::vector<std::uint8_t> file_;
+  std::vector<std::uint8_t> sent_;  // the file as it was when its last chunk went out
   FileChunkTable table_;
   StbInfo info_;
   DownloadPlan plan_;

@@ -421,6 +421,89 @@ TEST_F(LinkE2e, AReceiverWithoutTheChosenChunkGetsNothing) {
   EXPECT_EQ(testing::ReadBytes(flash), small);
 }
 
+// The read-back after the burn finds a flash as sent, a byte stored wrong (naming the chunk
+// and keeping the dump), and a receiver that never comes back.
+TEST_F(LinkE2e, VerificationReadsTheBurntChunksBack) {
+  auto edited = original_;
+  EditChunk(edited, kDefaultDbChunkId);
+  EditChunk(edited, kUserDbChunkId);
+  const std::string upgrade = dir_.Write("edited.bin", edited);
+  const std::string kept = dir_.File("edited.verify.bin");
+  const auto user = FindVisitedChunk(ScanChunkChain(edited), kUserDbChunkId);
+  ASSERT_TRUE(user.has_value());
+  char spoilt[16];
+  std::snprintf(spoilt, sizeof spoilt, "0x%06zX", user->offset + 16 + user->header.length / 2);
+  const struct {
+    std::string name;
+    std::vector<std::string> simArgs;
+    std::vector<std::string> chunks;
+    int status;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"as sent",
+       {"--keep-running"},
+       {"--default", "--user"},
+       0,
+       {"Verifying the burnt chunks: Finished", "Verified: default database, user database",
+        "Download finished: default and user database burnt, verified"}},
+      {"a byte stored wrong",
+       {"--keep-running", "--fault", "flipped-byte"},
+       {"--user"},
+       1,
+       {"The receiver's flash as read back is kept in " + kept,
+        std::string("kestravin-cli: Verification failed: the user database differs at offset ") +
+            spoilt + "\n"}},
+      {"a receiver that does not come back",
+       {},
+       {"--user"},
+       1,
+       {"Waiting for the receiver to restart\n",
+        "Error: The receiver did not answer after the reboot!",
+        "The receiver did not come back: the burn finished but was not verified"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(kept.c_str());
+    const std::string flash = Flash(original_);
+    Receiver receiver(flash, c.simArgs);
+    std::vector<std::string> args = {"download", "--port", receiver.Port(), upgrade, "--verify"};
+    args.insert(args.end(), c.chunks.begin(), c.chunks.end());
+    const CliRun run = Cli(args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    std::size_t at = 0;
+    for (const std::string& line : c.lines) {
+      at = run.err.find(line, at);
+      EXPECT_NE(at, std::string::npos) << line << " in\n" << run.err;
+    }
+    const auto after = testing::ReadBytes(flash);
+    if (c.name == "a byte stored wrong") {
+      EXPECT_EQ(testing::ReadBytes(kept), after) << "the dump is kept as read";
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(kept));
+      EXPECT_EQ(ChunkBytes(after).at(kUserDbChunkId), ChunkBytes(edited).at(kUserDbChunkId))
+          << "burnt, verified or not";
+    }
+  }
+}
+
+// A Cancel during the read-back leaves the burnt flash as it is and says it was not verified.
+TEST_F(LinkE2e, CancelDuringTheVerificationKeepsTheBurntFlash) {
+  auto edited = original_;
+  EditChunk(edited, kUserDbChunkId);
+  const std::string upgrade = dir_.Write("edited.bin", edited);
+  const std::string flash = Flash(original_);
+  Receiver receiver(flash, {"--keep-running", "--baud", "4000000"});
+  ChildProcess cli(KESTRAVIN_CLI, {"download", "--port", receiver.Port(), upgrade, "--user",
+                                   "--verify", "--timeout-scale", kScale});
+  ASSERT_TRUE(cli.WaitForErr("Verifying the burnt chunks: 10%\n", kRunLimit)) << cli.Err();
+  cli.Signal(SIGINT);
+  EXPECT_EQ(cli.Wait(30s), 1) << cli.Err();
+  EXPECT_TRUE(Contains(cli.Err(), "Cancelled: the burn finished but was not verified\n"))
+      << cli.Err();
+  EXPECT_EQ(ChunkBytes(testing::ReadBytes(flash)).at(kUserDbChunkId),
+            ChunkBytes(edited).at(kUserDbChunkId));
+}
+
 // Ctrl-C ends the CLI cleanly at any point; a download then sends the exit sequence, which
 // ends the simulated receiver's session. Before the burn the flash stays as it was and a
 // backup is not left behind half written.
