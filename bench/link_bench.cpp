@@ -1,6 +1,8 @@
 // A download of one 256 KiB chunk to the simulated receiver paced like a 115200 baud line,
 // measured against the floor the line and the protocol set: every byte that crosses the line
 // at 11 bits (8E1), plus the pauses the protocol prescribes. Also the editor's CPU time.
+// Run without and with the transfer log, side by side: the log must cost under 1 % of the
+// wall time.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -19,6 +21,7 @@
 #include "image/chunk_header.hpp"
 #include "link/cancel_token.hpp"
 #include "link/download_job.hpp"
+#include "link/line_log.hpp"
 #include "support/byte_order.hpp"
 #include "support/crc32.hpp"
 #include "support/file_io.hpp"
@@ -112,10 +115,19 @@ void BM_Download256KiBAt115200(benchmark::State& state) {
     if (sim.port.empty()) return state.SkipWithError("the simulator did not start");
     SilentPrompter prompter;
     CancelToken cancel;
-    const DownloadRequest request{upgrade, {true, false}, {sim.port, kBaud, LinkTimings{}}};
+    LineLog log;
+    const bool logged = state.range(0) != 0;
+    const DownloadRequest request{
+        upgrade, {true, false}, {sim.port, kBaud, LinkTimings{}, logged ? &log : nullptr}};
     const double cpu0 = CpuSeconds();
     const auto wall0 = std::chrono::steady_clock::now();
     const JobResult result = RunDownload(request, prompter, {}, cancel);
+    if (logged &&
+        !WriteFileAtomically(std::string(folder) + "/line.log",
+                             std::span(reinterpret_cast<const std::uint8_t*>(log.Text().data()),
+                                       log.Text().size()))) {
+      return state.SkipWithError("the log could not be written");
+    }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     const double cpu = CpuSeconds() - cpu0;
@@ -139,13 +151,22 @@ void BM_Download256KiBAt115200(benchmark::State& state) {
     state.counters["over_tight_floor_pct"] = (wall / tightFloor - 1.0) * 100.0;
     state.counters["cpu_s"] = cpu;
     state.counters["cpu_pct_of_core"] = cpu / wall * 100.0;
+    state.counters["log_bytes"] = static_cast<double>(log.Text().size());
   }
+  std::remove((std::string(folder) + "/line.log").c_str());
   std::remove(flash.c_str());
   std::remove(upgrade.c_str());
   ::rmdir(folder);
 }
 
-BENCHMARK(BM_Download256KiBAt115200)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+// Argument 0: no log; 1: --log, the text written to a file once the download ended.
+BENCHMARK(BM_Download256KiBAt115200)
+    ->ArgName("log")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

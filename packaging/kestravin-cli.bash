@@ -44,7 +44,7 @@ _kestravin_cli() {
     --template)
         _kestravin_cli_files "$cur" h ini
         ;;
-    --script)
+    --script | --log | --backup)
         _kestravin_cli_files "$cur"
         ;;
     --samples)
@@ -84,7 +84,7 @@ _kestravin_cli() {
     for ((i = 1; i < ${#words[@]} - 1; i++)); do
         word=${words[i]}
         case $word in
-        --template | --chunk | --node | --filter | --write | --script | --samples | --port | --timeout-scale)
+        --template | --chunk | --node | --filter | --write | --script | --samples | --port | --timeout-scale | --log | --backup)
             ((i++))
             ;;
         -*) ;;
@@ -107,8 +107,8 @@ _kestravin_cli() {
         export | edit) _kestravin_cli_words --chunk --write ;;
         save) _kestravin_cli_words --chunk --write --script ;;
         sample) _kestravin_cli_words --samples ;;
-        upload) _kestravin_cli_words --port --timeout-scale ;;
-        download) _kestravin_cli_words --port --default --user --timeout-scale ;;
+        upload) _kestravin_cli_words --port --timeout-scale --log ;;
+        download) _kestravin_cli_words --port --default --user --timeout-scale --log --backup --verify ;;
         esac
         _kestravin_cli_words $global
         return

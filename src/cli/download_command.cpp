@@ -1,6 +1,6 @@
-// download --port PORT FILE [--default] [--user]: database chunks of FILE into the receiver,
-// burnt into its flash. Without a choice the default database chunk goes, as the chunk
-// choice starts.
+// download --port PORT FILE [--default] [--user] [--backup OUT] [--verify]: database chunks of FILE
+// into the receiver, burnt into its flash. Without a choice the default database chunk goes, as the
+// chunk choice starts.
 #include <CLI/CLI.hpp>
 
 #include "cli/cli_context.hpp"
@@ -17,17 +17,21 @@ struct DownloadOptions {
   std::string file;
   bool defaultChunk = false;
   bool userChunk = false;
+  std::string backup;
+  bool verify = false;
 };
 
 void RunDownloadCommand(CliContext& ctx, const DownloadOptions& options) {
-  const auto link = ResolveLink(options.link, ctx);
+  LineLog log;
+  const auto link = ResolveLink(options.link, ctx, log);
   if (!link) return;
   ChunkChoice chunks{options.defaultChunk, options.userChunk};
   if (!chunks.defaultChunk && !chunks.userChunk) chunks.defaultChunk = true;
   TransferConsole console(ctx.prompter);
-  const DownloadRequest request{options.file, chunks, *link};
+  const DownloadRequest request{options.file, chunks, *link, options.backup, options.verify};
   const JobResult result = RunDownload(request, console, console.Callbacks(), console.Cancel());
   ctx.status = console.Conclude(result, ctx);
+  WriteTransferLog(options.link, log, ctx);
 }
 
 }  // namespace
@@ -42,6 +46,12 @@ void AddDownloadCommand(CLI::App& app, CliContext& ctx) {
   cmd->add_option("FILE", options->file, "The upgrade image (*.bin)")->required();
   cmd->add_flag("--default", options->defaultChunk, "Send the default database chunk");
   cmd->add_flag("--user", options->userChunk, "Send the user database chunk");
+  cmd->add_option("--backup", options->backup,
+                  "First dump the receiver's whole flash into OUT (its CRC checked); nothing is "
+                  "burnt unless that succeeded");
+  cmd->add_flag("--verify", options->verify,
+                "After the reboot, wait for the receiver, dump its flash and compare each sent "
+                "chunk byte for byte; a difference fails and keeps the dump as NAME.verify.bin");
   cmd->callback([&ctx, options] { RunDownloadCommand(ctx, *options); });
 }
 

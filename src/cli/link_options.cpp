@@ -4,6 +4,7 @@
 
 #include "cli/cli_context.hpp"
 #include "link/port_list.hpp"
+#include "support/file_io.hpp"
 
 namespace kestravin::cli {
 
@@ -15,9 +16,12 @@ void AddLinkOptions(CLI::App& cmd, LinkOptions& options) {
          "--timeout-scale", options.timeoutScale,
          "Multiply every time-out of the link by X (default 1); the protocol's pauses stay whole")
       ->check(CLI::PositiveNumber);
+  cmd.add_option("--log", options.logPath,
+                 "Write every byte sent to and read from the receiver to FILE, a line per burst: "
+                 "seconds since the start, > (to the receiver) or <, the bytes in hex");
 }
 
-std::optional<LinkSettings> ResolveLink(const LinkOptions& options, CliContext& ctx) {
+std::optional<LinkSettings> ResolveLink(const LinkOptions& options, CliContext& ctx, LineLog& log) {
   const auto device = ResolvePort(options.port, ListPorts());
   if (!device) {
     ctx.Fail("there is no port " + options.port + " in the port list (see: kestravin-cli ports)");
@@ -26,7 +30,17 @@ std::optional<LinkSettings> ResolveLink(const LinkOptions& options, CliContext& 
   LinkSettings settings;
   settings.device = *device;
   settings.timings = LinkTimings::ForTimeoutScale(options.timeoutScale);
+  if (!options.logPath.empty()) settings.log = &log;
   return settings;
+}
+
+void WriteTransferLog(const LinkOptions& options, const LineLog& log, CliContext& ctx) {
+  if (options.logPath.empty()) return;
+  const std::string& text = log.Text();
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  if (const auto written = WriteFileAtomically(options.logPath, {bytes, text.size()}); !written) {
+    ctx.Fail("cannot write the transfer log: " + written.reason);
+  }
 }
 
 }  // namespace kestravin::cli

@@ -57,7 +57,11 @@ TransferConsole::~TransferConsole() {
 
 JobCallbacks TransferConsole::Callbacks() {
   return {[this](JobStep s) { StepShown(s); }, [this](JobStep s) { StepFinished(s); },
-          [this](const JobProgress& p) { Progress(p); }};
+          [this](const JobProgress& p) { Progress(p); },
+          [this](std::string_view line) {
+            EndBar();
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+          }};
 }
 
 void TransferConsole::Show(std::string_view text, std::string_view title, MessageIcon icon) {
@@ -130,6 +134,9 @@ void TransferConsole::EndBar() {
 
 int TransferConsole::Conclude(const JobResult& result, CliContext& ctx) {
   EndBar();
+  if (!result.ending.empty() && result.ending != result.reason) {
+    std::fprintf(stderr, "%s\n", result.ending.c_str());
+  }
   if (result.outcome == JobOutcome::Done) return kDone;
   if (result.outcome == JobOutcome::Cancelled) {
     ctx.Fail("cancelled");

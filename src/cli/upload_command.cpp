@@ -16,12 +16,14 @@ struct UploadOptions {
 };
 
 void RunUploadCommand(CliContext& ctx, const UploadOptions& options) {
-  const auto link = ResolveLink(options.link, ctx);
+  LineLog log;
+  const auto link = ResolveLink(options.link, ctx, log);
   if (!link) return;
   TransferConsole console(ctx.prompter);
   const UploadRequest request{options.out, *link};
   const JobResult result = RunUpload(request, console, console.Callbacks(), console.Cancel());
   ctx.status = console.Conclude(result, ctx);
+  WriteTransferLog(options.link, log, ctx);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "link/cancel_token.hpp"
+#include "link/line_log.hpp"
 #include "link/line_wait.hpp"
 
 namespace kestravin {
@@ -94,6 +95,9 @@ std::size_t ComPort::WriteBytes(std::span<const std::uint8_t> bytes, bool ignore
     if (cancel != nullptr && cancel->IsCancelled()) return 0;
     const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
+      if (log_ != nullptr) {
+        log_->Record(LineDirection::ToReceiver, bytes.subspan(done, static_cast<std::size_t>(n)));
+      }
       done += static_cast<std::size_t>(n);
       counters_.written += static_cast<std::uint64_t>(n);
       deadline = std::chrono::steady_clock::now() + writeWait_;
@@ -117,6 +121,9 @@ std::size_t ComPort::ReadAvailable(std::span<std::uint8_t> out) {
     const ssize_t n = ::read(fd_, out.data(), out.size());
     if (n > 0) {
       counters_.read += static_cast<std::uint64_t>(n);
+      if (log_ != nullptr) {
+        log_->Record(LineDirection::FromReceiver, out.first(static_cast<std::size_t>(n)));
+      }
       return static_cast<std::size_t>(n);
     }
     if (n < 0 && errno == EINTR) continue;

@@ -12,6 +12,7 @@
 namespace kestravin {
 
 class CancelToken;
+class LineLog;
 
 // What crossed the line, for progress and the benchmark.
 struct LineCounters {
@@ -35,6 +36,8 @@ class ComPort {
 
   // Waits end early, with failure, once this token is set.
   void SetCancelToken(const CancelToken* cancel) { cancel_ = cancel; }
+  // Every byte written and read goes to this log too, when one is given.
+  void SetLog(LineLog* log) { log_ = log; }
   // How long a write may wait for room in the output queue before it fails.
   void SetWriteWait(std::chrono::microseconds wait) { writeWait_ = wait; }
 
@@ -58,6 +61,7 @@ class ComPort {
   int fd_ = -1;
   bool hungUp_ = false;
   const CancelToken* cancel_ = nullptr;
+  LineLog* log_ = nullptr;
   std::chrono::microseconds writeWait_ = std::chrono::seconds(1);
   LineCounters counters_;
 };

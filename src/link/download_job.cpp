@@ -1,11 +1,13 @@
 #include "link/download_job.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "image/chunk_header.hpp"
 #include "link/cancel_token.hpp"
 #include "link/download_plan.hpp"
+#include "link/flash_check.hpp"
 #include "support/file_io.hpp"
 
 namespace kestravin {
@@ -35,19 +37,29 @@ class DownloadRun {
         prompter_(prompter),
         callbacks_(callbacks),
         cancel_(cancel),
-        link_(port_, prompter, cancel, request.link.timings, LinkRole::Download) {}
+        link_(port_, prompter, cancel, request.link.timings, LinkRole::Download) {
+    port_.SetLog(request.link.log);
+  }
 
   JobResult Run() {
     // Once the receiver has rebooted with its new flash, a late Cancel changes nothing.
-    if (Steps()) return Result(JobOutcome::Done, {});
+    if (Steps()) return Result(JobOutcome::Done, {}, DoneLine());
     if (cancel_.IsCancelled()) {
       // The receiver drops the image it was assembling on the exit sequence.
       if (port_.IsOpen()) link_.SendExit();
-      return Result(JobOutcome::Cancelled, "cancelled");
+      return Result(JobOutcome::Cancelled, "cancelled",
+                    burnt_ ? "Cancelled: the burn finished but was not verified"
+                           : "Cancelled: the receiver's flash is unchanged");
     }
     port_.Close();
     link_.Pause(500);
-    return Result(JobOutcome::Failed, reason_.empty() ? link_.Failure() : reason_);
+    std::string reason = reason_.empty() ? link_.Failure() : reason_;
+    std::string ending = ending_;
+    if (ending.empty()) {
+      ending = burning_ ? "Download failed: the burn did not finish"
+                        : "Download failed: the receiver's flash is unchanged";
+    }
+    return Result(JobOutcome::Failed, std::move(reason), std::move(ending));
   }
 
  private:
@@ -58,13 +70,91 @@ class DownloadRun {
     if (!link_.Connect(request_.link.device, request_.link.baud, onOpened)) return false;
     callbacks_.Finished(JobStep::TestSerialPort);
     if (!link_.Pause(100)) return false;
+    if (!request_.backupPath.empty() && !BackUp()) return false;
     if (!CollectInfo()) return false;
     if (!link_.SetAddress(table_.entries.front().next)) return false;
     if (!DownloadToSdram()) return false;
+    burning_ = true;
     if (!BurnToFlash()) return false;
+    burnt_ = true;
     if (!link_.Pause(1000)) return false;
     link_.Reboot();
+    return !request_.verify || Verify();
+  }
+
+  // The burnt chunks read back from the receiver once it is up again.
+  bool Verify() {
+    callbacks_.Shown(JobStep::AwaitReboot);
+    if (!AwaitRestart()) {
+      if (cancel_.IsCancelled()) return false;
+      reason_ = "the receiver did not answer after the reboot";
+      ending_ = "The receiver did not come back: the burn finished but was not verified";
+      return Refuse("The receiver did not answer after the reboot!", kError, MessageIcon::Error,
+                    reason_);
+    }
+    callbacks_.Finished(JobStep::AwaitReboot);
+    callbacks_.Shown(JobStep::VerifyFlash);
+    Progress(JobStep::VerifyFlash, 0, 0, 0);
+    const auto dump = link_.Dump([this](int percent, std::uint64_t bytes, std::uint64_t total) {
+      Progress(JobStep::VerifyFlash, percent, bytes, total);
+    });
+    if (!dump) {
+      reason_ = "the verification's dump failed (" + link_.Failure() + ")";
+      ending_ = "Verification failed: the burn finished but was not verified";
+      return false;
+    }
+    link_.Reboot();  // out of the monitor again, as after an upload
+    if (cancel_.IsCancelled()) return false;
+    if (const auto mismatch = FirstMismatch(sent_, table_, *dump)) return Differs(*mismatch, *dump);
+    callbacks_.Finished(JobStep::VerifyFlash);
+    callbacks_.Note("Verified: " + VerifiedWords());
     return true;
+  }
+
+  // The same identification as at the start, tried again and again until the receiver
+  // answers or the time-out runs out; the line may be gone for a while.
+  bool AwaitRestart() {
+    const auto deadline =
+        std::chrono::steady_clock::now() + request_.link.timings.Budget(kRestartBudget);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (!link_.Pause(500)) return false;
+      if (!port_.IsOpen() && !port_.Open(request_.link.device, request_.link.baud)) continue;
+      if (link_.Identify()) return true;
+      if (cancel_.IsCancelled()) return false;
+      if (port_.HungUp()) {
+        port_.Close();
+      } else {
+        port_.WriteByte('\r');
+      }
+    }
+    port_.Close();
+    return false;
+  }
+
+  bool Differs(const ChunkMismatch& mismatch, const std::vector<std::uint8_t>& dump) {
+    const std::string name = ChunkName(mismatch.id);
+    if (mismatch.offset) {
+      char at[16];
+      std::snprintf(at, sizeof at, "0x%06zX", *mismatch.offset);
+      reason_ = "Verification failed: the " + name + " differs at offset " + at;
+    } else {
+      reason_ = "Verification failed: the receiver's flash has no " + name;
+    }
+    ending_ = reason_;
+    const std::string kept = VerifyDumpPath(request_.filePath);
+    if (WriteFileAtomically(kept, dump)) {
+      callbacks_.Note("The receiver's flash as read back is kept in " + kept);
+    }
+    return false;
+  }
+
+  std::string VerifiedWords() const {
+    std::string words;
+    for (const FileChunkEntry& e : table_.entries) {
+      if (!e.selected) continue;
+      words += (words.empty() ? "" : ", ") + ChunkName(e.id);
+    }
+    return words;
   }
 
   // Everything about the file is settled before the receiver hears a byte.
@@ -77,6 +167,7 @@ class DownloadRun {
                     "cannot read " + request_.filePath);
     }
     table_ = ReadFileChunkTable(file_);
+    sent_ = file_;
     if (table_.problem == FileTableProblem::InvalidChain) {
       return Refuse("The upgrade file is not a valid chunk chain!", kError, MessageIcon::Error,
                     "invalid chunk chain");
@@ -107,6 +198,38 @@ class DownloadRun {
       }
     }
     return true;
+  }
+
+  // The whole flash as Upload dumps it, written before the receiver is told anything else.
+  bool BackUp() {
+    callbacks_.Shown(JobStep::BackUpFlash);
+    Progress(JobStep::BackUpFlash, 0, 0, 0);
+    const auto image = link_.Dump([this](int percent, std::uint64_t bytes, std::uint64_t total) {
+      Progress(JobStep::BackUpFlash, percent, bytes, total);
+    });
+    if (!image) {
+      reason_ = "the backup failed (" + link_.Failure() + "); nothing was burnt";
+      ending_ = "Backup failed: the receiver's flash is unchanged";
+      return false;
+    }
+    if (const auto written = WriteFileAtomically(request_.backupPath, *image); !written) {
+      ending_ = "Backup failed: the receiver's flash is unchanged";
+      return Refuse("Can not write the backup file!", kError, MessageIcon::Error,
+                    "cannot write the backup: " + written.reason + "; nothing was burnt");
+    }
+    callbacks_.Finished(JobStep::BackUpFlash);
+    callbacks_.Note("Backup of the receiver's flash written to " + request_.backupPath);
+    return link_.Pause(100);
+  }
+
+  std::string ChosenWords() const {
+    const bool both = request_.chunks.defaultChunk && request_.chunks.userChunk;
+    if (both) return "default and user database";
+    return request_.chunks.userChunk ? "user database" : "default database";
+  }
+
+  std::string DoneLine() const {
+    return "Download finished: " + ChosenWords() + " burnt" + (request_.verify ? ", verified" : "");
   }
 
   bool HasSelected(std::uint32_t id) const {
@@ -176,6 +299,7 @@ class DownloadRun {
       return Refuse("Read file error!", kError, MessageIcon::Error, "short read of a chunk");
     }
     const auto span = std::span<const std::uint8_t>(bytes).subspan(chunk.offset, count);
+    sent_ = bytes;  // what the verification compares with
     if (!link_.Pause(100)) return false;
     return link_.SendBlocks(span, [this](std::size_t accepted) { Advance(accepted); });
   }
@@ -216,8 +340,8 @@ class DownloadRun {
     callbacks_.Report({step, percent, bytes, total});
   }
 
-  JobResult Result(JobOutcome outcome, std::string reason) const {
-    return {outcome, std::move(reason), link_.Stats()};
+  JobResult Result(JobOutcome outcome, std::string reason, std::string ending) const {
+    return {outcome, std::move(reason), link_.Stats(), std::move(ending)};
   }
 
   const DownloadRequest& request_;
@@ -227,12 +351,16 @@ class DownloadRun {
   ComPort port_;
   StbLink link_;
   std::vector<std::uint8_t> file_;
+  std::vector<std::uint8_t> sent_;  // the file as it was when its last chunk went out
   FileChunkTable table_;
   StbInfo info_;
   DownloadPlan plan_;
   std::uint64_t running_ = 0;
   int lastPercent_ = 0;
   std::string reason_;
+  std::string ending_;    // set where a failure has its own end line
+  bool burning_ = false;  // "burn" was sent
+  bool burnt_ = false;    // the receiver reported the burn finished
 };
 
 }  // namespace

@@ -16,6 +16,12 @@ struct DownloadRequest {
   std::string filePath;
   ChunkChoice chunks;
   LinkSettings link;
+  // When named: the receiver's whole flash is dumped and written here, atomically, before
+  // anything is sent for burning; without it nothing is burnt.
+  std::string backupPath = {};
+  // After the reboot: wait for the receiver to answer again, dump its flash and compare each
+  // chosen chunk with the file's, byte for byte.
+  bool verify = false;
 };
 
 JobResult RunDownload(const DownloadRequest& request, Prompter& prompter,

@@ -18,6 +18,7 @@ inline constexpr std::uint64_t kBurnEchoBudget = 5'000'000;    // "burn\r" echoe
 inline constexpr std::uint64_t kBurnReplyBudget = 50'000'000;  // the O to "burn\r"
 inline constexpr std::uint64_t kBurnStatusBudget = 25'000'000;  // each burn status byte
 inline constexpr std::uint64_t kBurnReportBudget = 10'000'000;  // the bytes after B or E
+inline constexpr std::uint64_t kRestartBudget = 2'000'000;      // a receiver back after its reboot
 
 // Not a user option: the test suite's knob to shorten the protocol's pauses.
 inline constexpr const char* kTestPauseScaleVariable = "KESTRAVIN_TEST_PAUSE_SCALE";

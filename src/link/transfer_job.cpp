@@ -16,6 +16,12 @@ std::string_view StepLabel(JobStep step) {
       return "Downloading to sdram";
     case JobStep::BurnToFlash:
       return "Burning to flash";
+    case JobStep::BackUpFlash:
+      return "Backing up the receiver's flash";
+    case JobStep::AwaitReboot:
+      return "Waiting for the receiver to restart";
+    case JobStep::VerifyFlash:
+      return "Verifying the burnt chunks";
   }
   return {};
 }

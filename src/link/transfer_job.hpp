@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "link/line_log.hpp"
 #include "link/stb_link.hpp"
 
 namespace kestravin {
@@ -20,6 +21,9 @@ enum class JobStep {
   CollectStbInfo,   // download
   DownloadToSdram,  // download: moves and transfers, with a bar
   BurnToFlash,      // download: the burn, with a bar
+  BackUpFlash,      // download with a backup: the whole flash dumped first, with a bar
+  AwaitReboot,      // download with verification: until the receiver answers again
+  VerifyFlash,      // download with verification: the flash dumped and compared, with a bar
 };
 
 // The label the dialog shows for a step, e.g. "Test serial port status".
@@ -37,6 +41,7 @@ struct JobCallbacks {
   std::function<void(JobStep)> stepShown;     // the step's label appears
   std::function<void(JobStep)> stepFinished;  // its "Finished" appears
   std::function<void(const JobProgress&)> progress;
+  std::function<void(std::string_view)> note;  // a line worth telling: a backup written, ...
 
   // What the jobs call: each report goes to its callback when one is set.
   void Shown(JobStep step) const {
@@ -48,6 +53,9 @@ struct JobCallbacks {
   void Report(const JobProgress& now) const {
     if (progress) progress(now);
   }
+  void Note(std::string_view line) const {
+    if (note) note(line);
+  }
 };
 
 enum class JobOutcome { Done, Failed, Cancelled };
@@ -58,6 +66,9 @@ struct JobResult {
   // receiver): for the CLI and the tests.
   std::string reason;
   LinkStats stats;
+  // How it ended, in one line for the dialog's end and the CLI, e.g. "Cancelled: the
+  // receiver's flash is unchanged".
+  std::string ending;
 };
 
 // Where and how fast the receiver is reached.
@@ -65,6 +76,7 @@ struct LinkSettings {
   std::string device;  // the port's device path
   int baud = 115200;
   LinkTimings timings;
+  LineLog* log = nullptr;  // every byte of the line is recorded here when given
 };
 
 }  // namespace kestravin

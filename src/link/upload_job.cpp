@@ -16,7 +16,9 @@ class UploadRun {
         prompter_(prompter),
         callbacks_(callbacks),
         cancel_(cancel),
-        link_(port_, prompter, cancel, request.link.timings, LinkRole::Upload) {}
+        link_(port_, prompter, cancel, request.link.timings, LinkRole::Upload) {
+    port_.SetLog(request.link.log);
+  }
 
   JobResult Run() {
     const bool ok = Steps();
@@ -72,7 +74,10 @@ class UploadRun {
   }
 
   JobResult Result(JobOutcome outcome, std::string reason) const {
-    return {outcome, std::move(reason), link_.Stats()};
+    std::string ending = "Upload finished: the receiver's flash is in " + request_.targetPath;
+    if (outcome == JobOutcome::Cancelled) ending = "Cancelled: nothing was uploaded";
+    if (outcome == JobOutcome::Failed) ending = "Upload failed: nothing was uploaded";
+    return {outcome, std::move(reason), link_.Stats(), std::move(ending)};
   }
 
   const UploadRequest& request_;

@@ -6,9 +6,11 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,63 @@ void EditChunk(std::vector<std::uint8_t>& image, std::uint32_t id) {
     const auto covered = std::span(image).subspan(c.offset + 16, c.header.length);
     StoreBe32(image.data() + c.offset + 12, Crc32Mpeg2(covered));
   }
+}
+
+// The bytes of each direction of a transfer log, in order. Every line must have the log's
+// form, the clock must not run backwards, and a burst must not be cut: neighbouring lines
+// go in opposite directions.
+struct Replayed {
+  std::vector<std::uint8_t> toReceiver;
+  std::vector<std::uint8_t> fromReceiver;
+  std::string problem;  // the first line that breaks a rule
+};
+
+std::string Text(const std::vector<std::uint8_t>& bytes) {
+  return {bytes.begin(), bytes.end()};
+}
+
+// "S.mmm D HH HH ...": a dump's line is too long for a regular expression.
+bool WellFormed(const std::string& line) {
+  const std::size_t space = line.find(' ');
+  if (space == std::string::npos || space < 5 || line[space - 4] != '.') return false;
+  for (std::size_t i = 0; i < space; ++i) {
+    if (i != space - 4 && std::isdigit(static_cast<unsigned char>(line[i])) == 0) return false;
+  }
+  const std::string bytes = line.substr(space + 2);
+  if (space + 2 >= line.size() || (line[space + 1] != '>' && line[space + 1] != '<') ||
+      bytes.size() % 3 != 0 || bytes.empty()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    const bool ok = i % 3 == 0 ? c == ' ' : (std::isdigit(c) != 0 || (c >= 'a' && c <= 'f'));
+    if (!ok) return false;
+  }
+  return true;
+}
+
+Replayed Replay(const std::string& text) {
+  Replayed out;
+  std::istringstream lines(text);
+  double clock = 0.0;
+  char last = 0;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    double seconds = 0.0;
+    char direction = 0;
+    words >> seconds >> direction;
+    if (!WellFormed(line) || seconds < clock || direction == last) {
+      out.problem = line.substr(0, 60);
+      return out;
+    }
+    clock = seconds;
+    last = direction;
+    auto& bytes = direction == '>' ? out.toReceiver : out.fromReceiver;
+    for (std::string hex; words >> hex;)
+      bytes.push_back(static_cast<std::uint8_t>(std::stoul(hex, nullptr, 16)));
+  }
+  if (text.empty() || text.back() != '\n') out.problem = "no whole last line";
+  return out;
 }
 
 class LinkE2e : public ::testing::Test {
@@ -317,6 +376,59 @@ TEST_F(LinkE2e, InjectedFaultsEndWithTheirMessageAndLeaveTheFilesAlone) {
   }
 }
 
+// The receiver says the burn went well, yet one byte of the sent chunk is stored wrong: only
+// a read-back can tell.
+TEST_F(LinkE2e, AFlippedByteBurnLooksLikeSuccess) {
+  auto edited = original_;
+  EditChunk(edited, kUserDbChunkId);
+  const std::string upgrade = dir_.Write("edited.bin", edited);
+  const std::string flash = Flash(original_);
+  {
+    Receiver receiver(flash, {"--fault", "flipped-byte"});
+    const CliRun run = Cli({"download", "--port", receiver.Port(), upgrade, "--user"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Contains(run.err, "Burning to flash: Finished\n")) << run.err;
+    EXPECT_EQ(receiver.Process().Wait(10s), 0);
+  }
+  const auto after = testing::ReadBytes(flash);
+  ASSERT_EQ(after.size(), edited.size());
+  std::vector<std::size_t> differing;
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (after[i] != edited[i]) differing.push_back(i);
+  }
+  ASSERT_EQ(differing.size(), 1u);
+  const auto user = FindVisitedChunk(ScanChunkChain(edited), kUserDbChunkId);
+  ASSERT_TRUE(user.has_value());
+  EXPECT_EQ(differing[0], user->offset + 16 + user->header.length / 2);
+  EXPECT_EQ(after[differing[0]] ^ edited[differing[0]], 0x01);
+}
+
+// What the CLI logs is exactly what the receiver read and wrote, both ways, in order.
+TEST_F(LinkE2e, TheTransferLogReplaysToTheBytesTheReceiverSaw) {
+  auto edited = original_;
+  EditChunk(edited, kUserDbChunkId);
+  const std::string upgrade = dir_.Write("edited.bin", edited);
+  for (const bool upload : {true, false}) {
+    SCOPED_TRACE(upload ? "upload" : "download");
+    const std::string record = dir_.File("record.log");
+    const std::string log = dir_.File("cli.log");
+    Receiver receiver(Flash(original_), {"--record", record});
+    const CliRun run =
+        upload ? Cli({"upload", "--port", receiver.Port(), dir_.File("up.bin"), "--log", log})
+               : Cli({"download", "--port", receiver.Port(), upgrade, "--user", "--log", log});
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(receiver.Process().Wait(10s), 0) << "the receiver rebooted and wrote its record";
+    const Replayed cli = Replay(Text(testing::ReadBytes(log)));
+    const Replayed sim = Replay(Text(testing::ReadBytes(record)));
+    EXPECT_EQ(cli.problem, "");
+    EXPECT_EQ(sim.problem, "");
+    EXPECT_GT(cli.fromReceiver.size(), upload ? original_.size() : 0u);
+    EXPECT_GT(cli.toReceiver.size(), upload ? 0u : 5000u);
+    EXPECT_TRUE(cli.toReceiver == sim.toReceiver) << "to the receiver";
+    EXPECT_TRUE(cli.fromReceiver == sim.fromReceiver) << "from the receiver";
+  }
+}
+
 TEST_F(LinkE2e, AReceiverWithoutTheChosenChunkGetsNothing) {
   const auto small =
       testing::FlashImageBuilder()
@@ -335,22 +447,117 @@ TEST_F(LinkE2e, AReceiverWithoutTheChosenChunkGetsNothing) {
   EXPECT_EQ(testing::ReadBytes(flash), small);
 }
 
+// The read-back after the burn finds a flash as sent, a byte stored wrong (naming the chunk
+// and keeping the dump), and a receiver that never comes back.
+TEST_F(LinkE2e, VerificationReadsTheBurntChunksBack) {
+  auto edited = original_;
+  EditChunk(edited, kDefaultDbChunkId);
+  EditChunk(edited, kUserDbChunkId);
+  const std::string upgrade = dir_.Write("edited.bin", edited);
+  const std::string kept = dir_.File("edited.verify.bin");
+  const auto user = FindVisitedChunk(ScanChunkChain(edited), kUserDbChunkId);
+  ASSERT_TRUE(user.has_value());
+  char spoilt[16];
+  std::snprintf(spoilt, sizeof spoilt, "0x%06zX", user->offset + 16 + user->header.length / 2);
+  const struct {
+    std::string name;
+    std::vector<std::string> simArgs;
+    std::vector<std::string> chunks;
+    int status;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"as sent",
+       {"--keep-running"},
+       {"--default", "--user"},
+       0,
+       {"Verifying the burnt chunks: Finished", "Verified: default database, user database",
+        "Download finished: default and user database burnt, verified"}},
+      {"a byte stored wrong",
+       {"--keep-running", "--fault", "flipped-byte"},
+       {"--user"},
+       1,
+       {"The receiver's flash as read back is kept in " + kept,
+        std::string("kestravin-cli: Verification failed: the user database differs at offset ") +
+            spoilt + "\n"}},
+      {"a receiver that does not come back",
+       {},
+       {"--user"},
+       1,
+       {"Waiting for the receiver to restart\n",
+        "Error: The receiver did not answer after the reboot!",
+        "The receiver did not come back: the burn finished but was not verified"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(kept.c_str());
+    const std::string flash = Flash(original_);
+    Receiver receiver(flash, c.simArgs);
+    std::vector<std::string> args = {"download", "--port", receiver.Port(), upgrade, "--verify"};
+    args.insert(args.end(), c.chunks.begin(), c.chunks.end());
+    const CliRun run = Cli(args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    std::size_t at = 0;
+    for (const std::string& line : c.lines) {
+      at = run.err.find(line, at);
+      EXPECT_NE(at, std::string::npos) << line << " in\n" << run.err;
+    }
+    const auto after = testing::ReadBytes(flash);
+    if (c.name == "a byte stored wrong") {
+      EXPECT_EQ(testing::ReadBytes(kept), after) << "the dump is kept as read";
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(kept));
+      EXPECT_EQ(ChunkBytes(after).at(kUserDbChunkId), ChunkBytes(edited).at(kUserDbChunkId))
+          << "burnt, verified or not";
+    }
+  }
+}
+
+// A Cancel during the read-back leaves the burnt flash as it is and says it was not verified.
+TEST_F(LinkE2e, CancelDuringTheVerificationKeepsTheBurntFlash) {
+  auto edited = original_;
+  EditChunk(edited, kUserDbChunkId);
+  const std::string upgrade = dir_.Write("edited.bin", edited);
+  const std::string flash = Flash(original_);
+  Receiver receiver(flash, {"--keep-running", "--baud", "4000000"});
+  ChildProcess cli(KESTRAVIN_CLI, {"download", "--port", receiver.Port(), upgrade, "--user",
+                                   "--verify", "--timeout-scale", kScale});
+  ASSERT_TRUE(cli.WaitForErr("Verifying the burnt chunks: 10%\n", kRunLimit)) << cli.Err();
+  cli.Signal(SIGINT);
+  EXPECT_EQ(cli.Wait(30s), 1) << cli.Err();
+  EXPECT_TRUE(Contains(cli.Err(), "Cancelled: the burn finished but was not verified\n"))
+      << cli.Err();
+  EXPECT_EQ(ChunkBytes(testing::ReadBytes(flash)).at(kUserDbChunkId),
+            ChunkBytes(edited).at(kUserDbChunkId));
+}
+
 // Ctrl-C ends the CLI cleanly at any point; a download then sends the exit sequence, which
-// ends the simulated receiver's session.
+// ends the simulated receiver's session. Before the burn the flash stays as it was and a
+// backup is not left behind half written.
 TEST_F(LinkE2e, CancelEndsCleanlyAndADownloadSendsTheExitSequence) {
   const struct {
     std::string name;
     std::vector<std::string> simArgs;
     bool upload;
     std::string when;  // the CLI's line after which Ctrl-C comes
+    std::vector<std::string> extra;
   } cases[] = {
-      {"upload during the dump", {"--baud", "4000000"}, true, "Start uploading: 10%"},
-      {"download while identifying", {"--fault", "no-echo"}, false, "Test serial port status"},
-      {"download during the transfer", {"--baud", "4000000"}, false, "Downloading to sdram: 10%"},
+      {"upload during the dump", {"--baud", "4000000"}, true, "Start uploading: 10%", {}},
+      {"download while identifying", {"--fault", "no-echo"}, false, "Test serial port status", {}},
+      {"download during the transfer",
+       {"--baud", "4000000"},
+       false,
+       "Downloading to sdram: 10%",
+       {}},
+      {"download during the backup",
+       {"--baud", "4000000"},
+       false,
+       "Backing up the receiver's flash: 10%",
+       {"--backup", "BACKUP"}},
   };
   auto edited = original_;
   EditChunk(edited, kUserDbChunkId);
   const std::string upgrade = dir_.Write("edited.bin", edited);
+  const std::string backup = dir_.File("backup.bin");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string flash = Flash(original_);
@@ -359,6 +566,8 @@ TEST_F(LinkE2e, CancelEndsCleanlyAndADownloadSendsTheExitSequence) {
     Receiver receiver(flash, c.simArgs);
     std::vector<std::string> args = {"upload", "--port", receiver.Port(), out};
     if (!c.upload) args = {"download", "--port", receiver.Port(), upgrade, "--user"};
+    for (const std::string& a : c.extra)
+      args.push_back(a == "BACKUP" ? backup : a);
     args.insert(args.end(), {"--timeout-scale", kScale});
     ChildProcess cli(KESTRAVIN_CLI, args);
     ASSERT_TRUE(cli.WaitForErr(c.when + "\n", kRunLimit)) << cli.Err();
@@ -371,8 +580,73 @@ TEST_F(LinkE2e, CancelEndsCleanlyAndADownloadSendsTheExitSequence) {
       EXPECT_FALSE(std::filesystem::exists(out)) << "a new target is made only by a whole image";
       continue;
     }
+    EXPECT_TRUE(Contains(cli.Err(), "Cancelled: the receiver's flash is unchanged\n")) << cli.Err();
+    EXPECT_FALSE(std::filesystem::exists(backup));
     EXPECT_TRUE(receiver.Process().WaitForErr("exit sequence received", 10s))
         << receiver.Process().Err();
+  }
+}
+
+// The backup is the flash as it was, written before anything is sent for burning; when it
+// cannot be made, nothing is burnt and no backup file is left.
+TEST_F(LinkE2e, ABackupComesBeforeTheBurnOrNothingIsBurnt) {
+  auto edited = original_;
+  EditChunk(edited, kDefaultDbChunkId);
+  const std::string upgrade = dir_.Write("edited.bin", edited);
+  const struct {
+    std::string name;
+    std::vector<std::string> simArgs;
+    std::string backup;
+    std::string message;  // nothing: the download succeeds
+  } cases[] = {
+      {"the flash is backed up", {}, dir_.File("backup.bin"), ""},
+      {"a dump with a bad CRC",
+       {"--fault", "bad-dump-crc"},
+       dir_.File("backup.bin"),
+       "Error: Crc error!"},
+      {"a dump that stops", {"--fault", "stall"}, dir_.File("backup.bin"), "the backup failed"},
+      {"a backup that cannot be written",
+       {},
+       dir_.File("missing/backup.bin"),
+       "Error: Can not write the backup file!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(c.backup.c_str());
+    const std::string flash = Flash(original_);
+    const std::string record = dir_.File("record.log");
+    std::vector<std::string> simArgs = c.simArgs;
+    simArgs.insert(simArgs.end(), {"--record", record});
+    {
+      Receiver receiver(flash, simArgs);
+      const CliRun run =
+          Cli({"download", "--port", receiver.Port(), upgrade, "--backup", c.backup});
+      receiver.Process().Signal(SIGTERM);
+      receiver.Process().Wait(10s);
+      if (c.message.empty()) {
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(Contains(run.err,
+                             "Backing up the receiver's flash: Finished\nBackup of the "
+                             "receiver's flash written to " +
+                                 c.backup + "\nCollect STB information\n"))
+            << run.err;
+        EXPECT_EQ(testing::ReadBytes(c.backup), original_);
+        EXPECT_EQ(ChunkBytes(testing::ReadBytes(flash)).at(kDefaultDbChunkId),
+                  ChunkBytes(edited).at(kDefaultDbChunkId));
+        continue;
+      }
+      EXPECT_EQ(run.status, 1) << run.err;
+      EXPECT_TRUE(Contains(run.err, c.message)) << run.err;
+      EXPECT_TRUE(Contains(run.err, "Backup failed: the receiver's flash is unchanged\n"))
+          << run.err;
+      EXPECT_TRUE(Contains(run.err, "nothing was burnt")) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(c.backup));
+    EXPECT_EQ(testing::ReadBytes(flash), original_);
+    const Replayed seen = Replay(Text(testing::ReadBytes(record)));
+    const std::string told(seen.toReceiver.begin(), seen.toReceiver.end());
+    EXPECT_FALSE(Contains(told, "address") || Contains(told, "transfer") || Contains(told, "burn"))
+        << "the receiver was told nothing after the dump";
   }
 }
 

@@ -36,6 +36,10 @@ constexpr std::array<FaultInfo, static_cast<std::size_t>(Fault::kCount)> kFaults
     {Fault::kHangUp, "hangup",
      "in the first transfer, when the second block (or the only one) has arrived, closes the "
      "line without answering and ends the simulator; the flash file is left as it was"},
+    {Fault::kFlippedByte, "flipped-byte",
+     "every burn reports success, but the middle byte of the contents of the first chunk that "
+     "came over the line is stored with its lowest bit flipped, in the flash file too; a dump "
+     "sends the flash as stored"},
 }};
 
 }  // namespace

@@ -21,6 +21,7 @@ enum class Fault {
   kBurnError,
   kStall,
   kHangUp,
+  kFlippedByte,
   kCount,
 };
 

@@ -29,6 +29,8 @@ class FlashAssembly {
   bool Started() const { return started_; }
   void Clear();
 
+  // Where the next chunk goes in the new image.
+  std::uint64_t Cursor() const { return cursor_; }
   // Whether `bytes` more fit at the cursor.
   bool Fits(std::uint64_t bytes) const;
   // Puts `chunk` (header included) at the cursor, in a slot of `slot` bytes (0: the chunk's

@@ -38,6 +38,7 @@ int Run(int argc, char** argv) {
   unsigned flashType = 0;
   unsigned baud = 0;
   bool keepRunning = false;
+  std::string recordPath;
   std::vector<std::string> faultNames;
   app.set_version_flag("--version", std::string("kestravin-stbsim ") + kProgramVersion,
                        "Show the version and exit");
@@ -58,6 +59,9 @@ int Run(int argc, char** argv) {
       });
   app.add_flag("--keep-running", keepRunning,
                "After a reboot or the exit sequence, wait for the next session instead of ending");
+  app.add_option("--record", recordPath,
+                 "When the simulator ends, write every byte it read from the line (>) and wrote "
+                 "to it (<) to FILE, in the format of kestravin-cli's --log");
   app.footer(FaultHelp());
   try {
     app.parse(argc, argv);
@@ -92,7 +96,18 @@ int Run(int argc, char** argv) {
         }
         return written.ok;
       });
-  return RunSimulator(monitor, SimulatorOptions{baud, keepRunning});
+  LineLog record;
+  const int status = RunSimulator(
+      monitor, SimulatorOptions{baud, keepRunning, recordPath.empty() ? nullptr : &record});
+  if (!recordPath.empty()) {
+    const std::string& text = record.Text();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    if (const auto written = WriteFileAtomically(recordPath, {bytes, text.size()}); !written) {
+      std::fprintf(stderr, "kestravin-stbsim: %s\n", written.reason.c_str());
+      return 1;
+    }
+  }
+  return status;
 }
 
 }  // namespace

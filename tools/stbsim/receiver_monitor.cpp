@@ -112,6 +112,7 @@ void ReceiverMonitor::LineClosed() {
   assembly_.Clear();
   transferred_.clear();
   block_.clear();
+  flipAt_.reset();
 }
 
 MonitorEvent ReceiverMonitor::Take(std::uint8_t byte, std::vector<std::uint8_t>& out) {
@@ -212,6 +213,7 @@ void ReceiverMonitor::Address(const std::vector<std::string>& words,
                               std::vector<std::uint8_t>& out) {
   const auto address = words.size() == 2 ? Number(words[1]) : std::nullopt;
   const bool ok = address && assembly_.Start(flash_, *address, options_.flashSize);
+  flipAt_.reset();
   out.push_back(ok ? kOk : kError);
 }
 
@@ -305,7 +307,12 @@ void ReceiverMonitor::FinishTransfer() {
   const bool whole = header &&
                      std::uint64_t{header->length} + kChunkCrcStart == transferred_.size() &&
                      (header->next == 0 || header->next >= transferred_.size());
-  if (!whole || !assembly_.Place(transferred_, header->next)) assembly_.MarkBroken();
+  const std::uint64_t at = assembly_.Cursor();
+  if (!whole || !assembly_.Place(transferred_, header->next)) {
+    assembly_.MarkBroken();
+  } else if (!flipAt_) {
+    flipAt_ = at + kChunkCrcStart + header->length / 2;
+  }
   transferred_.clear();
 }
 
@@ -317,7 +324,11 @@ void ReceiverMonitor::Burn(std::vector<std::uint8_t>& out) {
     PutBurnError(out, fault->address);
     return;
   }
-  const auto& image = std::get<BurnImage>(result);
+  auto image = std::get<BurnImage>(result);
+  // A flash cell that took the wrong value while the burn went on as if it had not.
+  if (options_.faults.Has(Fault::kFlippedByte) && flipAt_ && *flipAt_ < image.bytes.size()) {
+    image.bytes[static_cast<std::size_t>(*flipAt_)] ^= 0x01u;
+  }
   // From the second chunk to the end; nothing when no chunk follows the first.
   const auto total = static_cast<std::uint32_t>(
       image.bytes.size() > image.address ? image.bytes.size() - image.address : 0);

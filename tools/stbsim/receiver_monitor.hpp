@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -82,6 +83,7 @@ class ReceiverMonitor {
   int transfersSeen_ = 0;
   bool lineFaultSpent_ = false;  // stall and hangup strike once
   bool garbageSent_ = false;
+  std::optional<std::uint64_t> flipAt_;  // the byte the flipped-byte fault spoils, in the image
 };
 
 }  // namespace kestravin::stbsim

@@ -70,6 +70,7 @@ class Session {
 };
 
 void Session::Absorb(std::span<const std::uint8_t> bytes) {
+  if (options_.record != nullptr) options_.record->Record(LineDirection::ToReceiver, bytes);
   std::vector<std::uint8_t> out;
   switch (monitor_.Receive(bytes, out)) {
     case MonitorEvent::kNone:
@@ -103,6 +104,10 @@ bool Session::WritePaced(Clock::time_point now) {
   if (room == 0) return true;
   const long n = line_.Write(std::span<const std::uint8_t>(pending_.data() + sent_, room));
   if (n < 0) return false;
+  if (options_.record != nullptr) {
+    options_.record->Record(LineDirection::FromReceiver,
+                            std::span(pending_).subspan(sent_, static_cast<std::size_t>(n)));
+  }
   tx_.Consume(static_cast<std::size_t>(n), now);
   sent_ += static_cast<std::size_t>(n);
   if (sent_ == pending_.size()) {

@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "link/line_log.hpp"
 #include "receiver_monitor.hpp"
 
 namespace kestravin::stbsim {
 
 struct SimulatorOptions {
-  unsigned baud = 0;         // 0: as fast as the terminal takes it
-  bool keepRunning = false;  // a reboot restarts the monitor instead of ending the run
+  unsigned baud = 0;          // 0: as fast as the terminal takes it
+  bool keepRunning = false;   // a reboot restarts the monitor instead of ending the run
+  LineLog* record = nullptr;  // every byte read (>) and written (<), when given
 };
 
 // Opens the line, prints its device path on the first line of stdout and serves `monitor`.

@@ -124,6 +124,25 @@ TEST(FaultTest, BurnErrorStopsHalfwayAndKeepsTheFlash) {
   EXPECT_EQ(receiver.Monitor().Flash(), flash.bytes);
 }
 
+TEST(FaultTest, FlippedByteBurnsOneWrongByteAndReportsSuccess) {
+  const auto flash = ThreeChunkImage(Filler(2000, 1), Filler(3000, 2), Filler(5000, 3));
+  const auto file = ThreeChunkImage(Filler(2000, 1), Filler(6000, 4), Filler(7000, 5));
+  Receiver receiver(flash.bytes, With(Fault::kFlippedByte));
+  const Bytes burn = DownloadAndBurn(receiver, flash, file, {kDefaultDbChunkId, kUserDbChunkId});
+  ASSERT_FALSE(burn.empty());
+  EXPECT_EQ(burn.back(), 'F');
+  // Only the first chunk sent is spoilt: the middle of the default database's contents.
+  Bytes expected = file.bytes;
+  const std::size_t length = 6000 + kChunkHeaderSize - kChunkCrcStart;
+  expected[0x1000 + kChunkCrcStart + length / 2] ^= 0x01;
+  ASSERT_EQ(receiver.burnt.size(), 1u);
+  EXPECT_EQ(receiver.burnt[0], expected);
+  EXPECT_EQ(receiver.Monitor().Flash(), expected);
+  receiver.Send("dump\r");
+  const Bytes dump = receiver.Send("O");
+  EXPECT_EQ(Bytes(dump.begin(), dump.end() - 4), expected) << "a dump sends what is stored";
+}
+
 TEST(FaultTest, StallGoesSilentUntilTheLineIsClosed) {
   const Bytes flash = Flash();
   const Bytes chunk = DefaultChunk(flash);
