@@ -32,7 +32,7 @@ void OpenAndFill(benchmark::State& state, bool format_all) {
     doc.Database().view.renumberOnRearrange = true;
     if (!doc.OpenImageUserChunk(path)) state.SkipWithError("the image does not open");
     ServiceList list(doc.Database());
-    list.BuildColumns(kServiceKind);
+    list.BuildColumns(NodeKind::Service);
     list.FillServiceList(doc.Database().Navigator().FindRoot(TreeItemKind::AllServicesRoot));
     if (list.RowCount() != state.range(0)) state.SkipWithError("rows missing");
     for (int r = 0; format_all && r < list.RowCount(); ++r)

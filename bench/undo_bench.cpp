@@ -33,7 +33,7 @@ struct Opened {
     doc.Database().view.renumberOnRearrange = true;
     if (!doc.OpenImageUserChunk(ImageWith(kServices))) return false;
     list = std::make_unique<ServiceList>(doc.Database());
-    list->BuildColumns(kServiceKind);
+    list->BuildColumns(NodeKind::Service);
     list->FillServiceList(AllServices());
     return list->RowCount() == kServices;
   }
@@ -61,11 +61,11 @@ void BM_EditWithoutHistory(benchmark::State& state) {
   Opened opened;
   if (!opened.Open()) return state.SkipWithError("the image does not open");
   const int name =
-      FindField(opened.Db().Template(), kServiceKind, FieldList::Columns, "Service Name");
+      FindField(opened.Db().Template(), NodeKind::Service, FieldList::Columns, "Service Name");
   const int slot = opened.list->SlotOf(0);
   int n = 0;
   for (auto _ : state)
-    opened.Db().SetFieldIfChanged(kServiceKind, slot, name, "Edit " + std::to_string(n++ % 2));
+    opened.Db().SetFieldIfChanged(NodeKind::Service, slot, name, "Edit " + std::to_string(n++ % 2));
 }
 
 void BM_EditAsStep(benchmark::State& state) {

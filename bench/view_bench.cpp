@@ -41,7 +41,7 @@ struct Opened {
     doc.Database().view.renumberOnRearrange = true;
     if (!doc.OpenImageUserChunk(ImageWith(kServices))) return false;
     list = std::make_unique<ServiceList>(doc.Database());
-    list->BuildColumns(kServiceKind);
+    list->BuildColumns(NodeKind::Service);
     return true;
   }
   ItemId AllServices() const {

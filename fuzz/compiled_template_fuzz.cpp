@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (auto& table : area.tables)
     table.offsets = {0, 100, 250};
   FieldAccess access(tmpl, area, prompter);
-  for (int kind = 0; kind < kNodeKindCount; ++kind) {
+  for (const NodeKind kind : kNodeKinds) {
     const NodeLayout& layout = *tmpl.Layout(kind);
     for (int i = 0; i < layout.FieldCount(); ++i) {
       for (int slot = 0; slot < 3; ++slot) {

@@ -24,11 +24,11 @@ constexpr int kWriteOrder[3] = {2, 0, 1};
 // Headers written at `offset` parse back with the used offsets of each table.
 void CheckWrittenHeaders(const DatabaseImage& image, std::size_t offset, std::size_t total) {
   std::size_t at = offset;
-  for (int kind : kWriteOrder) {
+  for (const NodeKind kind : kWriteOrder) {
     const auto table = ParseTableHeader(image.Area().bytes, at, TableName(kind));
     Require(table.has_value());
     std::size_t used = 0;
-    for (std::int32_t o : image.Area().tables[kind].offsets) {
+    for (std::int32_t o : image.Area().tables[KindIndex(kind)].offsets) {
       if (o == kFreeSlot) continue;
       Require(used < table->offsets.size() && table->offsets[used] == o);
       ++used;
@@ -48,8 +48,8 @@ void WriteAt(DatabaseImage& image, std::int64_t offset) {
 
 unsigned ReadRecords(const DatabaseImage& image) {
   unsigned sum = 0;
-  for (int kind = 0; kind < 3; ++kind) {
-    const int slots = image.Area().tables[kind].Capacity();
+  for (const NodeKind kind : kTableKinds) {
+    const int slots = image.Area().tables[KindIndex(kind)].Capacity();
     for (int slot = 0; slot < slots; ++slot) {
       for (std::size_t size : {1u, 4u, 64u}) {
         for (std::uint8_t b : image.RecordBytes(kind, slot, size))

@@ -84,7 +84,7 @@ void OpenShowAndSave(const std::string& path, ChunkChoice open) {
   db.Template() = BundledTemplate();
   if (doc.Open(path) != OpenedAs::Image) return;
   ServiceList list(db);
-  list.BuildColumns(kServiceKind);
+  list.BuildColumns(NodeKind::Service);
   list.FillServiceList(db.Navigator().FindRoot(TreeItemKind::AllServicesRoot));
   for (int row = 0; row < list.RowCount(); ++row)
     list.Cells(row);

@@ -179,7 +179,7 @@ void MainWindow::StartUp() {
   portNumber_ = SettlePortNumber(QSettings().value(kSerialPort, 0).toInt(), ListPorts(), CanOpen);
   ChannelDatabase& db = doc_.Database();
   db.view.serviceTypeFilter = 2;
-  if (SetUpTemplate(db.Template(), prompter_)) doc_.List().BuildColumns(kServiceKind);
+  if (SetUpTemplate(db.Template(), prompter_)) doc_.List().BuildColumns(NodeKind::Service);
 }
 
 void MainWindow::OnOpen() {

@@ -17,7 +17,7 @@ constexpr int kBadLine = 2;
 }  // namespace
 
 EditScript::EditScript(ChannelDatabase& db, std::ostream& out) : db_(db), list_(db), out_(out) {
-  list_.BuildColumns(kServiceKind);
+  list_.BuildColumns(NodeKind::Service);
   list_.ShowAllServices();
 }
 

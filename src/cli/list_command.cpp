@@ -78,7 +78,7 @@ void RunList(CliContext& ctx, const ListOptions& options) {
   if (!FindNode(tree, options.node, node, sat)) return ctx.Fail("no node " + options.node);
 
   ServiceList list(db);
-  list.BuildColumns(kServiceKind);
+  list.BuildColumns(NodeKind::Service);
   db.view.serviceTypeFilter = FilterValue(options.filter);
   // What the editor shows: the file opens on "All Services", then the node is chosen.
   list.ShowAllServices();
@@ -94,7 +94,7 @@ void RunList(CliContext& ctx, const ListOptions& options) {
     const int slot = list.SlotOf(r);
     rows.push_back({{"position", row.ref.position},
                     {"slot", slot},
-                    {"order", db.OrderOf(kServiceKind, slot).value_or(-1)},
+                    {"order", db.OrderOf(NodeKind::Service, slot).value_or(-1)},
                     {"cells", list.Cells(r)}});
   }
   const nlohmann::json out = {{"tree", TreeJson(tree)}, {"columns", columns}, {"rows", rows}};

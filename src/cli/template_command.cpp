@@ -12,9 +12,10 @@ namespace kestravin::cli {
 namespace {
 
 void ShowLayouts(const RecordTemplate& tmpl) {
-  for (int kind = 0; kind < kNodeKindCount; ++kind) {
+  for (const NodeKind kind : kNodeKinds) {
     const NodeLayout& layout = *tmpl.Layout(kind);
-    std::printf("kind=%d size=%d fields=%d\n", kind, layout.RecordSize(), layout.FieldCount());
+    std::printf("kind=%zu size=%d fields=%d\n", KindIndex(kind), layout.RecordSize(),
+                layout.FieldCount());
     for (const FieldDef& f : layout.fields) {
       std::printf(
           "  %s valueKind=%d masked=%d pos=%d unitWidth=%d totalWidth=%d bitOffset=%d "

@@ -17,20 +17,20 @@ constexpr int kIdCount = 65536;
 constexpr std::uint8_t kUnusedByte = 0xFF;
 
 struct CachedName {
-  int kind;
+  NodeKind kind;
   const char* name;
 };
 
 // Indexed by CachedField.
-constexpr std::array<CachedName, 6> kCachedNames = {{{kSatelliteKind, "satname"},
-                                                     {kSatelliteKind, "sat_id"},
-                                                     {kTransponderKind, "sat_id"},
-                                                     {kTransponderKind, "Transponder"},
-                                                     {kServiceKind, "sat_id"},
-                                                     {kServiceKind, "Transponder"}}};
+constexpr std::array<CachedName, 6> kCachedNames = {{{NodeKind::Satellite, "satname"},
+                                                     {NodeKind::Satellite, "sat_id"},
+                                                     {NodeKind::Transponder, "sat_id"},
+                                                     {NodeKind::Transponder, "Transponder"},
+                                                     {NodeKind::Service, "sat_id"},
+                                                     {NodeKind::Service, "Transponder"}}};
 
-bool IsTableKind(int kind) {
-  return kind >= 0 && kind <= 2;
+bool IsTableKind(NodeKind kind) {
+  return kind != NodeKind::DefaultService;
 }
 
 // Field texts are "%d" decimal, negative for a whole word with its top bit set.
@@ -59,12 +59,12 @@ void ChannelDatabase::ResetDatabase() {
 }
 
 void ChannelDatabase::ClearNavigator() {
-  navigator_.DeleteAll([this](int kind, int slot) { FreeNode(kind, slot); });
+  navigator_.DeleteAll([this](NodeKind kind, int slot) { FreeNode(kind, slot); });
   for (auto& map : idMaps_)
     map.assign(kIdCount, 0);
 }
 
-int ChannelDatabase::AllocNode(int kind) {
+int ChannelDatabase::AllocNode(NodeKind kind) {
   RecordArea& area = Area();
   const int record = template_.RecordSize(kind);
   if (area.bytes.empty() || !IsTableKind(kind) || record <= 0) return -1;
@@ -73,7 +73,7 @@ int ChannelDatabase::AllocNode(int kind) {
     Rearrange();
     if (area.used + size >= area.bytes.size()) return -1;
   }
-  SlotTable& table = area.tables[static_cast<std::size_t>(kind)];
+  SlotTable& table = area.tables[KindIndex(kind)];
   // The slot after the last used one; free slots in the middle are never reused.
   int slot = table.Capacity();
   while (slot > 0 && table.offsets[static_cast<std::size_t>(slot - 1)] == kFreeSlot)
@@ -90,9 +90,9 @@ int ChannelDatabase::AllocNode(int kind) {
   return slot;
 }
 
-void ChannelDatabase::FreeNode(int kind, int slot) {
+void ChannelDatabase::FreeNode(NodeKind kind, int slot) {
   if (!IsTableKind(kind)) return;
-  SlotTable& table = Area().tables[static_cast<std::size_t>(kind)];
+  SlotTable& table = Area().tables[KindIndex(kind)];
   if (table.OffsetOf(slot) == kFreeSlot) return;
   table.offsets[static_cast<std::size_t>(slot)] = kFreeSlot;
   if (table.usedCount <= 0) {
@@ -103,12 +103,12 @@ void ChannelDatabase::FreeNode(int kind, int slot) {
   --table.usedCount;
 }
 
-std::span<std::uint8_t> ChannelDatabase::RecordBytes(int kind, int slot) {
+std::span<std::uint8_t> ChannelDatabase::RecordBytes(NodeKind kind, int slot) {
   const auto bytes = std::as_const(*this).RecordBytes(kind, slot);
   return {const_cast<std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
-std::span<const std::uint8_t> ChannelDatabase::RecordBytes(int kind, int slot) const {
+std::span<const std::uint8_t> ChannelDatabase::RecordBytes(NodeKind kind, int slot) const {
   const int size = template_.RecordSize(kind);
   if (size <= 0) return {};
   return image_.RecordBytes(kind, slot, static_cast<std::size_t>(size));
@@ -127,8 +127,9 @@ bool ChannelDatabase::PackForImage(std::vector<int>* slot_map) {
 // indexed by order number and no order words are stored.
 bool ChannelDatabase::Compact(bool for_image, std::vector<int>* slot_map) {
   RecordArea& area = Area();
-  const std::array<int, 3> sizes = {template_.RecordSize(0), template_.RecordSize(1),
-                                    template_.RecordSize(2)};
+  const std::array<int, 3> sizes = {template_.RecordSize(NodeKind::Transponder),
+                                    template_.RecordSize(NodeKind::Satellite),
+                                    template_.RecordSize(NodeKind::Service)};
   if (area.bytes.empty() || sizes[0] <= 0 || sizes[1] <= 0 || sizes[2] <= 0) return false;
 
   std::vector<std::uint8_t> scratch(area.bytes.size(), kUnusedByte);
@@ -139,34 +140,33 @@ bool ChannelDatabase::Compact(bool for_image, std::vector<int>* slot_map) {
     return false;
   };
   // Appends `size` bytes of the slot's record (and an order word) to the scratch area.
-  const auto place = [&](int kind, int slot, std::size_t extra) {
+  const auto place = [&](NodeKind kind, int slot, std::size_t extra) {
     const auto record = RecordBytes(kind, slot);
     if (record.empty() || pos + record.size() + extra > scratch.size()) return false;
     std::copy(record.begin(), record.end(), scratch.begin() + static_cast<std::ptrdiff_t>(pos));
     return true;
   };
 
-  for (int kind : {kSatelliteKind, kTransponderKind}) {
-    const SlotTable& table = area.tables[static_cast<std::size_t>(kind)];
-    offsets[static_cast<std::size_t>(kind)] = table.offsets;
+  for (const NodeKind kind : {NodeKind::Satellite, NodeKind::Transponder}) {
+    const SlotTable& table = area.tables[KindIndex(kind)];
+    offsets[KindIndex(kind)] = table.offsets;
     for (int slot = 0; slot < table.Capacity(); ++slot) {
       if (table.offsets[static_cast<std::size_t>(slot)] == kFreeSlot) continue;
       if (!place(kind, slot, 0)) return out_of_range();
-      offsets[static_cast<std::size_t>(kind)][static_cast<std::size_t>(slot)] =
-          static_cast<std::int32_t>(pos);
-      pos += static_cast<std::size_t>(sizes[static_cast<std::size_t>(kind)]);
+      offsets[KindIndex(kind)][static_cast<std::size_t>(slot)] = static_cast<std::int32_t>(pos);
+      pos += static_cast<std::size_t>(sizes[KindIndex(kind)]);
     }
   }
 
-  const SlotTable& services = area.tables[kServiceKind];
-  auto& service_offsets = offsets[kServiceKind];
+  const SlotTable& services = area.tables[KindIndex(NodeKind::Service)];
+  auto& service_offsets = offsets[KindIndex(NodeKind::Service)];
   service_offsets =
       for_image ? std::vector<std::int32_t>(services.offsets.size(), kFreeSlot) : services.offsets;
   std::vector<int> map(services.offsets.size(), -1);
   std::int16_t next_order = 0;
   for (int slot = 0; slot < services.Capacity(); ++slot) {
     if (services.offsets[static_cast<std::size_t>(slot)] == kFreeSlot) continue;
-    const std::optional<std::int16_t> stored = OrderOf(kServiceKind, slot);
+    const std::optional<std::int16_t> stored = OrderOf(NodeKind::Service, slot);
     if (for_image) {
       // Each service lands at the slot of its order number; two on one number would lose one.
       if (!stored || *stored < 0 || *stored >= services.Capacity() ||
@@ -174,34 +174,34 @@ bool ChannelDatabase::Compact(bool for_image, std::vector<int>* slot_map) {
         prompter_.ShowMessage("Order Error!");
         return false;
       }
-      if (!place(kServiceKind, slot, 0)) return out_of_range();
+      if (!place(NodeKind::Service, slot, 0)) return out_of_range();
       service_offsets[static_cast<std::size_t>(*stored)] = static_cast<std::int32_t>(pos);
       map[static_cast<std::size_t>(slot)] = *stored;
-      pos += static_cast<std::size_t>(sizes[kServiceKind]);
+      pos += static_cast<std::size_t>(sizes[KindIndex(NodeKind::Service)]);
       continue;
     }
     const std::int16_t order = view.renumberOnRearrange ? next_order++ : stored.value_or(0);
-    if ((!view.renumberOnRearrange && !stored) || !place(kServiceKind, slot, 2))
+    if ((!view.renumberOnRearrange && !stored) || !place(NodeKind::Service, slot, 2))
       return out_of_range();
-    StoreLe16(scratch.data() + pos + sizes[kServiceKind], static_cast<std::uint16_t>(order));
+    StoreLe16(scratch.data() + pos + sizes[KindIndex(NodeKind::Service)],
+              static_cast<std::uint16_t>(order));
     service_offsets[static_cast<std::size_t>(slot)] = static_cast<std::int32_t>(pos);
     map[static_cast<std::size_t>(slot)] = slot;
-    pos += static_cast<std::size_t>(sizes[kServiceKind]) + 2;
+    pos += static_cast<std::size_t>(sizes[KindIndex(NodeKind::Service)]) + 2;
   }
 
   area.bytes = std::move(scratch);
   area.used = pos;
-  for (int kind = 0; kind < 3; ++kind) {
-    area.tables[static_cast<std::size_t>(kind)].offsets =
-        std::move(offsets[static_cast<std::size_t>(kind)]);
+  for (const NodeKind kind : kTableKinds) {
+    area.tables[KindIndex(kind)].offsets = std::move(offsets[KindIndex(kind)]);
   }
   if (slot_map != nullptr) *slot_map = std::move(map);
   return true;
 }
 
-int ChannelDatabase::AllocateId(int kind) {
-  if (kind != kSatelliteKind && kind != kTransponderKind) return -1;
-  auto& map = idMaps_[static_cast<std::size_t>(kind)];
+int ChannelDatabase::AllocateId(NodeKind kind) {
+  if (kind != NodeKind::Satellite && kind != NodeKind::Transponder) return -1;
+  auto& map = idMaps_[KindIndex(kind)];
   if (map.empty()) map.assign(kIdCount, 0);
   const auto free = std::find(map.begin(), map.end(), 0);
   if (free == map.end()) return kIdCount;
@@ -209,18 +209,19 @@ int ChannelDatabase::AllocateId(int kind) {
   return static_cast<int>(free - map.begin());
 }
 
-void ChannelDatabase::MarkId(int kind, int id) {
-  if ((kind != kSatelliteKind && kind != kTransponderKind) || id < 0 || id >= kIdCount) return;
-  auto& map = idMaps_[static_cast<std::size_t>(kind)];
+void ChannelDatabase::MarkId(NodeKind kind, int id) {
+  if ((kind != NodeKind::Satellite && kind != NodeKind::Transponder) || id < 0 || id >= kIdCount)
+    return;
+  auto& map = idMaps_[KindIndex(kind)];
   if (map.empty()) map.assign(kIdCount, 0);
   std::uint8_t& counter = map[static_cast<std::size_t>(id)];
   if (counter < 255) ++counter;
 }
 
-bool ChannelDatabase::IdTaken(int kind, int id) const {
-  if ((kind != kSatelliteKind && kind != kTransponderKind) || id < 0 || id >= kIdCount)
+bool ChannelDatabase::IdTaken(NodeKind kind, int id) const {
+  if ((kind != NodeKind::Satellite && kind != NodeKind::Transponder) || id < 0 || id >= kIdCount)
     return false;
-  const auto& map = idMaps_[static_cast<std::size_t>(kind)];
+  const auto& map = idMaps_[KindIndex(kind)];
   return !map.empty() && map[static_cast<std::size_t>(id)] > 0;
 }
 
@@ -230,14 +231,14 @@ void ChannelDatabase::RebuildIdMaps() {
   const ItemId root = navigator_.FindRoot(TreeItemKind::SatelliteRoot);
   if (root == kNoItem) return;
   for (ItemId satellite : navigator_.Children(root)) {
-    MarkId(kSatelliteKind, navigator_.Data(satellite)->satelliteId);
+    MarkId(NodeKind::Satellite, navigator_.Data(satellite)->satelliteId);
     for (ItemId tp : navigator_.Children(satellite)) {
-      MarkId(kTransponderKind, navigator_.Data(tp)->tpId);
+      MarkId(NodeKind::Transponder, navigator_.Data(tp)->tpId);
     }
   }
 }
 
-std::optional<std::int16_t> ChannelDatabase::OrderOf(int kind, int slot) const {
+std::optional<std::int16_t> ChannelDatabase::OrderOf(NodeKind kind, int slot) const {
   const int size = template_.RecordSize(kind);
   if (size <= 0) return std::nullopt;
   const auto node = image_.RecordBytes(kind, slot, static_cast<std::size_t>(size) + 2);
@@ -245,7 +246,7 @@ std::optional<std::int16_t> ChannelDatabase::OrderOf(int kind, int slot) const {
   return static_cast<std::int16_t>(LoadLe16(node.data() + size));
 }
 
-bool ChannelDatabase::SetOrder(int kind, int slot, std::int16_t order) {
+bool ChannelDatabase::SetOrder(NodeKind kind, int slot, std::int16_t order) {
   const int size = template_.RecordSize(kind);
   if (size <= 0) return false;
   const auto node = image_.RecordBytes(kind, slot, static_cast<std::size_t>(size) + 2);
@@ -254,7 +255,7 @@ bool ChannelDatabase::SetOrder(int kind, int slot, std::int16_t order) {
   return true;
 }
 
-bool ChannelDatabase::SwapOrder(int kind, int a, int b) {
+bool ChannelDatabase::SwapOrder(NodeKind kind, int a, int b) {
   const auto order_a = OrderOf(kind, a);
   const auto order_b = OrderOf(kind, b);
   if (!order_a || !order_b) return false;
@@ -262,11 +263,11 @@ bool ChannelDatabase::SwapOrder(int kind, int a, int b) {
 }
 
 FreeOrder ChannelDatabase::FirstFreeOrder() const {
-  const SlotTable& table = Area().tables[kServiceKind];
+  const SlotTable& table = Area().tables[KindIndex(NodeKind::Service)];
   std::vector<std::int16_t> orders;
   int max = 0;
   for (int slot = 0; slot < table.Capacity(); ++slot) {
-    if (const auto order = OrderOf(kServiceKind, slot)) {
+    if (const auto order = OrderOf(NodeKind::Service, slot)) {
       orders.push_back(*order);
       max = std::max<int>(max, *order);
     }
@@ -280,15 +281,15 @@ FreeOrder ChannelDatabase::FirstFreeOrder() const {
 }
 
 void ChannelDatabase::CloseOrderGaps() {
-  const SlotTable& table = Area().tables[kServiceKind];
+  const SlotTable& table = Area().tables[KindIndex(NodeKind::Service)];
   int max = 0;
   for (int slot = 0; slot < table.Capacity(); ++slot) {
-    if (const auto order = OrderOf(kServiceKind, slot)) max = std::max<int>(max, *order);
+    if (const auto order = OrderOf(NodeKind::Service, slot)) max = std::max<int>(max, *order);
   }
   // Order number to slot; when two services share a number the later slot holds the entry.
   std::vector<int> index(static_cast<std::size_t>(max) + 1, -1);
   for (int slot = 0; slot < table.Capacity(); ++slot) {
-    const auto order = OrderOf(kServiceKind, slot);
+    const auto order = OrderOf(NodeKind::Service, slot);
     if (order && *order >= 0) index[static_cast<std::size_t>(*order)] = slot;
   }
   int gaps = 0;
@@ -297,7 +298,7 @@ void ChannelDatabase::CloseOrderGaps() {
     if (slot < 0) {
       ++gaps;
     } else if (gaps > 0) {
-      SetOrder(kServiceKind, slot, static_cast<std::int16_t>(k - gaps));
+      SetOrder(NodeKind::Service, slot, static_cast<std::int16_t>(k - gaps));
     }
   }
 }
@@ -306,7 +307,7 @@ bool ChannelDatabase::SortByOrder(NodeServiceList& list) {
   const auto end = std::find(list.begin(), list.end(), -1);
   std::vector<std::pair<std::int16_t, std::int32_t>> keyed;
   for (auto it = list.begin(); it != end; ++it) {
-    const auto order = OrderOf(kServiceKind, *it);
+    const auto order = OrderOf(NodeKind::Service, *it);
     if (!order) return false;
     keyed.emplace_back(*order, *it);
   }
@@ -324,27 +325,28 @@ bool ChannelDatabase::SortByOrder(NodeServiceList& list) {
 }
 
 NodeServiceList ChannelDatabase::BuildAllServicesList() {
-  const int audio[3] = {FindField(template_, kServiceKind, FieldList::Declarations, "Audio Pid1"),
-                        FindField(template_, kServiceKind, FieldList::Declarations, "Audio Pid2"),
-                        FindField(template_, kServiceKind, FieldList::Declarations, "Audio Pid3")};
+  const int audio[3] = {
+      FindField(template_, NodeKind::Service, FieldList::Declarations, "Audio Pid1"),
+      FindField(template_, NodeKind::Service, FieldList::Declarations, "Audio Pid2"),
+      FindField(template_, NodeKind::Service, FieldList::Declarations, "Audio Pid3")};
   const int count_field =
-      FindField(template_, kServiceKind, FieldList::Declarations, "audio_count");
+      FindField(template_, NodeKind::Service, FieldList::Declarations, "audio_count");
   const FieldAccess fields = Fields();
-  const SlotTable& table = Area().tables[kServiceKind];
+  const SlotTable& table = Area().tables[KindIndex(NodeKind::Service)];
   NodeServiceList list;
   list.reserve(static_cast<std::size_t>(std::max<int>(table.usedCount, 0)));
   for (int slot = 0; slot < table.Capacity(); ++slot) {
     if (table.offsets[static_cast<std::size_t>(slot)] == kFreeSlot) continue;
     int count = -1;
     if (count_field >= 0) {
-      if (const auto text = fields.ReadField(kServiceKind, slot, count_field)) {
+      if (const auto text = fields.ReadField(NodeKind::Service, slot, count_field)) {
         count = NumberFromText(*text);
       }
     }
     // A PID beyond the valid audio count is cleared: 0 clears all three, 2 only the third.
     for (int k = 0; k < 3; ++k) {
       if (count >= 0 && count <= k && audio[k] >= 0) {
-        SetFieldIfChanged(kServiceKind, slot, audio[k], "0", 0, FieldList::Declarations);
+        SetFieldIfChanged(NodeKind::Service, slot, audio[k], "0", 0, FieldList::Declarations);
       }
     }
     list.push_back(slot);
@@ -357,7 +359,7 @@ NodeServiceList ChannelDatabase::AllServicesByOrder() {
   const NodeServiceList unordered = BuildAllServicesList();
   NodeServiceList placed(unordered.size() + 1, -1);
   for (std::int32_t slot : unordered) {
-    const auto order = OrderOf(kServiceKind, slot);
+    const auto order = OrderOf(NodeKind::Service, slot);
     if (!order) return unordered;
     if (*order < 0 || static_cast<std::size_t>(*order) >= placed.size()) continue;
     std::int32_t& entry = placed[static_cast<std::size_t>(*order)];
@@ -368,11 +370,11 @@ NodeServiceList ChannelDatabase::AllServicesByOrder() {
 
 int ChannelDatabase::CountServicesOfSatellite(int satellite_id) {
   const int field = CachedIndex(CachedField::ServiceSatelliteId);
-  const SlotTable& table = Area().tables[kServiceKind];
+  const SlotTable& table = Area().tables[KindIndex(NodeKind::Service)];
   int count = 0;
   for (int slot = 0; slot < table.Capacity(); ++slot) {
     if (table.offsets[static_cast<std::size_t>(slot)] != kFreeSlot &&
-        ReadNumber(kServiceKind, slot, field) == satellite_id) {
+        ReadNumber(NodeKind::Service, slot, field) == satellite_id) {
       ++count;
     }
   }
@@ -383,12 +385,12 @@ NodeServiceList ChannelDatabase::ServicesOfSatellite(int satellite_id) {
   const int count = CountServicesOfSatellite(satellite_id);
   const int sat_field = CachedIndex(CachedField::ServiceSatelliteId);
   const int tp_field = CachedIndex(CachedField::ServiceTpId);
-  const SlotTable& table = Area().tables[kServiceKind];
+  const SlotTable& table = Area().tables[KindIndex(NodeKind::Service)];
   NodeServiceList list;
   for (int slot = 0; slot < table.Capacity() && static_cast<int>(list.size()) < count; ++slot) {
     if (table.offsets[static_cast<std::size_t>(slot)] != kFreeSlot &&
-        ReadNumber(kServiceKind, slot, sat_field) == satellite_id &&
-        ReadNumber(kServiceKind, slot, tp_field)) {
+        ReadNumber(NodeKind::Service, slot, sat_field) == satellite_id &&
+        ReadNumber(NodeKind::Service, slot, tp_field)) {
       list.push_back(slot);
     }
   }
@@ -401,7 +403,7 @@ int ChannelDatabase::CountServicesOfTransponder(int tp_id, const NodeServiceList
   int count = 0;
   for (std::int32_t slot : satellite_list) {
     if (slot == -1) break;
-    if (ReadNumber(kServiceKind, slot, field) == tp_id) ++count;
+    if (ReadNumber(NodeKind::Service, slot, field) == tp_id) ++count;
   }
   return count;
 }
@@ -413,13 +415,13 @@ NodeServiceList ChannelDatabase::ServicesOfTransponder(int tp_id,
   NodeServiceList list;
   for (std::int32_t slot : satellite_list) {
     if (slot == -1 || static_cast<int>(list.size()) >= count) break;
-    if (ReadNumber(kServiceKind, slot, field) == tp_id) list.push_back(slot);
+    if (ReadNumber(NodeKind::Service, slot, field) == tp_id) list.push_back(slot);
   }
   SortByOrder(list);
   return list;
 }
 
-bool ChannelDatabase::SetFieldIfChanged(int kind, int slot, int field, std::string_view text,
+bool ChannelDatabase::SetFieldIfChanged(NodeKind kind, int slot, int field, std::string_view text,
                                         int element, FieldList list) {
   FieldAccess fields = Fields();
   const std::optional<std::string> current = list == FieldList::Columns
@@ -445,7 +447,8 @@ ItemId ChannelDatabase::EnsureRoots() {
   return navigator_.InsertItem(kNoItem, std::move(satellites));
 }
 
-int ChannelDatabase::NewNode(int kind, std::span<const std::uint8_t> record, const char* failure) {
+int ChannelDatabase::NewNode(NodeKind kind, std::span<const std::uint8_t> record,
+                             const char* failure) {
   const int slot = AllocNode(kind);
   if (slot < 0) {
     prompter_.ShowMessage(failure);
@@ -456,7 +459,7 @@ int ChannelDatabase::NewNode(int kind, std::span<const std::uint8_t> record, con
   return slot;
 }
 
-void ChannelDatabase::WriteNamed(int kind, int slot, const char* name, int value) {
+void ChannelDatabase::WriteNamed(NodeKind kind, int slot, const char* name, int value) {
   const int field = FindField(template_, kind, FieldList::Declarations, name);
   if (field >= 0) {
     SetFieldIfChanged(kind, slot, field, std::to_string(value), 0, FieldList::Declarations);
@@ -465,16 +468,16 @@ void ChannelDatabase::WriteNamed(int kind, int slot, const char* name, int value
 
 ItemId ChannelDatabase::AddSatelliteNode(std::span<const std::uint8_t> record) {
   const ItemId root = EnsureRoots();
-  const int slot = NewNode(kSatelliteKind, record, "AllocNode for Satellite failed");
+  const int slot = NewNode(NodeKind::Satellite, record, "AllocNode for Satellite failed");
   if (slot < 0) return kNoItem;
-  const int id = AllocateId(kSatelliteKind);
-  WriteNamed(kSatelliteKind, slot, "sat_id", id);
+  const int id = AllocateId(NodeKind::Satellite);
+  WriteNamed(NodeKind::Satellite, slot, "sat_id", id);
   TreeItemData item;
   item.kind = TreeItemKind::SatelliteItem;
   item.slot = slot;
   item.satelliteId = id;
   item.label = Fields()
-                   .ReadColumn(kSatelliteKind, slot, CachedIndex(CachedField::SatelliteName))
+                   .ReadColumn(NodeKind::Satellite, slot, CachedIndex(CachedField::SatelliteName))
                    .value_or("");
   return navigator_.InsertItem(root, std::move(item));
 }
@@ -483,11 +486,11 @@ ItemId ChannelDatabase::AddTransponderNode(ItemId satellite, std::span<const std
   const TreeItemData* owner = navigator_.Data(satellite);
   if (owner == nullptr) return kNoItem;
   const int satellite_id = owner->satelliteId;
-  const int slot = NewNode(kTransponderKind, record, "AllocNode for TP failed");
+  const int slot = NewNode(NodeKind::Transponder, record, "AllocNode for TP failed");
   if (slot < 0) return kNoItem;
-  const int id = AllocateId(kTransponderKind);
-  WriteNamed(kTransponderKind, slot, "Transponder", id);
-  WriteNamed(kTransponderKind, slot, "sat_id", satellite_id);
+  const int id = AllocateId(NodeKind::Transponder);
+  WriteNamed(NodeKind::Transponder, slot, "Transponder", id);
+  WriteNamed(NodeKind::Transponder, slot, "sat_id", satellite_id);
   TreeItemData item;
   item.kind = TreeItemKind::TransponderItem;
   item.slot = slot;
@@ -502,43 +505,44 @@ bool ChannelDatabase::AddServiceNode(ItemId transponder, std::span<const std::ui
   if (owner == nullptr) return false;
   const int tp_id = owner->tpId;
   const int satellite_id = owner->satelliteId;
-  const int service_size = template_.RecordSize(kServiceKind);
-  const int default_size = template_.RecordSize(kDefaultServiceKind);
+  const int service_size = template_.RecordSize(NodeKind::Service);
+  const int default_size = template_.RecordSize(NodeKind::DefaultService);
   const std::size_t order_bytes = view.withoutOrder ? 0 : 2;
   const std::size_t record_size =
       static_cast<std::size_t>(default_size > 0 ? default_size : service_size);
   if (data.size() < order_bytes + record_size) return false;
 
-  const int slot = AllocNode(kServiceKind);
+  const int slot = AllocNode(NodeKind::Service);
   if (slot < 0) {
     prompter_.ShowMessage("AllocNode for Program failed");
     return false;
   }
   const auto record = data.subspan(order_bytes, record_size);
-  const auto node = RecordBytes(kServiceKind, slot);
+  const auto node = RecordBytes(NodeKind::Service, slot);
   if (default_size <= 0) {
     std::copy(record.begin(), record.end(), node.begin());
   } else {
     // A default-service record becomes a service record field by field, by name.
     std::vector<std::uint8_t> converted(node.size(), 0);
-    for (const FieldDef& field : template_.Layout(kDefaultServiceKind)->fields) {
-      const int index = FindField(template_, kServiceKind, FieldList::Declarations, field.name);
+    for (const FieldDef& field : template_.Layout(NodeKind::DefaultService)->fields) {
+      const int index =
+          FindField(template_, NodeKind::Service, FieldList::Declarations, field.name);
       if (index < 0) {
         prompter_.ShowMessage("can't get index");
-        FreeNode(kServiceKind, slot);
+        FreeNode(NodeKind::Service, slot);
         return false;
       }
       if (const auto value = DecodeField(field, record, 0, true)) {
-        WriteRecordField(template_, kServiceKind, converted, index, *value);
+        WriteRecordField(template_, NodeKind::Service, converted, index, *value);
       }
     }
     std::copy(converted.begin(), converted.end(), node.begin());
   }
   const auto order = view.withoutOrder ? static_cast<std::int16_t>(slot)
                                        : static_cast<std::int16_t>(LoadLe16(data.data()));
-  SetOrder(kServiceKind, slot, order);
-  WriteNamed(kServiceKind, slot, "Transponder", tp_id);
-  WriteNamed(kServiceKind, slot, "sat_id", satellite_id);
+  SetOrder(NodeKind::Service, slot, order);
+  WriteNamed(NodeKind::Service, slot, "Transponder", tp_id);
+  WriteNamed(NodeKind::Service, slot, "sat_id", satellite_id);
   navigator_.Data(transponder)->services.push_back(slot);
   navigator_.NotifyChanged(transponder);
   return true;
@@ -553,19 +557,19 @@ int ChannelDatabase::CachedIndex(CachedField field) {
   return cached;
 }
 
-std::optional<std::string> ChannelDatabase::ReadColumnByName(int kind, int slot,
+std::optional<std::string> ChannelDatabase::ReadColumnByName(NodeKind kind, int slot,
                                                              std::string_view name) const {
   const int column = FindField(template_, kind, FieldList::Columns, name);
   if (column < 0) return std::nullopt;
   return Fields().ReadColumn(kind, slot, column);
 }
 
-std::optional<std::int32_t> ChannelDatabase::ReadNumberByName(int kind, int slot,
+std::optional<std::int32_t> ChannelDatabase::ReadNumberByName(NodeKind kind, int slot,
                                                               std::string_view name) const {
   return ReadNumber(kind, slot, FindField(template_, kind, FieldList::Columns, name));
 }
 
-std::optional<std::int32_t> ChannelDatabase::ReadNumber(int kind, int slot, int column) const {
+std::optional<std::int32_t> ChannelDatabase::ReadNumber(NodeKind kind, int slot, int column) const {
   if (column < 0) return std::nullopt;
   const auto text = Fields().ReadColumn(kind, slot, column);
   if (!text) return std::nullopt;
@@ -573,9 +577,9 @@ std::optional<std::int32_t> ChannelDatabase::ReadNumber(int kind, int slot, int 
 }
 
 std::string ChannelDatabase::TransponderLabel(int slot, int number) const {
-  const int frq = ReadNumberByName(kTransponderKind, slot, "frq").value_or(0);
-  const int pol = ReadNumberByName(kTransponderKind, slot, "pol").value_or(0);
-  const int sym = ReadNumberByName(kTransponderKind, slot, "sym").value_or(0);
+  const int frq = ReadNumberByName(NodeKind::Transponder, slot, "frq").value_or(0);
+  const int pol = ReadNumberByName(NodeKind::Transponder, slot, "pol").value_or(0);
+  const int sym = ReadNumberByName(NodeKind::Transponder, slot, "sym").value_or(0);
   return "[ " + std::to_string(number) + " ]  TP_" + std::to_string(frq) +
          (pol != 0 ? "_V_" : "_H_") + std::to_string(sym);
 }

@@ -20,11 +20,6 @@
 
 namespace kestravin {
 
-inline constexpr int kTransponderKind = 0;
-inline constexpr int kSatelliteKind = 1;
-inline constexpr int kServiceKind = 2;
-inline constexpr int kDefaultServiceKind = 3;
-
 inline constexpr const char* kAllServicesLabel = "All Services";
 inline constexpr const char* kSatelliteRootLabel = "Satellite Information";
 
@@ -82,11 +77,11 @@ class ChannelDatabase {
   void ClearNavigator();
 
   // A zeroed node of record size + 2 bytes placed at the used end; its slot, or -1.
-  int AllocNode(int kind);
-  void FreeNode(int kind, int slot);
+  int AllocNode(NodeKind kind);
+  void FreeNode(NodeKind kind, int slot);
   // The record bytes of a used slot (without the order word), empty when there is none.
-  std::span<std::uint8_t> RecordBytes(int kind, int slot);
-  std::span<const std::uint8_t> RecordBytes(int kind, int slot) const;
+  std::span<std::uint8_t> RecordBytes(NodeKind kind, int slot);
+  std::span<const std::uint8_t> RecordBytes(NodeKind kind, int slot) const;
 
   // Compacts the area: satellites, transponders, then services with their order words.
   bool Rearrange();
@@ -94,14 +89,14 @@ class ChannelDatabase {
   // `slot_map`, when given, receives for each former service slot its new slot (or -1).
   bool PackForImage(std::vector<int>* slot_map = nullptr);
 
-  int AllocateId(int kind);
-  void MarkId(int kind, int id);
+  int AllocateId(NodeKind kind);
+  void MarkId(NodeKind kind, int id);
   void RebuildIdMaps();
-  bool IdTaken(int kind, int id) const;
+  bool IdTaken(NodeKind kind, int id) const;
 
-  std::optional<std::int16_t> OrderOf(int kind, int slot) const;
-  bool SetOrder(int kind, int slot, std::int16_t order);
-  bool SwapOrder(int kind, int a, int b);
+  std::optional<std::int16_t> OrderOf(NodeKind kind, int slot) const;
+  bool SetOrder(NodeKind kind, int slot, std::int16_t order);
+  bool SwapOrder(NodeKind kind, int a, int b);
   FreeOrder FirstFreeOrder() const;
   void CloseOrderGaps();
   // Sorts service slots by order number; false on two equal numbers ("Order Error!") or a
@@ -120,7 +115,7 @@ class ChannelDatabase {
 
   // Writes the value when it differs from the stored one and then sets `modified`. False when
   // the field cannot be read or written.
-  bool SetFieldIfChanged(int kind, int slot, int field, std::string_view text, int element = 0,
+  bool SetFieldIfChanged(NodeKind kind, int slot, int field, std::string_view text, int element = 0,
                          FieldList list = FieldList::Columns);
 
   // Nodes and navigator items built from default-database records.
@@ -134,9 +129,10 @@ class ChannelDatabase {
   // The column-list index of a cached field, or -1.
   int CachedIndex(CachedField field);
   // A field of the column list by name, read as text or as a number.
-  std::optional<std::string> ReadColumnByName(int kind, int slot, std::string_view name) const;
-  std::optional<std::int32_t> ReadNumberByName(int kind, int slot, std::string_view name) const;
-  std::optional<std::int32_t> ReadNumber(int kind, int slot, int column) const;
+  std::optional<std::string> ReadColumnByName(NodeKind kind, int slot, std::string_view name) const;
+  std::optional<std::int32_t> ReadNumberByName(NodeKind kind, int slot,
+                                               std::string_view name) const;
+  std::optional<std::int32_t> ReadNumber(NodeKind kind, int slot, int column) const;
 
   // The transponder label "TP_f_V_s" or "TP_f_H_s" of a slot, with "[ n ]  " in front.
   std::string TransponderLabel(int slot, int number) const;
@@ -144,9 +140,9 @@ class ChannelDatabase {
  private:
   bool Compact(bool for_image, std::vector<int>* slot_map);
   // A new node holding a copy of `record`; its slot, or -1 after `failure` was shown.
-  int NewNode(int kind, std::span<const std::uint8_t> record, const char* failure);
+  int NewNode(NodeKind kind, std::span<const std::uint8_t> record, const char* failure);
   // Writes a number into a field of the declaration list, when the template has the field.
-  void WriteNamed(int kind, int slot, const char* name, int value);
+  void WriteNamed(NodeKind kind, int slot, const char* name, int value);
 
   Prompter& prompter_;
   RecordTemplate template_;

@@ -15,7 +15,7 @@
 namespace kestravin {
 namespace {
 
-std::array<int, 3> AudioFields(const RecordTemplate& tmpl, int kind) {
+std::array<int, 3> AudioFields(const RecordTemplate& tmpl, NodeKind kind) {
   std::array<int, 3> fields{};
   for (std::size_t k = 0; k < fields.size(); ++k) {
     fields[k] = FindField(tmpl, kind, FieldList::Declarations, kAudioPidNames[k]);
@@ -23,7 +23,7 @@ std::array<int, 3> AudioFields(const RecordTemplate& tmpl, int kind) {
   return fields;
 }
 
-void WriteAudioCount(const RecordTemplate& tmpl, int kind, std::span<std::uint8_t> record,
+void WriteAudioCount(const RecordTemplate& tmpl, NodeKind kind, std::span<std::uint8_t> record,
                      const AudioPresence& present) {
   const int field = FindField(tmpl, kind, FieldList::Declarations, "audio_count");
   if (field >= 0) WriteRecordField(tmpl, kind, record, field, std::to_string(AudioCount(present)));
@@ -91,7 +91,7 @@ class Generator {
   Outcome GenerateSatInfo(ItemId satellite);
   Outcome GenerateTpInfo(ItemId transponder);
   Outcome GenerateProgInfo(const NodeServiceList& services, int& count);
-  Outcome PutRecord(ItemId item, int kind, const char* full_message, std::size_t& count_at);
+  Outcome PutRecord(ItemId item, NodeKind kind, const char* full_message, std::size_t& count_at);
   std::optional<std::vector<std::uint8_t>> EntryRecord(int slot);
   std::optional<std::vector<std::uint8_t>> ConvertedRecord(int slot);
   std::vector<std::uint8_t> CopiedRecord(int slot);
@@ -121,7 +121,7 @@ bool Generator::Run(ItemId root) {
 }
 
 // The item's record and a placeholder for the count of what follows it.
-Outcome Generator::PutRecord(ItemId item, int kind, const char* full_message,
+Outcome Generator::PutRecord(ItemId item, NodeKind kind, const char* full_message,
                              std::size_t& count_at) {
   const TreeItemData* data = db_.Navigator().Data(item);
   const auto record =
@@ -139,7 +139,7 @@ Outcome Generator::PutRecord(ItemId item, int kind, const char* full_message,
 Outcome Generator::GenerateSatInfo(ItemId satellite) {
   std::size_t count_at = 0;
   const Outcome head =
-      PutRecord(satellite, kSatelliteKind, "GenerateSatInfo : Out of Range", count_at);
+      PutRecord(satellite, NodeKind::Satellite, "GenerateSatInfo : Out of Range", count_at);
   if (head != Outcome::Done) return head;
   int count = 0;
   const auto each = [this](ItemId transponder) { return GenerateTpInfo(transponder); };
@@ -151,7 +151,7 @@ Outcome Generator::GenerateSatInfo(ItemId satellite) {
 Outcome Generator::GenerateTpInfo(ItemId transponder) {
   std::size_t count_at = 0;
   const Outcome head =
-      PutRecord(transponder, kTransponderKind, "GenerateTpInfo : Out of Range", count_at);
+      PutRecord(transponder, NodeKind::Transponder, "GenerateTpInfo : Out of Range", count_at);
   if (head != Outcome::Done) return head;
   int count = 0;
   const Outcome outcome = GenerateProgInfo(db_.Navigator().Data(transponder)->services, count);
@@ -163,7 +163,7 @@ Outcome Generator::GenerateTpInfo(ItemId transponder) {
 Outcome Generator::GenerateProgInfo(const NodeServiceList& services, int& count) {
   const std::size_t order_bytes = withOrder_ ? 2 : 0;
   for (const std::int32_t slot : services) {
-    const std::optional<std::int16_t> order = db_.OrderOf(kServiceKind, slot);
+    const std::optional<std::int16_t> order = db_.OrderOf(NodeKind::Service, slot);
     if (!order) continue;
     const auto record = EntryRecord(slot);
     if (!record) return Outcome::Failed;
@@ -180,25 +180,25 @@ Outcome Generator::GenerateProgInfo(const NodeServiceList& services, int& count)
 }
 
 std::optional<std::vector<std::uint8_t>> Generator::EntryRecord(int slot) {
-  if (tmpl_.RecordSize(kDefaultServiceKind) > 0) return ConvertedRecord(slot);
+  if (tmpl_.RecordSize(NodeKind::DefaultService) > 0) return ConvertedRecord(slot);
   return CopiedRecord(slot);
 }
 
 // A default-service record filled field by field, by name, from the service record.
 std::optional<std::vector<std::uint8_t>> Generator::ConvertedRecord(int slot) {
-  const NodeLayout& layout = *tmpl_.Layout(kDefaultServiceKind);
+  const NodeLayout& layout = *tmpl_.Layout(NodeKind::DefaultService);
   std::vector<std::uint8_t> record(static_cast<std::size_t>(layout.RecordSize()), 0);
-  const std::array<int, 3> audio = AudioFields(tmpl_, kDefaultServiceKind);
+  const std::array<int, 3> audio = AudioFields(tmpl_, NodeKind::DefaultService);
   AudioPresence present{};
   const FieldAccess fields = db_.Fields();
   for (int i = 0; i < layout.FieldCount(); ++i) {
     const std::string& name = layout.fields[static_cast<std::size_t>(i)].name;
-    const int source = FindField(tmpl_, kServiceKind, FieldList::Declarations, name);
+    const int source = FindField(tmpl_, NodeKind::Service, FieldList::Declarations, name);
     if (source < 0) {
       db_.Messages().ShowMessage("can't get index");
       return std::nullopt;
     }
-    const std::optional<std::string> value = fields.ReadField(kServiceKind, slot, source);
+    const std::optional<std::string> value = fields.ReadField(NodeKind::Service, slot, source);
     if (!value) continue;
     std::string_view text = *value;
     for (std::size_t k = 0; k < audio.size(); ++k) {
@@ -206,24 +206,24 @@ std::optional<std::vector<std::uint8_t>> Generator::ConvertedRecord(int slot) {
       present[k] = PresentAudioPid(text);
       if (!present[k]) text = "0";
     }
-    WriteRecordField(tmpl_, kDefaultServiceKind, record, i, text);
+    WriteRecordField(tmpl_, NodeKind::DefaultService, record, i, text);
   }
-  WriteAudioCount(tmpl_, kDefaultServiceKind, record, present);
+  WriteAudioCount(tmpl_, NodeKind::DefaultService, record, present);
   return record;
 }
 
 // The service record as it is; only its audio count follows the PID rule.
 std::vector<std::uint8_t> Generator::CopiedRecord(int slot) {
-  const auto service = db_.RecordBytes(kServiceKind, slot);
+  const auto service = db_.RecordBytes(NodeKind::Service, slot);
   std::vector<std::uint8_t> record(service.begin(), service.end());
-  const std::array<int, 3> audio = AudioFields(tmpl_, kServiceKind);
+  const std::array<int, 3> audio = AudioFields(tmpl_, NodeKind::Service);
   AudioPresence present{};
   const FieldAccess fields = db_.Fields();
   for (std::size_t k = 0; k < audio.size(); ++k) {
-    const std::optional<std::string> value = fields.ReadField(kServiceKind, slot, audio[k]);
+    const std::optional<std::string> value = fields.ReadField(NodeKind::Service, slot, audio[k]);
     present[k] = value && PresentAudioPid(*value);
   }
-  WriteAudioCount(tmpl_, kServiceKind, record, present);
+  WriteAudioCount(tmpl_, NodeKind::Service, record, present);
   return record;
 }
 
@@ -241,14 +241,14 @@ std::optional<int> ReadSatelliteCount(ChannelDatabase& db, ByteReader& in) {
   return count;
 }
 
-std::size_t RecordSizeOf(const ChannelDatabase& db, int kind) {
+std::size_t RecordSizeOf(const ChannelDatabase& db, NodeKind kind) {
   return static_cast<std::size_t>(std::max(db.Template().RecordSize(kind), 0));
 }
 
 bool LoadServices(ChannelDatabase& db, ByteReader& in, ItemId transponder) {
-  const std::size_t record = RecordSizeOf(db, kDefaultServiceKind) > 0
-                                 ? RecordSizeOf(db, kDefaultServiceKind)
-                                 : RecordSizeOf(db, kServiceKind);
+  const std::size_t record = RecordSizeOf(db, NodeKind::DefaultService) > 0
+                                 ? RecordSizeOf(db, NodeKind::DefaultService)
+                                 : RecordSizeOf(db, NodeKind::Service);
   const std::size_t entry = record + (db.view.withoutOrder ? 0 : 2);
   std::uint16_t count = 0;
   if (!in.ReadLe16(count)) return false;
@@ -264,7 +264,7 @@ bool LoadTransponders(ChannelDatabase& db, ByteReader& in, ItemId satellite) {
   if (!in.ReadLe16(count)) return false;
   for (int i = 0; i < count; ++i) {
     std::span<const std::uint8_t> record;
-    if (!in.ReadBytes(RecordSizeOf(db, kTransponderKind), record)) return false;
+    if (!in.ReadBytes(RecordSizeOf(db, NodeKind::Transponder), record)) return false;
     const ItemId transponder = db.AddTransponderNode(satellite, record);
     if (transponder == kNoItem || !LoadServices(db, in, transponder)) return false;
   }
@@ -273,7 +273,7 @@ bool LoadTransponders(ChannelDatabase& db, ByteReader& in, ItemId satellite) {
 
 bool LoadSatellite(ChannelDatabase& db, ByteReader& in) {
   std::span<const std::uint8_t> record;
-  if (!in.ReadBytes(RecordSizeOf(db, kSatelliteKind), record)) return false;
+  if (!in.ReadBytes(RecordSizeOf(db, NodeKind::Satellite), record)) return false;
   const ItemId satellite = db.AddSatelliteNode(record);
   if (satellite == kNoItem || !LoadTransponders(db, in, satellite)) return false;
   db.Navigator().RenumberTpLabels(satellite);

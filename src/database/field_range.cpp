@@ -6,7 +6,7 @@
 
 namespace kestravin {
 
-std::optional<std::int64_t> ColumnMaximum(const RecordTemplate& tmpl, int kind,
+std::optional<std::int64_t> ColumnMaximum(const RecordTemplate& tmpl, NodeKind kind,
                                           std::string_view column) {
   const int index = FindField(tmpl, kind, FieldList::Columns, column);
   const NodeLayout* layout = tmpl.Layout(kind);
@@ -20,7 +20,7 @@ std::optional<std::int64_t> ColumnMaximum(const RecordTemplate& tmpl, int kind,
   return (std::int64_t{1} << field->unitWidth) - 1;
 }
 
-std::optional<FormMessage> CheckColumnRange(const RecordTemplate& tmpl, int kind,
+std::optional<FormMessage> CheckColumnRange(const RecordTemplate& tmpl, NodeKind kind,
                                             std::string_view column, std::int64_t value,
                                             std::string_view label, int box) {
   const std::optional<std::int64_t> maximum = ColumnMaximum(tmpl, kind, column);

@@ -13,11 +13,11 @@ namespace kestravin {
 
 // The largest value the column's bits hold (2^bits - 1; a whole word up to 2^31 - 1), or
 // nothing when the kind has no such Number column.
-std::optional<std::int64_t> ColumnMaximum(const RecordTemplate& tmpl, int kind,
+std::optional<std::int64_t> ColumnMaximum(const RecordTemplate& tmpl, NodeKind kind,
                                           std::string_view column);
 
 // "LABEL: [0,  MAX]" with the focus on `box` when `value` does not fit the column.
-std::optional<FormMessage> CheckColumnRange(const RecordTemplate& tmpl, int kind,
+std::optional<FormMessage> CheckColumnRange(const RecordTemplate& tmpl, NodeKind kind,
                                             std::string_view column, std::int64_t value,
                                             std::string_view label, int box);
 

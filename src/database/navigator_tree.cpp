@@ -241,17 +241,17 @@ bool NavigatorTree::IsInSubtree(ItemId item, ItemId top) const {
 }
 
 // Children go before their parent; a satellite frees its record as kind 1, a TP as kind 0,
-// and every listed service as kind 2.
+// and every listed service as a service.
 void NavigatorTree::DeleteNode(ItemId item, const FreeSlot& free_slot) {
   for (ItemId child : std::vector<ItemId>(nodes_[item].children))
     DeleteNode(child, free_slot);
   if (free_slot) {
     const TreeItemData& data = nodes_[item].data;
-    if (data.kind == TreeItemKind::SatelliteItem) free_slot(1, data.slot);
-    if (data.kind == TreeItemKind::TransponderItem) free_slot(0, data.slot);
+    if (data.kind == TreeItemKind::SatelliteItem) free_slot(NodeKind::Satellite, data.slot);
+    if (data.kind == TreeItemKind::TransponderItem) free_slot(NodeKind::Transponder, data.slot);
     const int count = ValidServiceCount(data.services);
     for (int i = 0; i < count; ++i)
-      free_slot(2, data.services[i]);
+      free_slot(NodeKind::Service, data.services[i]);
   }
   nodes_[item] = Node{};
 }

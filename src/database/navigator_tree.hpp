@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "template/record_template.hpp"
+
 namespace kestravin {
 
 enum class TreeItemKind : std::int32_t {
@@ -69,7 +71,7 @@ class NavigatorTree {
  public:
   using Listener = std::function<void(const NavigatorChange&)>;
   // Frees a record slot of node kind 0, 1 or 2 when an item that lists it is deleted.
-  using FreeSlot = std::function<void(int kind, int slot)>;
+  using FreeSlot = std::function<void(NodeKind kind, int slot)>;
 
   struct Node {
     TreeItemData data;

@@ -188,11 +188,11 @@ void ChannelDocument::BuildNavigatorFromDatabase() {
   const int sat_id_field = db_.CachedIndex(CachedField::SatelliteId);
   const int tp_sat_field = db_.CachedIndex(CachedField::TpSatelliteId);
   const int tp_id_field = db_.CachedIndex(CachedField::TpId);
-  const SlotTable& satellites = db_.Area().tables[kSatelliteKind];
-  const SlotTable& transponders = db_.Area().tables[kTransponderKind];
+  const SlotTable& satellites = db_.Area().tables[KindIndex(NodeKind::Satellite)];
+  const SlotTable& transponders = db_.Area().tables[KindIndex(NodeKind::Transponder)];
   for (int slot = 0; slot < satellites.Capacity(); ++slot) {
-    const auto name = fields.ReadColumn(kSatelliteKind, slot, name_field);
-    const auto id = db_.ReadNumber(kSatelliteKind, slot, sat_id_field);
+    const auto name = fields.ReadColumn(NodeKind::Satellite, slot, name_field);
+    const auto id = db_.ReadNumber(NodeKind::Satellite, slot, sat_id_field);
     if (!name || !id) continue;
     TreeItemData sat;
     sat.kind = TreeItemKind::SatelliteItem;
@@ -202,8 +202,8 @@ void ChannelDocument::BuildNavigatorFromDatabase() {
     const ItemId sat_item = tree.InsertItem(root, std::move(sat));
     int number = 0;
     for (int tp_slot = 0; tp_slot < transponders.Capacity(); ++tp_slot) {
-      const auto tp_id = db_.ReadNumber(kTransponderKind, tp_slot, tp_id_field);
-      if (db_.ReadNumber(kTransponderKind, tp_slot, tp_sat_field) != *id || !tp_id) continue;
+      const auto tp_id = db_.ReadNumber(NodeKind::Transponder, tp_slot, tp_id_field);
+      if (db_.ReadNumber(NodeKind::Transponder, tp_slot, tp_sat_field) != *id || !tp_id) continue;
       TreeItemData tp;
       tp.kind = TreeItemKind::TransponderItem;
       tp.label = db_.TransponderLabel(tp_slot, ++number);
@@ -275,7 +275,7 @@ void ChannelDocument::AssignServiceLists(ItemId satellite) {
   const int tp_field = db_.CachedIndex(CachedField::ServiceTpId);
   std::map<std::int32_t, NodeServiceList> by_tp;
   for (std::int32_t service : services) {
-    if (const auto tp = db_.ReadNumber(kServiceKind, service, tp_field)) {
+    if (const auto tp = db_.ReadNumber(NodeKind::Service, service, tp_field)) {
       by_tp[*tp].push_back(service);
     }
   }

@@ -41,7 +41,8 @@ class BothChunksPrompter : public Prompter {
 };
 
 // A zeroed record with the named fields set; names the template lacks are left out.
-std::vector<std::uint8_t> MakeRecord(const RecordTemplate& tmpl, int kind, const Values& values) {
+std::vector<std::uint8_t> MakeRecord(const RecordTemplate& tmpl, NodeKind kind,
+                                     const Values& values) {
   std::vector<std::uint8_t> record(static_cast<std::size_t>(tmpl.RecordSize(kind)), 0);
   for (const auto& [name, text] : values) {
     const int index = FindField(tmpl, kind, FieldList::Declarations, name);
@@ -97,12 +98,14 @@ std::vector<std::uint8_t> Skeleton(std::size_t default_area) {
 }
 
 std::size_t DefaultAreaFor(const RecordTemplate& tmpl, const std::vector<LineupSatellite>& lineup) {
-  const int service = tmpl.RecordSize(3) > 0 ? tmpl.RecordSize(3) : tmpl.RecordSize(2);
+  const int service = tmpl.RecordSize(NodeKind::DefaultService) > 0
+                          ? tmpl.RecordSize(NodeKind::DefaultService)
+                          : tmpl.RecordSize(NodeKind::Service);
   std::size_t bytes = 6;
   for (const LineupSatellite& sat : lineup) {
-    bytes += static_cast<std::size_t>(tmpl.RecordSize(1)) + 2;
+    bytes += static_cast<std::size_t>(tmpl.RecordSize(NodeKind::Satellite)) + 2;
     for (const LineupTransponder& tp : sat.transponders) {
-      bytes += static_cast<std::size_t>(tmpl.RecordSize(0)) + 2 +
+      bytes += static_cast<std::size_t>(tmpl.RecordSize(NodeKind::Transponder)) + 2 +
                tp.services.size() * (static_cast<std::size_t>(service) + 2);
     }
   }
@@ -127,14 +130,14 @@ Values ServiceValues(const LineupService& s) {
 
 bool AddLineup(ChannelDatabase& db, const std::vector<LineupSatellite>& lineup) {
   const RecordTemplate& tmpl = db.Template();
-  const int service_kind =
-      tmpl.RecordSize(kDefaultServiceKind) > 0 ? kDefaultServiceKind : kServiceKind;
-  const int favorites = FindField(tmpl, kServiceKind, FieldList::Columns, "Favorite Groups");
+  const NodeKind service_kind =
+      tmpl.RecordSize(NodeKind::DefaultService) > 0 ? NodeKind::DefaultService : NodeKind::Service;
+  const int favorites = FindField(tmpl, NodeKind::Service, FieldList::Columns, "Favorite Groups");
   db.view.withoutOrder = false;
   std::uint16_t order = 0;
   for (const LineupSatellite& sat : lineup) {
     const ItemId sat_item =
-        db.AddSatelliteNode(MakeRecord(tmpl, kSatelliteKind,
+        db.AddSatelliteNode(MakeRecord(tmpl, NodeKind::Satellite,
                                        {{"satname", sat.name},
                                         {"sat_orbit", std::to_string(sat.orbit)},
                                         {"lnb_type", "32"},
@@ -143,7 +146,7 @@ bool AddLineup(ChannelDatabase& db, const std::vector<LineupSatellite>& lineup) 
     if (sat_item == kNoItem) return false;
     for (const LineupTransponder& tp : sat.transponders) {
       const ItemId tp_item =
-          db.AddTransponderNode(sat_item, MakeRecord(tmpl, kTransponderKind,
+          db.AddTransponderNode(sat_item, MakeRecord(tmpl, NodeKind::Transponder,
                                                      {{"frq", std::to_string(tp.frequency)},
                                                       {"pol", std::to_string(tp.polarization)},
                                                       {"sym", std::to_string(tp.symbolRate)}}));
@@ -155,7 +158,7 @@ bool AddLineup(ChannelDatabase& db, const std::vector<LineupSatellite>& lineup) 
         data.insert(data.end(), record.begin(), record.end());
         if (!db.AddServiceNode(tp_item, data)) return false;
         if (favorites >= 0 && s.favorites != 0) {
-          db.SetFieldIfChanged(kServiceKind, db.Navigator().Data(tp_item)->services.back(),
+          db.SetFieldIfChanged(NodeKind::Service, db.Navigator().Data(tp_item)->services.back(),
                                favorites, std::to_string(s.favorites));
         }
       }

@@ -81,7 +81,7 @@ bool DeleteNavigatorItem(ChannelDatabase& db, ItemId item) {
   if (kind == TreeItemKind::SatelliteItem || kind == TreeItemKind::TransponderItem) {
     tree.SetServices(item, ServicesUnder(db, *data));
   }
-  tree.DeleteSubtree(item, [&db](int k, int slot) { db.FreeNode(k, slot); });
+  tree.DeleteSubtree(item, [&db](NodeKind k, int slot) { db.FreeNode(k, slot); });
   if (kind == TreeItemKind::TransponderItem) {
     if (!tree.Exists(parent)) {
       db.Messages().ShowMessage("Sat item : 0x0");

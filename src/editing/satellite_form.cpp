@@ -158,20 +158,20 @@ std::optional<FormMessage> SatelliteForm::Accept() {
   if (longitude_ < 0.0 || longitude_ > 180.0) {
     return FormMessage{"Satellite Longitude: [0.0,  180.0]", kLongitudeBox};
   }
-  return CheckColumnRange(db_.Template(), kSatelliteKind, "position", position_,
+  return CheckColumnRange(db_.Template(), NodeKind::Satellite, "position", position_,
                           "Satellite Position", kPositionBox);
 }
 
 bool SatelliteForm::Write() {
   StepScope step(db_, mode_ == EditMode::Add ? "Add Satellite" : "Edit Satellite", item_);
   if (mode_ == EditMode::Add) {
-    const int slot = db_.AllocNode(kSatelliteKind);
+    const int slot = db_.AllocNode(NodeKind::Satellite);
     if (slot < 0) {
       db_.Messages().ShowMessage("AllocNode for Satellite failed");
       return false;
     }
     data_.slot = slot;
-    data_.satelliteId = db_.AllocateId(kSatelliteKind);
+    data_.satelliteId = db_.AllocateId(NodeKind::Satellite);
   }
   WriteField("sat_id", std::to_string(data_.satelliteId));
   data_.label = values.name;
@@ -197,13 +197,13 @@ bool SatelliteForm::Write() {
 
 std::optional<std::int32_t> SatelliteForm::ReadNumber(const char* name) const {
   if (mode_ == EditMode::Add) return std::nullopt;
-  return db_.ReadNumber(kSatelliteKind, data_.slot,
-                        FindField(db_.Template(), kSatelliteKind, FieldList::Columns, name));
+  return db_.ReadNumber(NodeKind::Satellite, data_.slot,
+                        FindField(db_.Template(), NodeKind::Satellite, FieldList::Columns, name));
 }
 
 void SatelliteForm::WriteField(const char* name, const std::string& text) {
-  const int column = FindField(db_.Template(), kSatelliteKind, FieldList::Columns, name);
-  if (column >= 0) db_.SetFieldIfChanged(kSatelliteKind, data_.slot, column, text);
+  const int column = FindField(db_.Template(), NodeKind::Satellite, FieldList::Columns, name);
+  if (column >= 0) db_.SetFieldIfChanged(NodeKind::Satellite, data_.slot, column, text);
 }
 
 // A list without a selection leaves its field as it is.

@@ -33,7 +33,7 @@ bool ExchangeRows(ChannelDatabase& db, const ServiceList& list, int a, int b) {
   auto& x = (*services)[static_cast<std::size_t>(ra->position)];
   auto& y = (*services)[static_cast<std::size_t>(rb->position)];
   std::swap(x, y);
-  db.SwapOrder(kServiceKind, x, y);
+  db.SwapOrder(NodeKind::Service, x, y);
   return true;
 }
 
@@ -121,7 +121,7 @@ bool DeleteServices(ChannelDatabase& db, ServiceList& list, std::vector<int> row
       return false;
     }
     auto& entry = db.Navigator().Data(ref->node)->services[static_cast<std::size_t>(ref->position)];
-    db.FreeNode(kServiceKind, entry);
+    db.FreeNode(NodeKind::Service, entry);
     freed.insert(entry);
     entry = -1;
   }
@@ -175,7 +175,7 @@ int MoveServiceTo(ChannelDatabase& db, ServiceList& list, int row, int entered) 
   std::vector<std::int16_t> orders;
   for (int p = lo; p <= hi; ++p) {
     orders.push_back(
-        db.OrderOf(kServiceKind, (*services)[static_cast<std::size_t>(p)]).value_or(-1));
+        db.OrderOf(NodeKind::Service, (*services)[static_cast<std::size_t>(p)]).value_or(-1));
   }
   const auto first = services->begin();
   if (i < j) {
@@ -191,7 +191,7 @@ int MoveServiceTo(ChannelDatabase& db, ServiceList& list, int row, int entered) 
     return -1;
   }
   for (int p = lo; p <= hi; ++p) {
-    db.SetOrder(kServiceKind, (*services)[static_cast<std::size_t>(p)],
+    db.SetOrder(NodeKind::Service, (*services)[static_cast<std::size_t>(p)],
                 orders[static_cast<std::size_t>(p - lo)]);
   }
   list.RefreshRows(lo, hi, std::min(target, row), from.node);

@@ -55,14 +55,14 @@ int PutIntoList(NodeServiceList& list, int position) {
 void OrderFrom(ChannelDatabase& db, const NodeServiceList& list, int b) {
   for (std::size_t k = static_cast<std::size_t>(b); k + 1 < list.size(); ++k) {
     if (list[k] == -1 || list[k + 1] == -1) return;
-    const auto here = db.OrderOf(kServiceKind, list[k]);
-    const auto next = db.OrderOf(kServiceKind, list[k + 1]);
+    const auto here = db.OrderOf(NodeKind::Service, list[k]);
+    const auto next = db.OrderOf(NodeKind::Service, list[k + 1]);
     if (!here || !next) return;
     if (*next == *here) {
       db.Messages().ShowMessage("Order Error!");
       return;
     }
-    if (*next < *here) db.SwapOrder(kServiceKind, list[k], list[k + 1]);
+    if (*next < *here) db.SwapOrder(NodeKind::Service, list[k], list[k + 1]);
   }
 }
 
@@ -73,24 +73,24 @@ int InsertService(ChannelDatabase& db, ItemId owner, int position) {
   if (data == nullptr) return -1;
   const FreeOrder free = db.FirstFreeOrder();
   const int order = free.free >= 0 ? free.free : free.max + 1;
-  const int slot = db.AllocNode(kServiceKind);
+  const int slot = db.AllocNode(NodeKind::Service);
   if (slot < 0) {
     db.Messages().ShowMessage("AllocNode for Program failed");
     return -1;
   }
-  const auto record = db.RecordBytes(kServiceKind, slot);
+  const auto record = db.RecordBytes(NodeKind::Service, slot);
   const auto blank = DefaultServiceBytes();
   std::copy_n(blank.begin(), std::min(blank.size(), record.size()), record.begin());
 
   NodeServiceList& list = data->services;
   const int b = PutIntoList(list, position);
   list[static_cast<std::size_t>(b)] = slot;
-  db.SetOrder(kServiceKind, slot, static_cast<std::int16_t>(order));
+  db.SetOrder(NodeKind::Service, slot, static_cast<std::int16_t>(order));
   OrderFrom(db, list, b);
 
   const auto link = [&](const char* name, int value) {
-    const int column = FindField(db.Template(), kServiceKind, FieldList::Columns, name);
-    if (column >= 0) db.SetFieldIfChanged(kServiceKind, slot, column, std::to_string(value));
+    const int column = FindField(db.Template(), NodeKind::Service, FieldList::Columns, name);
+    if (column >= 0) db.SetFieldIfChanged(NodeKind::Service, slot, column, std::to_string(value));
   };
   if (data->kind == TreeItemKind::TransponderItem) link("Transponder", data->tpId);
   if (data->kind == TreeItemKind::TransponderItem || data->kind == TreeItemKind::SatelliteItem) {
@@ -231,7 +231,8 @@ std::optional<FormMessage> ServiceForm::CheckFieldRanges() const {
       {"Audio Pid3", numbers_.audio3, kAudio3Box},
       {"PCR Pid", numbers_.pcrPid, kPcrPidBox}};
   for (const auto& [name, value, box] : boxes) {
-    if (auto refusal = CheckColumnRange(db_.Template(), kServiceKind, name, value, name, box)) {
+    if (auto refusal =
+            CheckColumnRange(db_.Template(), NodeKind::Service, name, value, name, box)) {
       return refusal;
     }
   }
@@ -298,33 +299,34 @@ int ServiceForm::Slot() const {
 }
 
 int ServiceForm::Column(const char* name) const {
-  return FindField(db_.Template(), kServiceKind, FieldList::Columns, name);
+  return FindField(db_.Template(), NodeKind::Service, FieldList::Columns, name);
 }
 
 std::optional<std::string> ServiceForm::Read(const char* name) const {
   const int slot = Slot();
   const int column = Column(name);
   if (slot < 0 || column < 0) return std::nullopt;
-  return db_.Fields().ReadColumn(kServiceKind, slot, column);
+  return db_.Fields().ReadColumn(NodeKind::Service, slot, column);
 }
 
 std::optional<std::int32_t> ServiceForm::ReadNumber(const char* name) const {
   const int slot = Slot();
   if (slot < 0) return std::nullopt;
-  return db_.ReadNumber(kServiceKind, slot, Column(name));
+  return db_.ReadNumber(NodeKind::Service, slot, Column(name));
 }
 
 // The count goes with the PIDs: rebuilding "All Services" clears every PID beyond it.
 void ServiceForm::WriteAudioCount(int slot, const AudioPresence& present) {
-  const int field = FindField(db_.Template(), kServiceKind, FieldList::Declarations, "audio_count");
+  const int field =
+      FindField(db_.Template(), NodeKind::Service, FieldList::Declarations, "audio_count");
   if (field < 0) return;
-  db_.SetFieldIfChanged(kServiceKind, slot, field, std::to_string(AudioCount(present)), 0,
+  db_.SetFieldIfChanged(NodeKind::Service, slot, field, std::to_string(AudioCount(present)), 0,
                         FieldList::Declarations);
 }
 
 void ServiceForm::WriteField(int slot, const char* name, const std::string& text) {
   const int column = Column(name);
-  if (column >= 0) db_.SetFieldIfChanged(kServiceKind, slot, column, text);
+  if (column >= 0) db_.SetFieldIfChanged(NodeKind::Service, slot, column, text);
 }
 
 }  // namespace kestravin

@@ -53,11 +53,11 @@ std::optional<FormMessage> TransponderForm::Accept() {
   if (symbolRate_ < 1000 || symbolRate_ > 45000) {
     return FormMessage{"Symbol Rate: [1000,  45000]", kSymbolRateBox};
   }
-  if (auto refusal = CheckColumnRange(db_.Template(), kTransponderKind, "frq", frequency_,
+  if (auto refusal = CheckColumnRange(db_.Template(), NodeKind::Transponder, "frq", frequency_,
                                       "Frequency", kFrequencyBox)) {
     return refusal;
   }
-  if (auto refusal = CheckColumnRange(db_.Template(), kTransponderKind, "sym", symbolRate_,
+  if (auto refusal = CheckColumnRange(db_.Template(), NodeKind::Transponder, "sym", symbolRate_,
                                       "Symbol Rate", kSymbolRateBox)) {
     return refusal;
   }
@@ -71,19 +71,20 @@ std::optional<FormMessage> TransponderForm::Accept() {
 bool TransponderForm::Write() {
   StepScope step(db_, mode_ == EditMode::Add ? "Add Transponder" : "Edit Transponder", item_);
   if (mode_ == EditMode::Add) {
-    const int slot = db_.AllocNode(kTransponderKind);
+    const int slot = db_.AllocNode(NodeKind::Transponder);
     if (slot < 0) {
       db_.Messages().ShowMessage("AllocNode for TP failed");
       return false;
     }
     data_.slot = slot;
-    data_.tpId = db_.AllocateId(kTransponderKind);
+    data_.tpId = db_.AllocateId(NodeKind::Transponder);
   }
   WriteField("sat_id", std::to_string(data_.satelliteId));
   WriteField("Transponder", std::to_string(data_.tpId));
   WriteField("frq", std::to_string(frequency_));
   int pol = 0;  // the label says H when the template keeps no polarization
-  const bool has_pol = FindField(db_.Template(), kTransponderKind, FieldList::Columns, "pol") >= 0;
+  const bool has_pol =
+      FindField(db_.Template(), NodeKind::Transponder, FieldList::Columns, "pol") >= 0;
   if (has_pol && values.polarizationRow >= 0) {
     pol = kPolarizations[values.polarizationRow].value;
     WriteField("pol", std::to_string(pol));
@@ -96,13 +97,13 @@ bool TransponderForm::Write() {
 
 std::optional<std::int32_t> TransponderForm::ReadNumber(const char* name) const {
   if (mode_ == EditMode::Add) return std::nullopt;
-  return db_.ReadNumber(kTransponderKind, data_.slot,
-                        FindField(db_.Template(), kTransponderKind, FieldList::Columns, name));
+  return db_.ReadNumber(NodeKind::Transponder, data_.slot,
+                        FindField(db_.Template(), NodeKind::Transponder, FieldList::Columns, name));
 }
 
 void TransponderForm::WriteField(const char* name, const std::string& text) {
-  const int column = FindField(db_.Template(), kTransponderKind, FieldList::Columns, name);
-  if (column >= 0) db_.SetFieldIfChanged(kTransponderKind, data_.slot, column, text);
+  const int column = FindField(db_.Template(), NodeKind::Transponder, FieldList::Columns, name);
+  if (column >= 0) db_.SetFieldIfChanged(NodeKind::Transponder, data_.slot, column, text);
 }
 
 }  // namespace kestravin

@@ -27,7 +27,8 @@ constexpr std::array<TableMessages, 3> kMessages = {{
 }};
 
 // The order in which the receiver lays the headers down after the records.
-constexpr std::array<int, 3> kWriteOrder = {2, 0, 1};
+constexpr std::array<NodeKind, 3> kWriteOrder = {NodeKind::Service, NodeKind::Transponder,
+                                                 NodeKind::Satellite};
 
 // A word that does not lie wholly inside the region counts as unused flash.
 std::uint32_t WordAt(std::span<const std::uint8_t> bytes, std::int64_t at) {
@@ -54,29 +55,29 @@ int DatabaseImage::parserdb(std::span<const std::uint8_t> file, std::uint64_t re
     prompter.ShowMessage("can't get free_addr");
     return -1;
   }
-  for (int kind = 0; kind < 3; ++kind) {
+  for (const NodeKind kind : kTableKinds) {
     if (!ParseTable(kind, prompter)) return -1;
   }
   return 0;
 }
 
-bool DatabaseImage::ParseTable(int kind, Prompter& prompter) {
+bool DatabaseImage::ParseTable(NodeKind kind, Prompter& prompter) {
   const std::string_view name = TableName(kind);
   const auto at = FindTableHeader(area_.bytes, freeAddr_ - 12, dataStart_, name);
   if (!at) {
-    prompter.ShowMessage(kMessages[kind].missing);
+    prompter.ShowMessage(kMessages[KindIndex(kind)].missing);
     return false;
   }
   auto table = ParseTableHeader(area_.bytes, *at, name);
   if (!table) {
-    prompter.ShowMessage(kMessages[kind].bad);
+    prompter.ShowMessage(kMessages[KindIndex(kind)].bad);
     return false;
   }
   // Offsets are kept as read, even those outside the region; every access checks them.
-  SlotTable& slots = area_.tables[kind];
+  SlotTable& slots = area_.tables[KindIndex(kind)];
   slots.usedCount = static_cast<std::int16_t>(table->offsets.size());
   slots.offsets = std::move(table->offsets);
-  extras_[kind] = {table->option, std::move(table->extra)};
+  extras_[KindIndex(kind)] = {table->option, std::move(table->extra)};
   return true;
 }
 
@@ -127,17 +128,18 @@ bool DatabaseImage::create_empty_header(std::size_t size) {
 std::size_t DatabaseImage::WriteHeaders(std::size_t offset) {
   std::array<std::vector<std::int32_t>, 3> used;
   std::size_t total = 0;
-  for (int kind : kWriteOrder) {
-    used[kind] = UsedOffsets(area_.tables[kind]);
-    if (used[kind].size() > kMaxTableRecords) return 0;
-    total += TableHeaderSize(extras_[kind].extra.size(), used[kind].size());
+  for (const NodeKind kind : kWriteOrder) {
+    used[KindIndex(kind)] = UsedOffsets(area_.tables[KindIndex(kind)]);
+    if (used[KindIndex(kind)].size() > kMaxTableRecords) return 0;
+    total += TableHeaderSize(extras_[KindIndex(kind)].extra.size(), used[KindIndex(kind)].size());
   }
   if (offset > Count() || Count() - offset < total) return 0;
   std::span<std::uint8_t> out = std::span(area_.bytes).subspan(offset, total);
-  for (int kind : kWriteOrder) {
-    const std::size_t size = TableHeaderSize(extras_[kind].extra.size(), used[kind].size());
-    WriteTableHeader(out.first(size), TableName(kind), extras_[kind].option, extras_[kind].extra,
-                     used[kind]);
+  for (const NodeKind kind : kWriteOrder) {
+    const std::size_t size =
+        TableHeaderSize(extras_[KindIndex(kind)].extra.size(), used[KindIndex(kind)].size());
+    WriteTableHeader(out.first(size), TableName(kind), extras_[KindIndex(kind)].option,
+                     extras_[KindIndex(kind)].extra, used[KindIndex(kind)]);
     out = out.subspan(size);
   }
   return total;
@@ -157,22 +159,22 @@ void DatabaseImage::Destroy() {
   area_.used = 0;
 }
 
-const DatabaseImage::TableExtras* DatabaseImage::Extras(int kind) const {
-  if (kind == 3) kind = 2;
-  return kind >= 0 && kind <= 2 ? &extras_[kind] : nullptr;
+const DatabaseImage::TableExtras* DatabaseImage::Extras(NodeKind kind) const {
+  if (kind == NodeKind::DefaultService) kind = NodeKind::Service;
+  return KindIndex(kind) < extras_.size() ? &extras_[KindIndex(kind)] : nullptr;
 }
 
-std::uint8_t DatabaseImage::TableOption(int kind) const {
+std::uint8_t DatabaseImage::TableOption(NodeKind kind) const {
   const TableExtras* e = Extras(kind);
   return e != nullptr ? e->option : 0;
 }
 
-std::span<const std::uint8_t> DatabaseImage::TableExtra(int kind) const {
+std::span<const std::uint8_t> DatabaseImage::TableExtra(NodeKind kind) const {
   const TableExtras* e = Extras(kind);
   return e != nullptr ? std::span<const std::uint8_t>(e->extra) : std::span<const std::uint8_t>();
 }
 
-std::span<const std::uint8_t> DatabaseImage::RecordBytes(int kind, int slot,
+std::span<const std::uint8_t> DatabaseImage::RecordBytes(NodeKind kind, int slot,
                                                          std::size_t size) const {
   const SlotTable* table = area_.Table(kind);
   if (table == nullptr) return {};

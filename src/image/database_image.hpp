@@ -44,12 +44,12 @@ class DatabaseImage {
   std::int64_t FreeAddr() const { return freeAddr_; }
 
   // The option byte and extra bytes of the table of a kind 0..2 (kind 3: the service table).
-  std::uint8_t TableOption(int kind) const;
-  std::span<const std::uint8_t> TableExtra(int kind) const;
+  std::uint8_t TableOption(NodeKind kind) const;
+  std::span<const std::uint8_t> TableExtra(NodeKind kind) const;
 
   // The `size` bytes of a slot's record, or an empty span for a free slot or a record that
   // does not lie wholly inside the buffer.
-  std::span<const std::uint8_t> RecordBytes(int kind, int slot, std::size_t size) const;
+  std::span<const std::uint8_t> RecordBytes(NodeKind kind, int slot, std::size_t size) const;
 
  private:
   struct TableExtras {
@@ -59,8 +59,8 @@ class DatabaseImage {
 
   bool ReadRegion(std::span<const std::uint8_t> file, std::uint64_t offset, std::uint64_t size);
   void ComputeFreeAddr();
-  bool ParseTable(int kind, Prompter& prompter);
-  const TableExtras* Extras(int kind) const;
+  bool ParseTable(NodeKind kind, Prompter& prompter);
+  const TableExtras* Extras(NodeKind kind) const;
 
   RecordArea area_;
   std::array<TableExtras, 3> extras_;

@@ -43,17 +43,18 @@ bool ReadOffsets(ByteReader& in, std::size_t n, std::vector<std::int32_t>& out) 
 
 }  // namespace
 
-std::string_view TableName(int kind) {
+std::string_view TableName(NodeKind kind) {
   switch (kind) {
-    case 0:
+    case NodeKind::Transponder:
       return "TT01";
-    case 1:
+    case NodeKind::Satellite:
       return "ST01";
-    case 2:
+    case NodeKind::Service:
       return "PT01";
-    default:
-      return {};
+    case NodeKind::DefaultService:
+      break;
   }
+  return {};
 }
 
 std::size_t TableHeaderSize(std::size_t extraBytes, std::size_t offsets) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "template/record_template.hpp"
+
 namespace kestravin {
 
 inline constexpr std::string_view kTableTag = "DB@T";
@@ -23,7 +25,7 @@ struct TableHeader {
 };
 
 // The name of the table of a node kind 0..2: "TT01", "ST01", "PT01"; empty for another kind.
-std::string_view TableName(int kind);
+std::string_view TableName(NodeKind kind);
 
 // Bytes a header occupies: 16 + extra + 4 per offset.
 std::size_t TableHeaderSize(std::size_t extraBytes, std::size_t offsets);

@@ -37,15 +37,15 @@ std::string FavouriteGroups(std::int32_t bits) {
 
 // The service's "Transponder" is a TP slot, and that TP's "sat_id" a satellite slot.
 std::string TransponderCell(ChannelDatabase& db, std::int32_t tp_slot) {
-  const auto frq = db.ReadNumberByName(kTransponderKind, tp_slot, "frq");
-  const auto pol = db.ReadNumberByName(kTransponderKind, tp_slot, "pol");
-  const auto sym = db.ReadNumberByName(kTransponderKind, tp_slot, "sym");
+  const auto frq = db.ReadNumberByName(NodeKind::Transponder, tp_slot, "frq");
+  const auto pol = db.ReadNumberByName(NodeKind::Transponder, tp_slot, "pol");
+  const auto sym = db.ReadNumberByName(NodeKind::Transponder, tp_slot, "sym");
   const auto sat_slot =
-      db.ReadNumber(kTransponderKind, tp_slot, db.CachedIndex(CachedField::TpSatelliteId));
+      db.ReadNumber(NodeKind::Transponder, tp_slot, db.CachedIndex(CachedField::TpSatelliteId));
   if (!frq || !pol || !sym || !sat_slot) return {};
   const int name_column = db.CachedIndex(CachedField::SatelliteName);
   if (name_column < 0) return {};
-  const auto name = db.Fields().ReadColumn(kSatelliteKind, *sat_slot, name_column);
+  const auto name = db.Fields().ReadColumn(NodeKind::Satellite, *sat_slot, name_column);
   if (!name) return {};
   return "TP_" + std::to_string(*frq) + (*pol != 0 ? "_V_" : "_H_") + std::to_string(*sym) + " (" +
          *name + ")";

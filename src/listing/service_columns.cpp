@@ -40,7 +40,7 @@ int ColumnWidth(std::string_view name) {
   return kOtherWidth;
 }
 
-std::vector<ListColumn> BuildColumns(const RecordTemplate& tmpl, int kind) {
+std::vector<ListColumn> BuildColumns(const RecordTemplate& tmpl, NodeKind kind) {
   std::vector<ListColumn> columns{{kIndexHeader, kIndexWidth, 0, -1}};
   const NodeLayout* layout = HasColumnList(kind) ? tmpl.Layout(kind) : nullptr;
   if (layout == nullptr) return columns;

@@ -21,7 +21,7 @@ inline constexpr int kIndexWidth = 44;
 
 // Column 0 "Index", then each field of the kind's column list, up to its first empty slot,
 // that is not masked and has a position.
-std::vector<ListColumn> BuildColumns(const RecordTemplate& tmpl, int kind);
+std::vector<ListColumn> BuildColumns(const RecordTemplate& tmpl, NodeKind kind);
 
 // The width a column gets for a field name, compared without regard to case.
 int ColumnWidth(std::string_view name);

@@ -35,7 +35,7 @@ bool CellMatches(std::string_view cell, std::string_view lowered, bool partial) 
 
 }  // namespace
 
-void ServiceList::BuildColumns(int kind) {
+void ServiceList::BuildColumns(NodeKind kind) {
   Notify(ServiceListEvent::AboutToReset);
   rows_.clear();
   columns_ = kestravin::BuildColumns(db_.Template(), kind);
@@ -136,7 +136,7 @@ ServiceList::NodeServices ServiceList::ComputeServices(ItemId node, ItemId paren
   switch (data->kind) {
     case TreeItemKind::AllServicesRoot:
       out.list = db_.AllServicesByOrder();
-      out.count = db_.Area().tables[kServiceKind].usedCount;
+      out.count = db_.Area().tables[KindIndex(NodeKind::Service)].usedCount;
       break;
     case TreeItemKind::SatelliteItem:
       out.list = db_.ServicesOfSatellite(data->satelliteId);
@@ -182,9 +182,9 @@ ItemId ServiceList::SatelliteOf(ItemId tp, ItemId parent_satellite) const {
 }
 
 bool ServiceList::PassesFilter(int slot, int type_column) const {
-  if (!db_.Fields().ReadColumn(kServiceKind, slot, 0)) return false;
+  if (!db_.Fields().ReadColumn(NodeKind::Service, slot, 0)) return false;
   if (db_.view.serviceTypeFilter == kBothTypes) return true;
-  const auto type = db_.ReadNumber(kServiceKind, slot, type_column);
+  const auto type = db_.ReadNumber(NodeKind::Service, slot, type_column);
   return type && *type == db_.view.serviceTypeFilter;
 }
 
@@ -201,7 +201,7 @@ std::optional<std::vector<std::string>> ServiceList::FieldCells(int slot) const 
   const FieldAccess fields = db_.Fields();
   for (std::size_t c = 1; c < columns_.size(); ++c) {
     const ListColumn& column = columns_[c];
-    const auto value = fields.ReadColumn(kServiceKind, slot, column.column);
+    const auto value = fields.ReadColumn(NodeKind::Service, slot, column.column);
     if (!value) continue;
     if (column.pos == 0) return std::nullopt;
     cells.push_back(FormatCell(db_, *value, column.pos));
@@ -212,7 +212,7 @@ std::optional<std::vector<std::string>> ServiceList::FieldCells(int slot) const 
 std::vector<ServiceRow> ServiceList::MakeRows(const NodeServiceList& list, int lo, int hi,
                                               ItemId node, bool& pos_error) {
   const int type_column =
-      FindField(db_.Template(), kServiceKind, FieldList::Columns, "Service Type");
+      FindField(db_.Template(), NodeKind::Service, FieldList::Columns, "Service Type");
   const int end = std::min(hi + 1, static_cast<int>(list.size()));
   // Cells are read when shown; only a column at position 0, an error that stops the fill,
   // needs them read now.

@@ -50,7 +50,7 @@ class ServiceList {
   void SetListener(Listener listener) { listener_ = std::move(listener); }
 
   // Drops every row and builds the columns from the kind's layout.
-  void BuildColumns(int kind);
+  void BuildColumns(NodeKind kind);
   // Makes `node` the current node, recomputes its service list (stored back in the item) and
   // refills the rows. A transponder's satellite is `parent_satellite`, or else the parent of
   // the navigator's selection.

@@ -27,8 +27,8 @@ void PutText(std::vector<std::uint8_t>& out, std::string_view text) {
   out.insert(out.end(), text.begin(), text.end());
 }
 
-void PutSection(std::vector<std::uint8_t>& out, int kind, const NodeLayout& layout) {
-  PutText(out, RecordTemplate::kMarkers[kind]);
+void PutSection(std::vector<std::uint8_t>& out, NodeKind kind, const NodeLayout& layout) {
+  PutText(out, RecordTemplate::kMarkers[KindIndex(kind)]);
   PutLe16(out, static_cast<std::uint16_t>(layout.fields.size()));
   for (const FieldDef& f : layout.fields) {
     PutText(out, std::string_view(f.name).substr(0, kMaxNameLength));
@@ -61,11 +61,11 @@ std::optional<FieldDef> ReadFieldRecord(ByteReader& in) {
   return f;
 }
 
-int KindOfMarker(std::string_view marker) {
-  for (int kind = 0; kind < kNodeKindCount; ++kind) {
-    if (marker == RecordTemplate::kMarkers[kind]) return kind;
+std::optional<NodeKind> KindOfMarker(std::string_view marker) {
+  for (const NodeKind kind : kNodeKinds) {
+    if (marker == RecordTemplate::kMarkers[KindIndex(kind)]) return kind;
   }
-  return -1;
+  return std::nullopt;
 }
 
 // One section into the template; false at damage or at the end of the bytes.
@@ -83,12 +83,12 @@ bool ReadSection(ByteReader& in, RecordTemplate& tmpl) {
     if (!f) return false;
     fields.push_back(std::move(*f));
   }
-  const int kind = KindOfMarker(marker);
-  if (kind < 0) return true;  // a section of another kind is skipped
-  NodeLayout& layout = *tmpl.MutableLayout(kind);
+  const std::optional<NodeKind> kind = KindOfMarker(marker);
+  if (!kind) return true;  // a section of another kind is skipped
+  NodeLayout& layout = *tmpl.MutableLayout(*kind);
   layout = NodeLayout{};
   layout.fields = std::move(fields);
-  if (HasColumnList(kind)) layout.RebuildColumns();
+  if (HasColumnList(*kind)) layout.RebuildColumns();
   return true;
 }
 
@@ -96,14 +96,14 @@ bool ReadSection(ByteReader& in, RecordTemplate& tmpl) {
 
 std::vector<std::uint8_t> CompileTemplate(const RecordTemplate& tmpl) {
   std::vector<std::uint8_t> out;
-  for (int kind = 0; kind < 3; ++kind) {
+  for (const NodeKind kind : kTableKinds) {
     if (tmpl.Layout(kind)->fields.empty()) return {};
   }
-  for (int kind = 0; kind < kNodeKindCount; ++kind) {
+  for (const NodeKind kind : kNodeKinds) {
     // The field count is a 16-bit number; a larger layout cannot be stored faithfully.
     if (tmpl.Layout(kind)->fields.size() > 0xFFFF) return {};
   }
-  for (int kind = 0; kind < kNodeKindCount; ++kind) {
+  for (const NodeKind kind : kNodeKinds) {
     const NodeLayout& layout = *tmpl.Layout(kind);
     if (!layout.fields.empty()) PutSection(out, kind, layout);
   }
@@ -127,7 +127,7 @@ bool SaveCompiledTemplate(const std::string& path, const RecordTemplate& tmpl, P
 }
 
 void LoadCompiledTemplateBytes(std::span<const std::uint8_t> bytes, RecordTemplate& tmpl) {
-  for (int kind = 0; kind < 3; ++kind)
+  for (const NodeKind kind : kTableKinds)
     tmpl.ClearLayout(kind);
   ByteReader in(bytes);
   while (!in.AtEnd() && ReadSection(in, tmpl)) {

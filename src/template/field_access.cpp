@@ -18,7 +18,7 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-const FieldDef* FieldIn(const RecordTemplate& tmpl, int kind, FieldList list, int index) {
+const FieldDef* FieldIn(const RecordTemplate& tmpl, NodeKind kind, FieldList list, int index) {
   const NodeLayout* layout = tmpl.Layout(kind);
   if (layout == nullptr || index < 0) return nullptr;
   if (list == FieldList::Columns) return layout->ColumnField(index);
@@ -28,7 +28,7 @@ const FieldDef* FieldIn(const RecordTemplate& tmpl, int kind, FieldList list, in
 
 }  // namespace
 
-int FindField(const RecordTemplate& tmpl, int kind, FieldList list, std::string_view name) {
+int FindField(const RecordTemplate& tmpl, NodeKind kind, FieldList list, std::string_view name) {
   const NodeLayout* layout = tmpl.Layout(kind);
   if (layout == nullptr || name.empty()) return -1;
   if (list == FieldList::Columns) {
@@ -43,17 +43,17 @@ int FindField(const RecordTemplate& tmpl, int kind, FieldList list, std::string_
   return -1;
 }
 
-bool WriteRecordField(const RecordTemplate& tmpl, int kind, std::span<std::uint8_t> record,
+bool WriteRecordField(const RecordTemplate& tmpl, NodeKind kind, std::span<std::uint8_t> record,
                       int index, std::string_view text) {
   const FieldDef* f = FieldIn(tmpl, kind, FieldList::Declarations, index);
   return f != nullptr && EncodeField(*f, record, text, 0, true);
 }
 
-const FieldDef* FieldAccess::Field(int kind, FieldList list, int index) const {
+const FieldDef* FieldAccess::Field(NodeKind kind, FieldList list, int index) const {
   return FieldIn(tmpl_, kind, list, index);
 }
 
-std::optional<std::span<std::uint8_t>> FieldAccess::Record(int kind, int slot,
+std::optional<std::span<std::uint8_t>> FieldAccess::Record(NodeKind kind, int slot,
                                                            const FieldDef& f) const {
   const SlotTable* table = area_.Table(kind);
   if (table == nullptr) return std::nullopt;
@@ -69,7 +69,7 @@ std::optional<std::span<std::uint8_t>> FieldAccess::Record(int kind, int slot,
   return std::span(area_.bytes).subspan(static_cast<std::size_t>(offset));
 }
 
-std::optional<std::string> FieldAccess::ReadColumn(int kind, int slot, int column,
+std::optional<std::string> FieldAccess::ReadColumn(NodeKind kind, int slot, int column,
                                                    int element) const {
   if (!HasColumnList(kind)) return std::nullopt;
   const FieldDef* f = Field(kind, FieldList::Columns, column);
@@ -79,7 +79,7 @@ std::optional<std::string> FieldAccess::ReadColumn(int kind, int slot, int colum
   return DecodeField(*f, *record, element, false);
 }
 
-std::optional<std::string> FieldAccess::ReadField(int kind, int slot, int index) const {
+std::optional<std::string> FieldAccess::ReadField(NodeKind kind, int slot, int index) const {
   const FieldDef* f = Field(kind, FieldList::Declarations, index);
   if (f == nullptr) return std::nullopt;
   const auto record = Record(kind, slot, *f);
@@ -87,8 +87,8 @@ std::optional<std::string> FieldAccess::ReadField(int kind, int slot, int index)
   return DecodeField(*f, *record, 0, true);
 }
 
-bool FieldAccess::WriteField(int kind, int slot, FieldList list, int index, std::string_view text,
-                             int element) {
+bool FieldAccess::WriteField(NodeKind kind, int slot, FieldList list, int index,
+                             std::string_view text, int element) {
   if (!HasColumnList(kind)) return false;
   const FieldDef* f = Field(kind, list, index);
   if (f == nullptr) return false;

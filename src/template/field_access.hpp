@@ -15,10 +15,10 @@ namespace kestravin {
 
 // The index of the first field in the list whose name matches without regard to case, or -1.
 // A column list is walked up to its first empty slot.
-int FindField(const RecordTemplate& tmpl, int kind, FieldList list, std::string_view name);
+int FindField(const RecordTemplate& tmpl, NodeKind kind, FieldList list, std::string_view name);
 
 // Stores a text value into a record held outside the area; an Array takes raw bytes whole.
-bool WriteRecordField(const RecordTemplate& tmpl, int kind, std::span<std::uint8_t> record,
+bool WriteRecordField(const RecordTemplate& tmpl, NodeKind kind, std::span<std::uint8_t> record,
                       int index, std::string_view text);
 
 // Reads and writes fields of the records that the area's slot tables address. Every field's
@@ -30,17 +30,17 @@ class FieldAccess {
       : tmpl_(tmpl), area_(area), prompter_(prompter) {}
 
   // One field of the column list of kind 0..2; an Array gives the element asked for.
-  std::optional<std::string> ReadColumn(int kind, int slot, int column, int element = 0) const;
+  std::optional<std::string> ReadColumn(NodeKind kind, int slot, int column, int element = 0) const;
   // One field of the declaration list of kind 0..3; an Array gives its raw bytes.
-  std::optional<std::string> ReadField(int kind, int slot, int index) const;
+  std::optional<std::string> ReadField(NodeKind kind, int slot, int index) const;
   // Stores a text value into a field of kind 0..2 in the given list.
-  bool WriteField(int kind, int slot, FieldList list, int index, std::string_view text,
+  bool WriteField(NodeKind kind, int slot, FieldList list, int index, std::string_view text,
                   int element = 0);
 
  private:
-  const FieldDef* Field(int kind, FieldList list, int index) const;
+  const FieldDef* Field(NodeKind kind, FieldList list, int index) const;
   // The record's bytes from its start to the end of the area, after the range check.
-  std::optional<std::span<std::uint8_t>> Record(int kind, int slot, const FieldDef& f) const;
+  std::optional<std::span<std::uint8_t>> Record(NodeKind kind, int slot, const FieldDef& f) const;
 
   const RecordTemplate& tmpl_;
   RecordArea& area_;

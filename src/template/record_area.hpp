@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "template/record_template.hpp"
+
 namespace kestravin {
 
 inline constexpr std::int32_t kFreeSlot = -1;
@@ -31,16 +33,16 @@ struct RecordArea {
   std::array<SlotTable, 3> tables;  // indexed by NodeKind 0..2
 
   // The table of a kind 0..2; kind 3 (default service) addresses the service table.
-  SlotTable* Table(int kind);
-  const SlotTable* Table(int kind) const;
+  SlotTable* Table(NodeKind kind);
+  const SlotTable* Table(NodeKind kind) const;
 };
 
-inline SlotTable* RecordArea::Table(int kind) {
-  if (kind == 3) kind = 2;
-  return kind >= 0 && kind <= 2 ? &tables[static_cast<std::size_t>(kind)] : nullptr;
+inline SlotTable* RecordArea::Table(NodeKind kind) {
+  if (kind == NodeKind::DefaultService) kind = NodeKind::Service;
+  return KindIndex(kind) < tables.size() ? &tables[KindIndex(kind)] : nullptr;
 }
 
-inline const SlotTable* RecordArea::Table(int kind) const {
+inline const SlotTable* RecordArea::Table(NodeKind kind) const {
   return const_cast<RecordArea*>(this)->Table(kind);
 }
 

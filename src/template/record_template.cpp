@@ -44,27 +44,28 @@ void NodeLayout::PlaceBits() {
   }
 }
 
-const NodeLayout* RecordTemplate::Layout(int kind) const {
-  if (kind < 0 || kind >= kNodeKindCount) return nullptr;
-  return &layouts_[static_cast<std::size_t>(kind)];
+const NodeLayout* RecordTemplate::Layout(NodeKind kind) const {
+  if (KindIndex(kind) >= layouts_.size()) return nullptr;
+  return &layouts_[KindIndex(kind)];
 }
 
-NodeLayout* RecordTemplate::MutableLayout(int kind) {
-  if (kind < 0 || kind >= kNodeKindCount) return nullptr;
-  return &layouts_[static_cast<std::size_t>(kind)];
+NodeLayout* RecordTemplate::MutableLayout(NodeKind kind) {
+  if (KindIndex(kind) >= layouts_.size()) return nullptr;
+  return &layouts_[KindIndex(kind)];
 }
 
-int RecordTemplate::RecordSize(int kind) const {
+int RecordTemplate::RecordSize(NodeKind kind) const {
   const NodeLayout* layout = Layout(kind);
   return layout != nullptr ? layout->RecordSize() : 0;
 }
 
-void RecordTemplate::ClearLayout(int kind) {
+void RecordTemplate::ClearLayout(NodeKind kind) {
   if (NodeLayout* layout = MutableLayout(kind)) *layout = NodeLayout{};
 }
 
 bool RecordTemplate::Usable() const {
-  return RecordSize(0) > 0 && RecordSize(1) > 0 && RecordSize(2) > 0;
+  return RecordSize(NodeKind::Transponder) > 0 && RecordSize(NodeKind::Satellite) > 0 &&
+         RecordSize(NodeKind::Service) > 0;
 }
 
 }  // namespace kestravin

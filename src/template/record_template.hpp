@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +12,16 @@ namespace kestravin {
 enum class NodeKind : int { Transponder = 0, Satellite = 1, Service = 2, DefaultService = 3 };
 
 inline constexpr int kNodeKindCount = 4;
+inline constexpr std::array<NodeKind, kNodeKindCount> kNodeKinds = {
+    NodeKind::Transponder, NodeKind::Satellite, NodeKind::Service, NodeKind::DefaultService};
+// The kinds whose records the record area addresses through a slot table.
+inline constexpr std::array<NodeKind, 3> kTableKinds = {NodeKind::Transponder, NodeKind::Satellite,
+                                                        NodeKind::Service};
+
+// The position of a kind in per-kind arrays.
+constexpr std::size_t KindIndex(NodeKind kind) {
+  return static_cast<std::size_t>(kind);
+}
 
 enum class ValueKind : std::int32_t { Number = 0, String = 1, Array = 2 };
 
@@ -56,11 +67,11 @@ class RecordTemplate {
       "/*#tp_node@*/", "/*#sat_node@*/", "/*#prog_node@*/", "/*#def_prog_node@*/"};
 
   // The layout of a kind 0..3, or null for another kind.
-  const NodeLayout* Layout(int kind) const;
-  NodeLayout* MutableLayout(int kind);
+  const NodeLayout* Layout(NodeKind kind) const;
+  NodeLayout* MutableLayout(NodeKind kind);
   // The record size of a kind, 0 for an unknown kind or an unusable layout.
-  int RecordSize(int kind) const;
-  void ClearLayout(int kind);
+  int RecordSize(NodeKind kind) const;
+  void ClearLayout(NodeKind kind);
   // True when the transponder, satellite and service layouts can address records.
   bool Usable() const;
 
@@ -71,8 +82,8 @@ class RecordTemplate {
 };
 
 // Kinds that have a column list.
-inline bool HasColumnList(int kind) {
-  return kind >= 0 && kind <= 2;
+inline bool HasColumnList(NodeKind kind) {
+  return kind != NodeKind::DefaultService;
 }
 
 }  // namespace kestravin

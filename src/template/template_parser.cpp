@@ -215,31 +215,32 @@ bool ParseTemplateText(std::string_view text, RecordTemplate& out, Prompter& pro
   };
   const std::string cleaned = CleanTemplateText(text);
   std::array<std::vector<std::string>, kNodeKindCount> bodies;
-  for (int kind = 0; kind < kNodeKindCount; ++kind) {
-    auto statements = BodyStatements(cleaned, RecordTemplate::kMarkers[kind]);
+  for (const NodeKind kind : kNodeKinds) {
+    auto statements = BodyStatements(cleaned, RecordTemplate::kMarkers[KindIndex(kind)]);
     if (!statements) {
       return fail(std::string("no structure body after the marker ") +
-                  RecordTemplate::kMarkers[kind]);
+                  RecordTemplate::kMarkers[KindIndex(kind)]);
     }
     if (statements->empty())
-      return fail(std::string("the ") + kKindNames[kind] + " body declares nothing");
-    bodies[static_cast<std::size_t>(kind)] = std::move(*statements);
+      return fail(std::string("the ") + kKindNames[KindIndex(kind)] + " body declares nothing");
+    bodies[KindIndex(kind)] = std::move(*statements);
   }
 
   RecordTemplate parsed;
-  for (int kind = 0; kind < kNodeKindCount; ++kind) {
+  for (const NodeKind kind : kNodeKinds) {
     NodeLayout& layout = *parsed.MutableLayout(kind);
-    for (const std::string& statement : bodies[static_cast<std::size_t>(kind)]) {
+    for (const std::string& statement : bodies[KindIndex(kind)]) {
       FieldDef field;
       if (!ParseStatement(statement, field, prompter)) {
-        return fail(std::string("cannot declare a ") + kKindNames[kind] + " field from \"" +
-                    statement + "\"");
+        return fail(std::string("cannot declare a ") + kKindNames[KindIndex(kind)] +
+                    " field from \"" + statement + "\"");
       }
       layout.fields.push_back(std::move(field));
     }
     layout.PlaceBits();
     if (HasColumnList(kind) && !layout.RebuildColumns()) {
-      return fail(std::string("the ") + kKindNames[kind] + " layout has no column positions");
+      return fail(std::string("the ") + kKindNames[KindIndex(kind)] +
+                  " layout has no column positions");
     }
   }
   out = std::move(parsed);

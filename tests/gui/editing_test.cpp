@@ -213,7 +213,7 @@ TEST_F(EditingTest, TheNavigatorMenuAddsEditsMovesAndDeletes) {
 
   TreeCommand(TreeIndex(1), "Delete Information");
   EXPECT_EQ(TreeIndex(1).data().toString(), "Hotbird 13E");
-  EXPECT_EQ(frame.Doc().Database().Area().tables[kServiceKind].usedCount, 2);
+  EXPECT_EQ(frame.Doc().Database().Area().tables[KindIndex(NodeKind::Service)].usedCount, 2);
   EXPECT_TRUE(frame.Doc().Database().view.modified);
 }
 

@@ -129,7 +129,7 @@ std::pair<std::string, std::string> FirstNames(const std::string& path) {
   for (const bool user : {false, true}) {
     std::string& name = user ? names.second : names.first;
     if (!(user ? doc.OpenImageUserChunk(path) : doc.OpenImageDefaultChunk(path))) continue;
-    name = doc.Database().ReadColumnByName(kServiceKind, 0, "Service Name").value_or("");
+    name = doc.Database().ReadColumnByName(NodeKind::Service, 0, "Service Name").value_or("");
   }
   return names;
 }
@@ -146,8 +146,8 @@ TEST_F(MainWindowTest, SaveWritesTheDatabasesChosenInTheChunkDialog) {
   EXPECT_EQ(testing::ReadBytes(image.toStdString()), before);
 
   ChannelDatabase& db = frame.Doc().Database();
-  const int name = FindField(db.Template(), kServiceKind, FieldList::Columns, "Service Name");
-  ASSERT_TRUE(db.SetFieldIfChanged(kServiceKind, 0, name, "Renamed"));
+  const int name = FindField(db.Template(), NodeKind::Service, FieldList::Columns, "Service Name");
+  ASSERT_TRUE(db.SetFieldIfChanged(NodeKind::Service, 0, name, "Renamed"));
   AnswerChecks({});  // Enter
   frame.Action("save")->trigger();
   EXPECT_EQ(FirstNames(image.toStdString()), std::make_pair(std::string(), std::string("Renamed")));

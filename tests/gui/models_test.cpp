@@ -30,7 +30,7 @@ using Mode = QAbstractItemModelTester::FailureReportingMode;
 // A small database with both models over it, each watched by the model tester.
 class ModelsTest : public ::testing::Test {
  protected:
-  ModelsTest() { list.BuildColumns(kServiceKind); }
+  ModelsTest() { list.BuildColumns(NodeKind::Service); }
 
   ItemId AllServices() const { return tree.FindRoot(TreeItemKind::AllServicesRoot); }
   ItemId Satellite(int n) const {
@@ -38,7 +38,7 @@ class ModelsTest : public ::testing::Test {
   }
   ItemId Tp(int sat, int n) const { return tree.NthChild(Satellite(sat), n); }
   NavigatorTree::FreeSlot Free() {
-    return [this](int kind, int slot) { t.db.FreeNode(kind, slot); };
+    return [this](NodeKind kind, int slot) { t.db.FreeNode(kind, slot); };
   }
 
   QStringList Labels(const QModelIndex& parent = {}) const {
@@ -154,9 +154,9 @@ TEST_F(ModelsTest, DeleteAllEmptiesTheTreeAndARebuildShowsTheNewItems) {
   EXPECT_FALSE(root.isValid());
 
   const ItemId sat = t.db.AddSatelliteNode(
-      testing::MakeRecord(t.db.Template(), kSatelliteKind, {{"satname", "Thor 1W"}}));
+      testing::MakeRecord(t.db.Template(), NodeKind::Satellite, {{"satname", "Thor 1W"}}));
   const ItemId tp = t.db.AddTransponderNode(
-      sat, testing::MakeRecord(t.db.Template(), kTransponderKind,
+      sat, testing::MakeRecord(t.db.Template(), NodeKind::Transponder,
                                {{"frq", "10778"}, {"pol", "1"}, {"sym", "24500"}}));
   ASSERT_NE(tp, kNoItem);
   tree.RenumberTpLabels(sat);
@@ -226,8 +226,9 @@ TEST_F(ModelsTest, RefillsWithOtherNodesAndFiltersShowTheirRows) {
 TEST_F(ModelsTest, ARowRewrittenInPlaceShowsItsNewCells) {
   list.FillServiceList(AllServices());
   ASSERT_EQ(rows.index(0, 1).data().toString(), "Das Erste HD");
-  const int name = FindField(t.db.Template(), kServiceKind, FieldList::Columns, "Service Name");
-  ASSERT_TRUE(t.db.SetFieldIfChanged(kServiceKind, list.SlotOf(0), name, "Das Erste"));
+  const int name =
+      FindField(t.db.Template(), NodeKind::Service, FieldList::Columns, "Service Name");
+  ASSERT_TRUE(t.db.SetFieldIfChanged(NodeKind::Service, list.SlotOf(0), name, "Das Erste"));
 
   QSignalSpy changed(&rows, &ServiceListModel::dataChanged);
   list.RefreshRows(0, 0, 0, AllServices());
@@ -256,9 +257,12 @@ TEST_F(ModelsTest, ARowWithAnUnreadableFieldShowsEmptyCellsAtTheEnd) {
   list.FillServiceList(AllServices());
   ASSERT_EQ(rows.columnCount(), 13);
   // A field past the end of the record area cannot be read; the cells after it move left.
-  const int id = FindField(t.db.Template(), kServiceKind, FieldList::Declarations, "Service ID");
-  t.db.Template().MutableLayout(kServiceKind)->fields.at(static_cast<std::size_t>(id)).wordIndex =
-      1 << 20;
+  const int id =
+      FindField(t.db.Template(), NodeKind::Service, FieldList::Declarations, "Service ID");
+  t.db.Template()
+      .MutableLayout(NodeKind::Service)
+      ->fields.at(static_cast<std::size_t>(id))
+      .wordIndex = 1 << 20;
   list.RefreshRows(0, 0, 0, AllServices());
   const QStringList row = Row(0);
   EXPECT_EQ(row.mid(1, 3), QStringList({"Das Erste HD", "TV", "5101"}));

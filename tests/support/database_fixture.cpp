@@ -11,7 +11,7 @@
 
 namespace kestravin::testing {
 
-std::vector<std::uint8_t> MakeRecord(const RecordTemplate& tmpl, int kind,
+std::vector<std::uint8_t> MakeRecord(const RecordTemplate& tmpl, NodeKind kind,
                                      const FieldValues& values) {
   std::vector<std::uint8_t> record(static_cast<std::size_t>(tmpl.RecordSize(kind)), 0);
   for (const auto& [name, text] : values) {
@@ -30,7 +30,7 @@ void LoadSampleTemplate(RecordTemplate& tmpl) {
 
 std::vector<std::uint8_t> DefaultServiceRecord(const RecordTemplate& tmpl, const ServiceSpec& s) {
   const int count = s.apid1 == 0 ? 0 : s.apid2 == 0 ? 1 : s.apid3 == 0 ? 2 : 3;
-  return MakeRecord(tmpl, kDefaultServiceKind,
+  return MakeRecord(tmpl, NodeKind::DefaultService,
                     {{"Service Name", s.name},
                      {"Service Type", std::to_string(s.type)},
                      {"Service ID", std::to_string(s.sid)},
@@ -52,12 +52,12 @@ TestDatabase::TestDatabase(const std::vector<SatelliteSpec>& satellites, std::si
   int position = 0;
   for (const SatelliteSpec& sat : satellites) {
     const ItemId sat_item = db.AddSatelliteNode(MakeRecord(
-        db.Template(), kSatelliteKind,
+        db.Template(), NodeKind::Satellite,
         {{"satname", sat.name}, {"sat_orbit", std::to_string(sat.orbit)}, {"lnb_low", "9750"}}));
     EXPECT_NE(sat_item, kNoItem);
     for (const TransponderSpec& tp : sat.transponders) {
       const ItemId tp_item =
-          db.AddTransponderNode(sat_item, MakeRecord(db.Template(), kTransponderKind,
+          db.AddTransponderNode(sat_item, MakeRecord(db.Template(), NodeKind::Transponder,
                                                      {{"frq", std::to_string(tp.frq)},
                                                       {"pol", std::to_string(tp.pol)},
                                                       {"sym", std::to_string(tp.sym)}}));
@@ -71,8 +71,8 @@ TestDatabase::TestDatabase(const std::vector<SatelliteSpec>& satellites, std::si
         // Favourites are no part of a default database; they are set on the service itself.
         const int slot = db.Navigator().Data(tp_item)->services.back();
         db.SetFieldIfChanged(
-            kServiceKind, slot,
-            FindField(db.Template(), kServiceKind, FieldList::Columns, "Favorite Groups"),
+            NodeKind::Service, slot,
+            FindField(db.Template(), NodeKind::Service, FieldList::Columns, "Favorite Groups"),
             std::to_string(s.fav));
         ++position;
       }
@@ -92,7 +92,7 @@ std::vector<std::uint8_t> BuildUserImage(const RecordTemplate& tmpl,
   int tp_id = 0;
   for (std::size_t s = 0; s < satellites.size(); ++s) {
     const SatelliteSpec& sat = satellites[s];
-    sats.push_back(region.AddRecord(MakeRecord(tmpl, kSatelliteKind,
+    sats.push_back(region.AddRecord(MakeRecord(tmpl, NodeKind::Satellite,
                                                {{"satname", sat.name},
                                                 {"sat_id", std::to_string(s)},
                                                 {"sat_orbit", std::to_string(sat.orbit)},
@@ -101,7 +101,7 @@ std::vector<std::uint8_t> BuildUserImage(const RecordTemplate& tmpl,
       for (const ServiceSpec& svc : tp.services) {
         const int count = svc.apid1 == 0 ? 0 : svc.apid2 == 0 ? 1 : svc.apid3 == 0 ? 2 : 3;
         services.emplace_back(svc.order >= 0 ? svc.order : static_cast<int>(services.size()),
-                              MakeRecord(tmpl, kServiceKind,
+                              MakeRecord(tmpl, NodeKind::Service,
                                          {{"Service Name", svc.name},
                                           {"Service Type", std::to_string(svc.type)},
                                           {"Service ID", std::to_string(svc.sid)},
@@ -122,7 +122,7 @@ std::vector<std::uint8_t> BuildUserImage(const RecordTemplate& tmpl,
   tp_id = 0;
   for (std::size_t s = 0; s < satellites.size(); ++s) {
     for (const TransponderSpec& tp : satellites[s].transponders) {
-      tps.push_back(region.AddRecord(MakeRecord(tmpl, kTransponderKind,
+      tps.push_back(region.AddRecord(MakeRecord(tmpl, NodeKind::Transponder,
                                                 {{"sat_id", std::to_string(s)},
                                                  {"Transponder", std::to_string(tp_id++)},
                                                  {"frq", std::to_string(tp.frq)},

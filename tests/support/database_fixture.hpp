@@ -15,7 +15,7 @@ namespace kestravin::testing {
 using FieldValues = std::vector<std::pair<std::string, std::string>>;
 
 // A zeroed record of the kind with the named fields (declaration list) set from text.
-std::vector<std::uint8_t> MakeRecord(const RecordTemplate& tmpl, int kind,
+std::vector<std::uint8_t> MakeRecord(const RecordTemplate& tmpl, NodeKind kind,
                                      const FieldValues& values);
 
 // Parses samples/receiver.h into the template; fails the test when it cannot.

@@ -21,78 +21,78 @@ constexpr std::size_t kServiceNode = 62;  // a 60-byte service record and its or
 std::vector<int> Orders(const ChannelDatabase& db, const std::vector<int>& slots) {
   std::vector<int> orders;
   for (int slot : slots)
-    orders.push_back(db.OrderOf(kServiceKind, slot).value_or(-99));
+    orders.push_back(db.OrderOf(NodeKind::Service, slot).value_or(-99));
   return orders;
 }
 
 // Services in the given slots with the given order numbers, in an otherwise empty database.
 void AddServices(ChannelDatabase& db, const std::vector<int>& orders) {
   for (std::size_t i = 0; i < orders.size(); ++i) {
-    const int slot = db.AllocNode(kServiceKind);
+    const int slot = db.AllocNode(NodeKind::Service);
     ASSERT_EQ(slot, static_cast<int>(i));
-    db.SetOrder(kServiceKind, slot, static_cast<std::int16_t>(orders[i]));
+    db.SetOrder(NodeKind::Service, slot, static_cast<std::int16_t>(orders[i]));
   }
 }
 
 TEST(ChannelDatabase, SlotTablesGrowBy64AndNeverReuseAHole) {
   TestDatabase t({});
   ChannelDatabase& db = t.db;
-  const SlotTable& table = db.Area().tables[kTransponderKind];
-  EXPECT_EQ(db.AllocNode(kTransponderKind), 0);
+  const SlotTable& table = db.Area().tables[KindIndex(NodeKind::Transponder)];
+  EXPECT_EQ(db.AllocNode(NodeKind::Transponder), 0);
   EXPECT_EQ(table.Capacity(), 64);
   for (int i = 1; i < 64; ++i)
-    db.AllocNode(kTransponderKind);
-  EXPECT_EQ(db.AllocNode(kTransponderKind), 64);
+    db.AllocNode(NodeKind::Transponder);
+  EXPECT_EQ(db.AllocNode(NodeKind::Transponder), 64);
   EXPECT_EQ(table.Capacity(), 128);
 
-  db.FreeNode(kTransponderKind, 10);
-  EXPECT_EQ(db.AllocNode(kTransponderKind), 65);  // the hole at 10 stays
-  db.FreeNode(kTransponderKind, 65);
-  EXPECT_EQ(db.AllocNode(kTransponderKind), 65);  // the last slot comes back
+  db.FreeNode(NodeKind::Transponder, 10);
+  EXPECT_EQ(db.AllocNode(NodeKind::Transponder), 65);  // the hole at 10 stays
+  db.FreeNode(NodeKind::Transponder, 65);
+  EXPECT_EQ(db.AllocNode(NodeKind::Transponder), 65);  // the last slot comes back
   EXPECT_EQ(table.usedCount, 65);
-  EXPECT_EQ(db.AllocNode(7), -1);
+  EXPECT_EQ(db.AllocNode(static_cast<NodeKind>(7)), -1);
 }
 
 TEST(ChannelDatabase, FreeingBelowZeroSaysSo) {
   TestDatabase t({});
-  const int slot = t.db.AllocNode(kSatelliteKind);
-  t.db.Area().tables[kSatelliteKind].usedCount = 0;
-  t.db.FreeNode(kSatelliteKind, slot);
+  const int slot = t.db.AllocNode(NodeKind::Satellite);
+  t.db.Area().tables[KindIndex(NodeKind::Satellite)].usedCount = 0;
+  t.db.FreeNode(NodeKind::Satellite, slot);
   EXPECT_EQ(t.prompter.Texts(), std::vector<std::string>{"Record Num < 0"});
-  EXPECT_EQ(t.db.Area().tables[kSatelliteKind].usedCount, 0);
-  EXPECT_EQ(t.db.Area().tables[kSatelliteKind].offsets[0], kFreeSlot);
+  EXPECT_EQ(t.db.Area().tables[KindIndex(NodeKind::Satellite)].usedCount, 0);
+  EXPECT_EQ(t.db.Area().tables[KindIndex(NodeKind::Satellite)].offsets[0], kFreeSlot);
 }
 
 TEST(ChannelDatabase, AFullAreaIsCompactedBeforeItRefuses) {
   // Room for three satellite nodes of 54 bytes, but a node may never take the last byte.
   TestDatabase t({}, 3 * 54);
   ChannelDatabase& db = t.db;
-  ASSERT_EQ(db.AllocNode(kSatelliteKind), 0);
-  ASSERT_EQ(db.AllocNode(kSatelliteKind), 1);
+  ASSERT_EQ(db.AllocNode(NodeKind::Satellite), 0);
+  ASSERT_EQ(db.AllocNode(NodeKind::Satellite), 1);
   // used + size reaches the capacity exactly: compaction drops the two spare bytes of each
   // satellite, and then there is room.
-  EXPECT_EQ(db.AllocNode(kSatelliteKind), 2);
+  EXPECT_EQ(db.AllocNode(NodeKind::Satellite), 2);
   EXPECT_EQ(db.Area().used, 2 * 52 + 54u);
-  EXPECT_EQ(db.AllocNode(kSatelliteKind), -1);
+  EXPECT_EQ(db.AllocNode(NodeKind::Satellite), -1);
   EXPECT_EQ(db.Area().used, 3 * 52u);
 }
 
 TEST(ChannelDatabase, RearrangePacksRecordsAndLeavesTheTailUnused) {
   TestDatabase t(SmallLineup());
   ChannelDatabase& db = t.db;
-  const std::vector<std::uint8_t> name_before(db.RecordBytes(kSatelliteKind, 1).begin(),
-                                              db.RecordBytes(kSatelliteKind, 1).end());
-  db.FreeNode(kServiceKind, 0);
+  const std::vector<std::uint8_t> name_before(db.RecordBytes(NodeKind::Satellite, 1).begin(),
+                                              db.RecordBytes(NodeKind::Satellite, 1).end());
+  db.FreeNode(NodeKind::Service, 0);
   ASSERT_TRUE(db.Rearrange());
   const RecordArea& area = db.Area();
   EXPECT_EQ(area.used, 2 * 52 + 3 * 12 + 4 * kServiceNode);
   EXPECT_TRUE(std::all_of(area.bytes.begin() + static_cast<std::ptrdiff_t>(area.used),
                           area.bytes.end(), [](std::uint8_t b) { return b == 0xFF; }));
-  EXPECT_EQ(area.tables[kSatelliteKind].offsets[1], 52);
-  EXPECT_EQ(area.tables[kTransponderKind].offsets[0], 104);
-  EXPECT_EQ(area.tables[kServiceKind].offsets[1], 140);
+  EXPECT_EQ(area.tables[KindIndex(NodeKind::Satellite)].offsets[1], 52);
+  EXPECT_EQ(area.tables[KindIndex(NodeKind::Transponder)].offsets[0], 104);
+  EXPECT_EQ(area.tables[KindIndex(NodeKind::Service)].offsets[1], 140);
   EXPECT_TRUE(std::equal(name_before.begin(), name_before.end(),
-                         db.RecordBytes(kSatelliteKind, 1).begin()));
+                         db.RecordBytes(NodeKind::Satellite, 1).begin()));
   EXPECT_EQ(Orders(db, {1, 2, 3, 4}), (std::vector<int>{1, 2, 3, 4}));  // kept
   db.view.renumberOnRearrange = true;
   ASSERT_TRUE(db.Rearrange());
@@ -104,7 +104,7 @@ TEST(ChannelDatabase, ACompactionThatDoesNotFitChangesNothing) {
   // nine records and their order words, more than the region holds.
   testing::RegionBuilder region(512);
   TestDatabase t({});
-  const auto service = region.AddRecord(MakeRecord(t.db.Template(), kServiceKind, {}));
+  const auto service = region.AddRecord(MakeRecord(t.db.Template(), NodeKind::Service, {}));
   region.AddHeaders({}, {}, std::vector<std::int32_t>(9, service));
   ASSERT_EQ(t.db.Image().parserdb(region.Bytes(), 0, 512, t.prompter), 0);
   const RecordArea before = t.db.Area();
@@ -124,7 +124,7 @@ TEST(ChannelDatabase, PackForImageIndexesServicesByOrderNumber) {
   AddServices(t.db, {2, 0, 1});
   std::vector<int> slot_map;
   ASSERT_TRUE(t.db.PackForImage(&slot_map));
-  const auto& offsets = t.db.Area().tables[kServiceKind].offsets;
+  const auto& offsets = t.db.Area().tables[KindIndex(NodeKind::Service)].offsets;
   // New slot k holds the service of order k: the former slots 1, 2, 0.
   EXPECT_EQ(offsets[0], 60);
   EXPECT_EQ(offsets[1], 120);
@@ -142,16 +142,16 @@ TEST(ChannelDatabase, PackForImageIndexesServicesByOrderNumber) {
 TEST(ChannelDatabase, IdsAreTheLowestFree) {
   TestDatabase t({});
   ChannelDatabase& db = t.db;
-  EXPECT_EQ(db.AllocateId(kSatelliteKind), 0);
-  db.MarkId(kTransponderKind, 0);
-  db.MarkId(kTransponderKind, 1);
-  db.MarkId(kTransponderKind, 3);
-  EXPECT_EQ(db.AllocateId(kTransponderKind), 2);
+  EXPECT_EQ(db.AllocateId(NodeKind::Satellite), 0);
+  db.MarkId(NodeKind::Transponder, 0);
+  db.MarkId(NodeKind::Transponder, 1);
+  db.MarkId(NodeKind::Transponder, 3);
+  EXPECT_EQ(db.AllocateId(NodeKind::Transponder), 2);
   for (int id = 0; id < 65536; ++id)
-    db.MarkId(kSatelliteKind, id);
-  EXPECT_EQ(db.AllocateId(kSatelliteKind), 65536);
-  EXPECT_EQ(db.AllocateId(kServiceKind), -1);
-  db.MarkId(kSatelliteKind, 70000);  // ignored
+    db.MarkId(NodeKind::Satellite, id);
+  EXPECT_EQ(db.AllocateId(NodeKind::Satellite), 65536);
+  EXPECT_EQ(db.AllocateId(NodeKind::Service), -1);
+  db.MarkId(NodeKind::Satellite, 70000);  // ignored
 }
 
 TEST(ChannelDatabase, OrderNumbers) {
@@ -185,7 +185,7 @@ TEST(ChannelDatabase, SortByOrderRefusesTwins) {
   list = {0, 1, 3};
   EXPECT_FALSE(t.db.SortByOrder(list));
   EXPECT_EQ(t.prompter.Texts(), std::vector<std::string>{"Order Error!"});
-  t.db.FreeNode(kServiceKind, 2);
+  t.db.FreeNode(NodeKind::Service, 2);
   list = {0, 2};
   EXPECT_FALSE(t.db.SortByOrder(list));
 }
@@ -193,31 +193,31 @@ TEST(ChannelDatabase, SortByOrderRefusesTwins) {
 TEST(ChannelDatabase, TheAudioCountClearsThePidsBeyondIt) {
   TestDatabase t(SmallLineup());
   ChannelDatabase& db = t.db;
-  const int count = FindField(db.Template(), kServiceKind, FieldList::Columns, "audio_count");
+  const int count = FindField(db.Template(), NodeKind::Service, FieldList::Columns, "audio_count");
   const auto pids = [&](int slot) {
     std::vector<std::string> out;
     for (const char* name : {"Audio Pid1", "Audio Pid2", "Audio Pid3"}) {
-      out.push_back(db.ReadColumnByName(kServiceKind, slot, name).value_or("?"));
+      out.push_back(db.ReadColumnByName(NodeKind::Service, slot, name).value_or("?"));
     }
     return out;
   };
   // Slot 0 has three PIDs; claim only one of them is valid.
-  ASSERT_TRUE(db.SetFieldIfChanged(kServiceKind, 0, count, "1"));
+  ASSERT_TRUE(db.SetFieldIfChanged(NodeKind::Service, 0, count, "1"));
   db.view.modified = false;
   EXPECT_EQ(db.BuildAllServicesList(), (NodeServiceList{0, 1, 2, 3, 4}));
   EXPECT_EQ(pids(0), (std::vector<std::string>{"5102", "0", "0"}));
   EXPECT_TRUE(db.view.modified);
 
   db.view.modified = false;
-  ASSERT_TRUE(db.SetFieldIfChanged(kServiceKind, 3, count, "3"));
+  ASSERT_TRUE(db.SetFieldIfChanged(NodeKind::Service, 3, count, "3"));
   db.BuildAllServicesList();
   EXPECT_EQ(pids(3), (std::vector<std::string>{"650", "651", "652"}));
 
   // Without an "audio_count" field nothing changes.
   db.Template()
-      .MutableLayout(kServiceKind)
+      .MutableLayout(NodeKind::Service)
       ->fields[static_cast<std::size_t>(
-          FindField(db.Template(), kServiceKind, FieldList::Declarations, "audio_count"))]
+          FindField(db.Template(), NodeKind::Service, FieldList::Declarations, "audio_count"))]
       .name = "spare";
   db.view.modified = false;
   db.BuildAllServicesList();
@@ -227,12 +227,12 @@ TEST(ChannelDatabase, TheAudioCountClearsThePidsBeyondIt) {
 TEST(ChannelDatabase, SetFieldIfChangedWritesOnlyADifference) {
   TestDatabase t(SmallLineup());
   ChannelDatabase& db = t.db;
-  const int name = FindField(db.Template(), kServiceKind, FieldList::Columns, "Service Name");
-  EXPECT_TRUE(db.SetFieldIfChanged(kServiceKind, 0, name, "Das Erste HD"));
+  const int name = FindField(db.Template(), NodeKind::Service, FieldList::Columns, "Service Name");
+  EXPECT_TRUE(db.SetFieldIfChanged(NodeKind::Service, 0, name, "Das Erste HD"));
   EXPECT_FALSE(db.view.modified);
-  EXPECT_TRUE(db.SetFieldIfChanged(kServiceKind, 0, name, "Das Erste"));
+  EXPECT_TRUE(db.SetFieldIfChanged(NodeKind::Service, 0, name, "Das Erste"));
   EXPECT_TRUE(db.view.modified);
-  EXPECT_FALSE(db.SetFieldIfChanged(kServiceKind, 99, name, "x"));
+  EXPECT_FALSE(db.SetFieldIfChanged(NodeKind::Service, 99, name, "x"));
 }
 
 TEST(ChannelDatabase, ServicesOfASatelliteAndItsTransponders) {
@@ -262,18 +262,18 @@ TEST(ChannelDatabase, NodesFromDefaultRecordsAreLinkedAndLabelled) {
   EXPECT_EQ(tree.Data(tp)->label, "[ 1 ]  TP_10992_V_27500");
   EXPECT_EQ(tree.Data(tp)->tpId, 2);
   EXPECT_EQ(tree.Data(tp)->services, (NodeServiceList{3, 4}));
-  EXPECT_EQ(db.ReadNumberByName(kServiceKind, 4, "Transponder"), 2);
-  EXPECT_EQ(db.ReadNumberByName(kServiceKind, 4, "sat_id"), 1);
-  EXPECT_EQ(db.ReadNumberByName(kTransponderKind, 2, "sat_id"), 1);
-  EXPECT_EQ(db.ReadColumnByName(kServiceKind, 4, "Service Name"), "Rai Radio 1");
-  EXPECT_TRUE(db.IdTaken(kSatelliteKind, 1));
-  EXPECT_FALSE(db.IdTaken(kSatelliteKind, 2));
+  EXPECT_EQ(db.ReadNumberByName(NodeKind::Service, 4, "Transponder"), 2);
+  EXPECT_EQ(db.ReadNumberByName(NodeKind::Service, 4, "sat_id"), 1);
+  EXPECT_EQ(db.ReadNumberByName(NodeKind::Transponder, 2, "sat_id"), 1);
+  EXPECT_EQ(db.ReadColumnByName(NodeKind::Service, 4, "Service Name"), "Rai Radio 1");
+  EXPECT_TRUE(db.IdTaken(NodeKind::Satellite, 1));
+  EXPECT_FALSE(db.IdTaken(NodeKind::Satellite, 2));
 }
 
 TEST(ChannelDatabase, AFullAreaRefusesNewNodesWithAMessage) {
   TestDatabase t({}, 100);
-  EXPECT_NE(t.db.AddSatelliteNode(MakeRecord(t.db.Template(), kSatelliteKind, {})), kNoItem);
-  EXPECT_EQ(t.db.AddSatelliteNode(MakeRecord(t.db.Template(), kSatelliteKind, {})), kNoItem);
+  EXPECT_NE(t.db.AddSatelliteNode(MakeRecord(t.db.Template(), NodeKind::Satellite, {})), kNoItem);
+  EXPECT_EQ(t.db.AddSatelliteNode(MakeRecord(t.db.Template(), NodeKind::Satellite, {})), kNoItem);
   EXPECT_EQ(t.prompter.Texts(), std::vector<std::string>{"AllocNode for Satellite failed"});
 }
 

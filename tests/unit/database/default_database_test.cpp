@@ -69,13 +69,13 @@ std::vector<SatelliteSpec> OneTransponder(std::vector<ServiceSpec> services) {
 Bytes OneTransponderHead(const RecordTemplate& tmpl) {
   Bytes head;
   Put16(head, 1);
-  Append(head, MakeRecord(tmpl, kSatelliteKind,
+  Append(head, MakeRecord(tmpl, NodeKind::Satellite,
                           {{"satname", "Astra 19.2E"},
                            {"sat_orbit", "192"},
                            {"lnb_low", "9750"},
                            {"sat_id", "0"}}));
   Put16(head, 1);
-  Append(head, MakeRecord(tmpl, kTransponderKind,
+  Append(head, MakeRecord(tmpl, NodeKind::Transponder,
                           {{"frq", "11494"},
                            {"pol", "0"},
                            {"sym", "22000"},
@@ -131,7 +131,7 @@ TEST(DefaultDatabase, SkipsFreeEntriesOfATransponderList) {
   NodeServiceList& services = t.db.Navigator().Data(tp)->services;
   const int erste = services[0];
   const int bayern = services[1];
-  t.db.FreeNode(kServiceKind, erste);
+  t.db.FreeNode(NodeKind::Service, erste);
   services = {-1, erste, bayern, 4000};
   t.db.view.withoutOrder = true;
   Bytes file = FileBuffer();
@@ -187,10 +187,11 @@ TEST(DefaultDatabase, AudioPidsOutOfRangeAreZeroedAndCountedUpToTheFirstAbsentOn
     ASSERT_TRUE(ParseTemplateText(kWidePidTemplate, db.Template(), prompter));
     const RecordTemplate& tmpl = db.Template();
     ASSERT_TRUE(db.Image().create_empty_header(0x1000));
-    const ItemId sat = db.AddSatelliteNode(MakeRecord(tmpl, kSatelliteKind, {{"satname", "S"}}));
-    const ItemId tp = db.AddTransponderNode(sat, MakeRecord(tmpl, kTransponderKind, {}));
+    const ItemId sat =
+        db.AddSatelliteNode(MakeRecord(tmpl, NodeKind::Satellite, {{"satname", "S"}}));
+    const ItemId tp = db.AddTransponderNode(sat, MakeRecord(tmpl, NodeKind::Transponder, {}));
     // The stored count is stale on purpose: the generator works it out again.
-    ASSERT_TRUE(db.AddServiceNode(tp, MakeRecord(tmpl, kDefaultServiceKind,
+    ASSERT_TRUE(db.AddServiceNode(tp, MakeRecord(tmpl, NodeKind::DefaultService,
                                                  {{"Audio Pid1", std::to_string(c.pids[0])},
                                                   {"Audio Pid2", std::to_string(c.pids[1])},
                                                   {"Audio Pid3", std::to_string(c.pids[2])},
@@ -199,10 +200,13 @@ TEST(DefaultDatabase, AudioPidsOutOfRangeAreZeroedAndCountedUpToTheFirstAbsentOn
 
     ASSERT_TRUE(GenerateDefaultDatabase(db, file));
 
-    const auto bytes_of = [&](int kind) { return static_cast<std::size_t>(tmpl.RecordSize(kind)); };
-    const std::size_t at = 2 + bytes_of(kSatelliteKind) + 2 + bytes_of(kTransponderKind) + 2;
-    const auto record = AreaOf(file).subspan(at, bytes_of(kDefaultServiceKind));
-    const NodeLayout& layout = *tmpl.Layout(kDefaultServiceKind);
+    const auto bytes_of = [&](NodeKind kind) {
+      return static_cast<std::size_t>(tmpl.RecordSize(kind));
+    };
+    const std::size_t at =
+        2 + bytes_of(NodeKind::Satellite) + 2 + bytes_of(NodeKind::Transponder) + 2;
+    const auto record = AreaOf(file).subspan(at, bytes_of(NodeKind::DefaultService));
+    const NodeLayout& layout = *tmpl.Layout(NodeKind::DefaultService);
     for (std::size_t i = 0; i < 4; ++i) {
       EXPECT_EQ(DecodeField(layout.fields[i], record, 0, false), c.written[i])
           << layout.fields[i].name;
@@ -213,7 +217,7 @@ TEST(DefaultDatabase, AudioPidsOutOfRangeAreZeroedAndCountedUpToTheFirstAbsentOn
 TEST(DefaultDatabase, WithoutADefaultServiceLayoutTheServiceRecordGoesOutWithItsCountOnly) {
   const ServiceSpec rai{"Rai 1", 1, 3401, 512, 100, 5, 200, 512, 0x80, 1, 0};
   TestDatabase t(OneTransponder({rai}));
-  t.db.Template().ClearLayout(kDefaultServiceKind);
+  t.db.Template().ClearLayout(NodeKind::DefaultService);
   t.db.view.withoutOrder = true;
   Bytes file = FileBuffer();
 
@@ -223,7 +227,7 @@ TEST(DefaultDatabase, WithoutADefaultServiceLayoutTheServiceRecordGoesOutWithIts
   Bytes expected = OneTransponderHead(tmpl);
   Put16(expected, 1);
   // The PIDs stay as stored; only the count follows the rule (the fixture stored 3).
-  Append(expected, MakeRecord(tmpl, kServiceKind,
+  Append(expected, MakeRecord(tmpl, NodeKind::Service,
                               {{"Service Name", "Rai 1"},
                                {"Service Type", "1"},
                                {"Service ID", "3401"},
@@ -314,14 +318,17 @@ TEST(DefaultDatabase, FailuresSayGenerationFailedAndStampNothing) {
        kFileSize,
        {"Generate Default DataBase failed"}},
       {"satellite without its record",
-       [](ChannelDatabase& db) { db.FreeNode(kSatelliteKind, 0); },
+       [](ChannelDatabase& db) { db.FreeNode(NodeKind::Satellite, 0); },
        kFileSize,
        {"Generate Default DataBase failed"}},
       {"default-service field unknown to services",
        [](ChannelDatabase& db) {
-         const int pcr = FindField(db.Template(), kServiceKind, FieldList::Declarations, "PCR Pid");
-         db.Template().MutableLayout(kServiceKind)->fields[static_cast<std::size_t>(pcr)].name =
-             "Clock Pid";
+         const int pcr =
+             FindField(db.Template(), NodeKind::Service, FieldList::Declarations, "PCR Pid");
+         db.Template()
+             .MutableLayout(NodeKind::Service)
+             ->fields[static_cast<std::size_t>(pcr)]
+             .name = "Clock Pid";
        },
        kFileSize,
        {"can't get index", "Generate Default DataBase failed"}},
@@ -374,22 +381,23 @@ void PrintTo(const Satellite& s, std::ostream* os) {
 
 std::vector<Satellite> Describe(ChannelDatabase& db) {
   const NavigatorTree& nav = db.Navigator();
-  const auto record = [&](int kind, ItemId item) {
+  const auto record = [&](NodeKind kind, ItemId item) {
     const auto bytes = db.RecordBytes(kind, nav.Data(item)->slot);
     return Bytes(bytes.begin(), bytes.end());
   };
   const auto field = [&](int slot, const char* name) {
-    return db.ReadColumnByName(kServiceKind, slot, name).value_or("?");
+    return db.ReadColumnByName(NodeKind::Service, slot, name).value_or("?");
   };
   std::vector<Satellite> out;
   for (ItemId sat : nav.Children(nav.FindRoot(TreeItemKind::SatelliteRoot))) {
-    out.push_back({nav.Data(sat)->label, record(kSatelliteKind, sat), {}});
+    out.push_back({nav.Data(sat)->label, record(NodeKind::Satellite, sat), {}});
     for (ItemId tp : nav.Children(sat)) {
-      out.back().transponders.push_back({nav.Data(tp)->label, record(kTransponderKind, tp), {}});
+      out.back().transponders.push_back(
+          {nav.Data(tp)->label, record(NodeKind::Transponder, tp), {}});
       for (int slot : nav.Data(tp)->services) {
         out.back().transponders.back().services.push_back(
             {field(slot, "Service Name"), field(slot, "Service ID"), field(slot, "Audio Pid1"),
-             field(slot, "Audio Pid2"), db.OrderOf(kServiceKind, slot).value_or(-1)});
+             field(slot, "Audio Pid2"), db.OrderOf(NodeKind::Service, slot).value_or(-1)});
       }
     }
   }

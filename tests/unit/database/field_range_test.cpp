@@ -44,7 +44,7 @@ TEST(FieldRange, AValueMustFitTheBitsOfItsColumn) {
       {"missing", 99999, nullptr},  // the template has no such column
   };
   for (const Case& c : cases) {
-    const auto refusal = CheckColumnRange(tmpl, 0, c.column, c.value, "One", 3);
+    const auto refusal = CheckColumnRange(tmpl, NodeKind::Transponder, c.column, c.value, "One", 3);
     if (c.refusal == nullptr) {
       EXPECT_FALSE(refusal) << c.column << " " << c.value;
     } else {

@@ -89,7 +89,8 @@ struct Recorder {
 
 std::vector<std::pair<int, int>> DeleteRecordingFrees(NavigatorTree& tree, ItemId item) {
   std::vector<std::pair<int, int>> freed;
-  tree.DeleteSubtree(item, [&freed](int kind, int slot) { freed.emplace_back(kind, slot); });
+  tree.DeleteSubtree(
+      item, [&freed](NodeKind kind, int slot) { freed.emplace_back(KindIndex(kind), slot); });
   return freed;
 }
 
@@ -257,7 +258,8 @@ TEST(NavigatorTreeTest, IdsStayUnusedUntilDeleteAll) {
 
   std::vector<std::pair<int, int>> freed;
   nav.tree.Select(nav.sat);
-  nav.tree.DeleteAll([&freed](int kind, int slot) { freed.emplace_back(kind, slot); });
+  nav.tree.DeleteAll(
+      [&freed](NodeKind kind, int slot) { freed.emplace_back(KindIndex(kind), slot); });
   EXPECT_EQ(freed, (std::vector<std::pair<int, int>>{
                        {0, 10}, {2, 100}, {2, 101}, {0, 0}, {1, 7}, {2, 101}, {2, 102}}));
   EXPECT_TRUE(nav.tree.Empty());
@@ -328,7 +330,7 @@ TEST(NavigatorTreeTest, OperationsOnMissingItemsDoNothing) {
     nav.tree.NotifyChanged(missing);
     nav.tree.Select(missing);
     nav.tree.RenumberTpLabels(missing);
-    nav.tree.DeleteSubtree(missing, [&freed](int, int) { freed = true; });
+    nav.tree.DeleteSubtree(missing, [&freed](NodeKind, int) { freed = true; });
   }
   nav.tree.SwapSiblings(nav.tps[0], nav.sat);  // not siblings
   nav.tree.MoveToPosition(nav.sat, nav.tps[1]);

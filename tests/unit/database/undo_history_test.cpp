@@ -39,7 +39,7 @@ State StateOf(const ChannelDatabase& db) {
 // The small lineup with Astra's first transponder shown, as after a click on it.
 struct UndoTest : ::testing::Test, Listed {
   UndoTest() {
-    list.BuildColumns(kServiceKind);
+    list.BuildColumns(NodeKind::Service);
     Show(Tp(0, 0));
   }
 

@@ -31,7 +31,7 @@ constexpr ChunkChoice kBothChunks{true, true};
 std::vector<std::string> Outline(ChannelDocument& doc) {
   ChannelDatabase& db = doc.Database();
   NavigatorTree& tree = db.Navigator();
-  const int name = FindField(db.Template(), kServiceKind, FieldList::Columns, "Service Name");
+  const int name = FindField(db.Template(), NodeKind::Service, FieldList::Columns, "Service Name");
   std::vector<std::string> lines;
   for (ItemId item : tree.PreOrder()) {
     const TreeItemData& data = *tree.Data(item);
@@ -40,7 +40,7 @@ std::vector<std::string> Outline(ChannelDocument& doc) {
     if (data.kind == TreeItemKind::AllServicesRoot) services = db.AllServicesByOrder();
     for (std::int32_t slot : services) {
       if (slot < 0) break;
-      line += " " + db.Fields().ReadColumn(kServiceKind, slot, name).value_or("?");
+      line += " " + db.Fields().ReadColumn(NodeKind::Service, slot, name).value_or("?");
     }
     lines.push_back(line);
   }
@@ -106,7 +106,7 @@ TEST_F(ChannelDocumentTest, AUserDatabaseSavedAndOpenedAgainIsTheSame) {
   ChannelDatabase& db = doc.Database();
   // Swap the first two services' order so the packed table is reordered on the way out.
   const NodeServiceList all = db.AllServicesByOrder();
-  ASSERT_TRUE(db.SwapOrder(kServiceKind, all[0], all[1]));
+  ASSERT_TRUE(db.SwapOrder(NodeKind::Service, all[0], all[1]));
   db.view.modified = true;
   ASSERT_EQ(SaveWith(kUserChunk), 1);
   EXPECT_FALSE(db.view.modified);
@@ -204,7 +204,7 @@ TEST_F(ChannelDocumentTest, AUserDatabaseThatDoesNotFitItsRegionIsNotWritten) {
   // the three headers are added.
   for (int i = 0; i < 5; ++i) {
     ASSERT_NE(db.AddSatelliteNode(
-                  testing::MakeRecord(db.Template(), kSatelliteKind, {{"satname", "Extra"}})),
+                  testing::MakeRecord(db.Template(), NodeKind::Satellite, {{"satname", "Extra"}})),
               kNoItem);
   }
   db.view.modified = true;

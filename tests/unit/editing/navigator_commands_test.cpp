@@ -36,7 +36,7 @@ struct NavigatorCommandsTest : ::testing::Test, Listed {
       out.push_back(t.db.Navigator().Data(child)->label);
     return out;
   }
-  int Used(int kind) const { return t.db.Area().tables[kind].usedCount; }
+  int Used(NodeKind kind) const { return t.db.Area().tables[KindIndex(kind)].usedCount; }
 };
 
 TEST_F(NavigatorCommandsTest, MenuIsGrayedByKindAndPosition) {
@@ -76,22 +76,22 @@ TEST_F(NavigatorCommandsTest, MoveToAPositionThatIsNotThereChangesNothing) {
 }
 
 TEST_F(NavigatorCommandsTest, DeletingAMiddleTpFreesItsServicesAndRenumbersTheRest) {
-  const int services = Used(kServiceKind);
+  const int services = Used(NodeKind::Service);
   ASSERT_TRUE(DeleteNavigatorItem(t.db, Tp(0, 1)));
   EXPECT_THAT(Labels(Satellite(0)),
               ElementsAre("[ 1 ]  TP_11001_H_27500", "[ 2 ]  TP_11003_H_27500",
                           "[ 3 ]  TP_11004_H_27500", "[ 4 ]  TP_11005_H_27500"));
-  EXPECT_EQ(Used(kTransponderKind), 5);
-  EXPECT_EQ(Used(kServiceKind), services - 1);
+  EXPECT_EQ(Used(NodeKind::Transponder), 5);
+  EXPECT_EQ(Used(NodeKind::Service), services - 1);
   EXPECT_EQ(ValidServiceCount(t.db.Navigator().Data(Satellite(0))->services), 4);
   EXPECT_TRUE(t.db.view.modified);
 }
 
 TEST_F(NavigatorCommandsTest, DeletingASatelliteFreesEverythingBelowIt) {
   ASSERT_TRUE(DeleteNavigatorItem(t.db, Satellite(0)));
-  EXPECT_EQ(Used(kSatelliteKind), 1);
-  EXPECT_EQ(Used(kTransponderKind), 1);
-  EXPECT_EQ(Used(kServiceKind), 1);
+  EXPECT_EQ(Used(NodeKind::Satellite), 1);
+  EXPECT_EQ(Used(NodeKind::Transponder), 1);
+  EXPECT_EQ(Used(NodeKind::Service), 1);
   EXPECT_THAT(Labels(Satellite(0)), ElementsAre("[ 1 ]  TP_10992_V_27500"));
 }
 

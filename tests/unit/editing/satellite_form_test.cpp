@@ -17,7 +17,7 @@ using testing::Listed;
 
 struct SatelliteFormTest : ::testing::Test, Listed {
   std::string Stored(int slot, const char* name) {
-    return t.db.ReadColumnByName(kSatelliteKind, slot, name).value_or("<none>");
+    return t.db.ReadColumnByName(NodeKind::Satellite, slot, name).value_or("<none>");
   }
   ItemId Root() { return t.db.Navigator().FindRoot(TreeItemKind::SatelliteRoot); }
 };
@@ -94,14 +94,15 @@ TEST_F(SatelliteFormTest, StoredOrbitLoadsAsEastOrWest) {
     const char* longitude;
   };
   const int slot = t.db.Navigator().Data(Satellite(0))->slot;
-  const int column = FindField(t.db.Template(), kSatelliteKind, FieldList::Columns, "sat_orbit");
+  const int column =
+      FindField(t.db.Template(), NodeKind::Satellite, FieldList::Columns, "sat_orbit");
   for (const Case& c : {Case{3408, 1, "19.2"}, Case{1800, 0, "180.0"}, Case{1801, 1, "179.9"}}) {
-    t.db.SetFieldIfChanged(kSatelliteKind, slot, column, std::to_string(c.orbit));
+    t.db.SetFieldIfChanged(NodeKind::Satellite, slot, column, std::to_string(c.orbit));
     SatelliteForm form(t.db, Satellite(0), EditMode::Edit);
     EXPECT_EQ(form.values.eastWestRow, c.eastWest) << c.orbit;
     EXPECT_EQ(form.values.longitude, c.longitude) << c.orbit;
   }
-  t.db.SetFieldIfChanged(kSatelliteKind, slot, column, "3601");
+  t.db.SetFieldIfChanged(NodeKind::Satellite, slot, column, "3601");
   SatelliteForm form(t.db, Satellite(0), EditMode::Edit);
   EXPECT_THAT(t.prompter.Texts(), ElementsAre("BUG"));
 }
@@ -137,9 +138,9 @@ TEST_F(SatelliteFormTest, AddMakesANewRecordWithTheLowestFreeId) {
   EXPECT_EQ(form.values.longitude, "0.0");
   form.values.name = "Thor 1W";
   ASSERT_FALSE(form.Accept());
-  const int used = t.db.Area().tables[kSatelliteKind].usedCount;
+  const int used = t.db.Area().tables[KindIndex(NodeKind::Satellite)].usedCount;
   ASSERT_TRUE(form.Write());
-  EXPECT_EQ(t.db.Area().tables[kSatelliteKind].usedCount, used + 1);
+  EXPECT_EQ(t.db.Area().tables[KindIndex(NodeKind::Satellite)].usedCount, used + 1);
   EXPECT_EQ(form.Item().label, "Thor 1W");
   EXPECT_EQ(Stored(form.Item().slot, "satname"), "Thor 1W");
   EXPECT_EQ(Stored(form.Item().slot, "sat_id"), std::to_string(form.Item().satelliteId));
@@ -195,9 +196,9 @@ TEST_F(SatelliteFormTest, NewTransponderIsNumberedAfterItsSiblings) {
   EXPECT_EQ(form.Item().label, "[ 3 ]  TP_11720_V_29700");
   EXPECT_EQ(form.Item().satelliteId, t.db.Navigator().Data(Satellite(0))->satelliteId);
   const int slot = form.Item().slot;
-  EXPECT_EQ(t.db.ReadColumnByName(kTransponderKind, slot, "Transponder"),
+  EXPECT_EQ(t.db.ReadColumnByName(NodeKind::Transponder, slot, "Transponder"),
             std::to_string(form.Item().tpId));
-  EXPECT_EQ(t.db.ReadColumnByName(kTransponderKind, slot, "frq"), "11720");
+  EXPECT_EQ(t.db.ReadColumnByName(NodeKind::Transponder, slot, "frq"), "11720");
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ std::vector<SatelliteSpec> Lineup(int count, int first_order = 0) {
 struct ServiceCommandsTest : ::testing::Test, Listed {
   explicit ServiceCommandsTest(int count = 5, int first_order = 0)
       : Listed(Lineup(count, first_order)) {
-    list.BuildColumns(kServiceKind);
+    list.BuildColumns(NodeKind::Service);
     t.db.Navigator().Select(Tp(0, 0));
     list.FillServiceList(Tp(0, 0), Satellite(0));
   }
@@ -43,13 +43,13 @@ struct ServiceCommandsTest : ::testing::Test, Listed {
   std::vector<int> Orders() const {
     std::vector<int> out;
     for (int slot : Slots())
-      out.push_back(t.db.OrderOf(kServiceKind, slot).value_or(-99));
+      out.push_back(t.db.OrderOf(NodeKind::Service, slot).value_or(-99));
     return out;
   }
   // The names as the database lists the transponder now, rebuilt and sorted by order number.
   std::vector<std::string> RebuiltNames() {
     ServiceList fresh(t.db);
-    fresh.BuildColumns(kServiceKind);
+    fresh.BuildColumns(NodeKind::Service);
     t.db.Navigator().SetServices(Satellite(0), {});
     fresh.FillServiceList(Tp(0, 0), Satellite(0));
     std::vector<std::string> out;
@@ -120,9 +120,9 @@ TEST_F(ServiceCommandsTest, FilteredMoveDownPassesTheHiddenServices) {
 }
 
 TEST_F(ServiceCommandsTest, DeletingSeveralRowsFreesThemAndClosesTheNumbering) {
-  const int used = t.db.Area().tables[kServiceKind].usedCount;
+  const int used = t.db.Area().tables[KindIndex(NodeKind::Service)].usedCount;
   EXPECT_TRUE(DeleteServices(t.db, list, {3, 0, 1}));
-  EXPECT_EQ(t.db.Area().tables[kServiceKind].usedCount, used - 3);
+  EXPECT_EQ(t.db.Area().tables[KindIndex(NodeKind::Service)].usedCount, used - 3);
   EXPECT_THAT(Column(1), ElementsAre("S3", "S5"));
   EXPECT_THAT(Orders(), ElementsAre(0, 1));
   EXPECT_TRUE(t.db.view.modified);
@@ -134,7 +134,7 @@ TEST_F(ServiceCommandsTest, DeletingSeveralRowsFreesThemAndClosesTheNumbering) {
 TEST_F(ServiceCommandsTest, DeleteOfARowThatIsNotThereStopsWithItsMessage) {
   EXPECT_FALSE(DeleteServices(t.db, list, {0, 9}));
   EXPECT_THAT(t.prompter.Texts(), ElementsAre("del failed 1"));
-  EXPECT_FALSE(t.db.OrderOf(kServiceKind, 0));  // the first was freed before the stop
+  EXPECT_FALSE(t.db.OrderOf(NodeKind::Service, 0));  // the first was freed before the stop
 }
 
 TEST_F(ServiceCommandsTest, EditRewritesTheSelectedRow) {
@@ -194,7 +194,7 @@ struct NumberedFromThreeTest : ::testing::Test, Listed {
 };
 
 TEST_F(NumberedFromThreeTest, InsertAtTheTopTakesTheFirstNumberAndPushesTheOthersUp) {
-  list.BuildColumns(kServiceKind);
+  list.BuildColumns(NodeKind::Service);
   list.FillServiceList(Tp(0, 0), Satellite(0));
   const auto target = InsertTarget(t.db, list, 0);
   ASSERT_TRUE(target);
@@ -206,7 +206,7 @@ TEST_F(NumberedFromThreeTest, InsertAtTheTopTakesTheFirstNumberAndPushesTheOther
   EXPECT_THAT(Column(1), ElementsAre("New Channel", "S1", "S2", "S3"));
   std::vector<int> orders;
   for (int slot : Slots())
-    orders.push_back(t.db.OrderOf(kServiceKind, slot).value_or(-1));
+    orders.push_back(t.db.OrderOf(NodeKind::Service, slot).value_or(-1));
   EXPECT_THAT(orders, ElementsAre(3, 4, 5, 6));
 }
 

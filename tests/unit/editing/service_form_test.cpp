@@ -16,7 +16,7 @@ using ::testing::ElementsAre;
 using testing::Listed;
 
 struct ServiceFormTest : ::testing::Test, Listed {
-  ServiceFormTest() { list.BuildColumns(kServiceKind); }
+  ServiceFormTest() { list.BuildColumns(NodeKind::Service); }
 
   // The form on "Das Erste HD", the first service of Astra's first transponder.
   ServiceForm EditFirst() {
@@ -24,7 +24,7 @@ struct ServiceFormTest : ::testing::Test, Listed {
     return ServiceForm(t.db, Tp(0, 0), 0, ServiceEditMode::Edit);
   }
   std::string Stored(int slot, const char* name) {
-    return t.db.ReadColumnByName(kServiceKind, slot, name).value_or("<none>");
+    return t.db.ReadColumnByName(NodeKind::Service, slot, name).value_or("<none>");
   }
 };
 
@@ -229,8 +229,8 @@ TEST_F(ServiceFormTest, TheAudioCountIsStoredWithThePids) {
                          ->services[static_cast<std::size_t>(form.Position())];
     const auto field = [&](const char* name) {
       const int index =
-          FindField(fresh.t.db.Template(), kServiceKind, FieldList::Declarations, name);
-      return fresh.t.db.Fields().ReadField(kServiceKind, slot, index).value_or("?");
+          FindField(fresh.t.db.Template(), NodeKind::Service, FieldList::Declarations, name);
+      return fresh.t.db.Fields().ReadField(NodeKind::Service, slot, index).value_or("?");
     };
     EXPECT_EQ(field("audio_count"), c.count);
     fresh.t.db.BuildAllServicesList();

@@ -72,8 +72,8 @@ TEST(DatabaseImage, ParsesTheRegionOfAFlashImage) {
   EXPECT_EQ(image.DataStart(), 0);
   // Records end at 50, the headers (28 + 24 + 20 bytes) at 122: the last used word is 120.
   EXPECT_EQ(image.FreeAddr(), 124);
-  EXPECT_EQ(image.TableOption(1), 0);
-  EXPECT_TRUE(image.TableExtra(2).empty());
+  EXPECT_EQ(image.TableOption(NodeKind::Satellite), 0);
+  EXPECT_TRUE(image.TableExtra(NodeKind::Service).empty());
 }
 
 TEST(DatabaseImage, NewestHeaderGenerationWins) {
@@ -275,7 +275,7 @@ TEST(DatabaseImage, OptionAndExtraBytesAreWrittenBackAsRead) {
   region.AddHeader(Header("ST01"));
   DatabaseImage image;
   ASSERT_EQ(Parse(image, region.Bytes()).result, 0);
-  EXPECT_EQ(image.TableOption(0), 0x5A);
+  EXPECT_EQ(image.TableOption(NodeKind::Transponder), 0x5A);
 
   // PT01 (16 bytes), then TT01: 16 + 3 + 4 * 2 = 27 bytes, then ST01 (16 bytes).
   ASSERT_EQ(image.WriteHeaders(64), 59u);
@@ -347,13 +347,13 @@ TEST(DatabaseImage, OffsetsOutsideTheRegionAreKeptButNeverReached) {
   ASSERT_EQ(Parse(image, region.Bytes()).result, 0);
   EXPECT_EQ(image.Area().tables[0].offsets, (Offsets{0, -2, 92, 0x7FFFFFFF}));
 
-  EXPECT_EQ(image.RecordBytes(0, 0, 8).size(), 8u);
-  EXPECT_EQ(image.RecordBytes(0, 0, 8)[7], 0x77);
-  EXPECT_TRUE(image.RecordBytes(0, 1, 8).empty());
-  EXPECT_TRUE(image.RecordBytes(0, 2, 8).empty());  // would end at 100
-  EXPECT_EQ(image.RecordBytes(0, 2, 4).size(), 4u);
-  EXPECT_TRUE(image.RecordBytes(0, 3, 1).empty());
-  EXPECT_TRUE(image.RecordBytes(0, 4, 1).empty());  // no such slot
+  EXPECT_EQ(image.RecordBytes(NodeKind::Transponder, 0, 8).size(), 8u);
+  EXPECT_EQ(image.RecordBytes(NodeKind::Transponder, 0, 8)[7], 0x77);
+  EXPECT_TRUE(image.RecordBytes(NodeKind::Transponder, 1, 8).empty());
+  EXPECT_TRUE(image.RecordBytes(NodeKind::Transponder, 2, 8).empty());  // would end at 100
+  EXPECT_EQ(image.RecordBytes(NodeKind::Transponder, 2, 4).size(), 4u);
+  EXPECT_TRUE(image.RecordBytes(NodeKind::Transponder, 3, 1).empty());
+  EXPECT_TRUE(image.RecordBytes(NodeKind::Transponder, 4, 1).empty());  // no such slot
 }
 
 TEST(DatabaseImage, ResetKeepsTheBytesAndDestroyFreesThem) {

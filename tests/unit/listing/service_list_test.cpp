@@ -24,8 +24,8 @@ using testing::ServiceSpec;
 using testing::TestDatabase;
 
 FieldDef& ServiceField(ChannelDatabase& db, std::string_view name) {
-  const int index = FindField(db.Template(), kServiceKind, FieldList::Declarations, name);
-  return db.Template().MutableLayout(kServiceKind)->fields.at(static_cast<std::size_t>(index));
+  const int index = FindField(db.Template(), NodeKind::Service, FieldList::Declarations, name);
+  return db.Template().MutableLayout(NodeKind::Service)->fields.at(static_cast<std::size_t>(index));
 }
 
 // One satellite, two TPs; the order numbers do not follow the slots.
@@ -54,7 +54,7 @@ struct ShuffledServiceListTest : ::testing::Test, Listed {
 TEST_F(ServiceListTest, ColumnsFollowTheColumnListWithTheirWidths) {
   ServiceField(t.db, "Factory").masked = 1;  // leaves positions 1 to 11
   ServiceField(t.db, "Service Name").name = "SERVICE NAME";
-  list.BuildColumns(kServiceKind);
+  list.BuildColumns(NodeKind::Service);
   std::vector<std::pair<std::string, int>> seen;
   for (const ListColumn& c : list.Columns())
     seen.emplace_back(c.header, c.width);
@@ -68,7 +68,7 @@ TEST_F(ServiceListTest, ColumnsFollowTheColumnListWithTheirWidths) {
 }
 
 TEST_F(ServiceListTest, AllServicesRowsShowEveryCellInItsDisplayForm) {
-  list.BuildColumns(kServiceKind);
+  list.BuildColumns(NodeKind::Service);
   list.FillServiceList(AllServices());
   const std::vector<std::vector<std::string>> expected = {
       {"  1", "Das Erste HD", "TV", "10301", "5101", "5102", "5103", "0", "5101",
@@ -116,7 +116,7 @@ TEST_F(ServiceListTest, FormatCellByPosition) {
 }
 
 TEST_F(ServiceListTest, FormatCellTransponderIsEmptyWhenItsSatelliteIsGone) {
-  t.db.FreeNode(kSatelliteKind, 1);
+  t.db.FreeNode(NodeKind::Satellite, 1);
   EXPECT_EQ(FormatCell(t.db, "2", 11), "");
   EXPECT_EQ(FormatCell(t.db, "0", 11), "TP_11494_H_22000 (Astra 19.2E)");
 }
@@ -136,7 +136,7 @@ TEST_F(ServiceListTest, HiddenOrUnreadableFieldLeavesNoCell) {
   for (const Case& c : cases) {
     Listed fresh;
     c.vary(fresh.t.db);
-    fresh.list.BuildColumns(kServiceKind);
+    fresh.list.BuildColumns(NodeKind::Service);
     fresh.list.FillServiceList(fresh.AllServices());
     const auto& headers = fresh.Headers();
     EXPECT_EQ(std::count(headers.begin(), headers.end(), "Service ID"), c.in_headers ? 1 : 0)
@@ -158,7 +158,7 @@ TEST_F(ServiceListTest, TypeFilterHidesOtherTypesAndIndexCountsShownRows) {
   ChannelDatabase& db = amos.t.db;
   // The type read two bits wide takes in the scramble bit: the scrambled radio service reads 2.
   ServiceField(db, "Service Type").unitWidth = 2;
-  amos.list.BuildColumns(kServiceKind);
+  amos.list.BuildColumns(NodeKind::Service);
   struct Case {
     int filter;
     std::vector<std::vector<std::string>> firstCells;  // Index, name, type
@@ -186,7 +186,7 @@ TEST_F(ServiceListTest, TypeFilterHidesOtherTypesAndIndexCountsShownRows) {
 }
 
 TEST_F(ShuffledServiceListTest, RadioFilterOnAllServicesRunsInOrderNumberSequence) {
-  list.BuildColumns(kServiceKind);
+  list.BuildColumns(NodeKind::Service);
   t.db.view.serviceTypeFilter = 0;
   list.FillServiceList(AllServices());
   EXPECT_THAT(Column(0), ElementsAre("  1", "  2", "  3"));
@@ -197,7 +197,7 @@ TEST_F(ShuffledServiceListTest, RadioFilterOnAllServicesRunsInOrderNumberSequenc
 }
 
 TEST_F(ShuffledServiceListTest, SatelliteAndTpListsRunInOrderAndStayInTheirItems) {
-  list.BuildColumns(kServiceKind);
+  list.BuildColumns(NodeKind::Service);
   NavigatorTree& tree = t.db.Navigator();
   const ItemId sat = Satellite(0);
   const ItemId first_tp = Tp(0, 0);
@@ -221,7 +221,7 @@ TEST_F(ShuffledServiceListTest, SatelliteAndTpListsRunInOrderAndStayInTheirItems
 }
 
 TEST_F(ServiceListTest, TpListComesFromItsSatellitesCachedList) {
-  list.BuildColumns(kServiceKind);
+  list.BuildColumns(NodeKind::Service);
   const ItemId sat = Satellite(0);
   t.db.Navigator().SetServices(sat, {1});  // a cached list that knows only "Bayern 3"
   list.FillServiceList(Tp(0, 0), sat);
@@ -230,14 +230,14 @@ TEST_F(ServiceListTest, TpListComesFromItsSatellitesCachedList) {
 
 TEST_F(ServiceListTest, FieldAtPositionZeroStopsTheFill) {
   ServiceField(t.db, "Service ID").pos = 0;
-  list.BuildColumns(kServiceKind);
+  list.BuildColumns(NodeKind::Service);
   list.FillServiceList(AllServices());
   EXPECT_THAT(t.prompter.Texts(), ElementsAre("pos 0 error!"));
   EXPECT_EQ(list.RowCount(), 0);
 }
 
 TEST_F(ServiceListTest, FilterChangeRefillsTheCurrentNode) {
-  list.BuildColumns(kServiceKind);
+  list.BuildColumns(NodeKind::Service);
   list.FillServiceList(AllServices());
   list.SetServiceTypeFilter(0);
   EXPECT_THAT(Column(1), ElementsAre("Bayern 3", "Rai Radio 1"));
@@ -253,7 +253,7 @@ TEST_F(ServiceListTest, FilterChangeRefillsTheCurrentNode) {
 }
 
 TEST_F(ServiceListTest, RefreshRowsRewritesInPlaceAndAppendsPastTheEnd) {
-  list.BuildColumns(kServiceKind);
+  list.BuildColumns(NodeKind::Service);
   const ItemId tp = Tp(0, 0);
   t.db.view.serviceTypeFilter = 0;
   list.FillServiceList(tp);
@@ -263,8 +263,9 @@ TEST_F(ServiceListTest, RefreshRowsRewritesInPlaceAndAppendsPastTheEnd) {
   list.SetListener(
       [&events](const ServiceListChange& c) { events.emplace_back(c.event, c.first, c.last); });
   t.db.view.serviceTypeFilter = 2;
-  const int name = FindField(t.db.Template(), kServiceKind, FieldList::Columns, "Service Name");
-  ASSERT_TRUE(t.db.SetFieldIfChanged(kServiceKind, 0, name, "Das Erste"));
+  const int name =
+      FindField(t.db.Template(), NodeKind::Service, FieldList::Columns, "Service Name");
+  ASSERT_TRUE(t.db.SetFieldIfChanged(NodeKind::Service, 0, name, "Das Erste"));
   list.RefreshRows(0, 1, 0, tp);
 
   EXPECT_THAT(Column(0), ElementsAre("  1", "  2"));
@@ -276,7 +277,7 @@ TEST_F(ServiceListTest, RefreshRowsRewritesInPlaceAndAppendsPastTheEnd) {
 }
 
 TEST_F(ServiceListTest, FindSearchesTheFirstFieldColumn) {
-  list.BuildColumns(kServiceKind);
+  list.BuildColumns(NodeKind::Service);
   list.FillServiceList(AllServices());
   // Rows: Das Erste HD, Bayern 3, Sky Cinema, Rai 1, Rai Radio 1.
   struct Step {

@@ -62,14 +62,14 @@ TEST(CompiledTemplate, AMissingLayoutIsNotSaved) {
   TempDir dir;
   RecordingPrompter prompter;
   RecordTemplate tmpl = Sample();
-  tmpl.ClearLayout(1);
+  tmpl.ClearLayout(NodeKind::Satellite);
   EXPECT_FALSE(SaveCompiledTemplate(dir.File("script.ini"), tmpl, prompter));
   EXPECT_EQ(prompter.Texts(), std::vector<std::string>{"Template doesn't exist!"});
   EXPECT_TRUE(ReadBytes(dir.File("script.ini")).empty());
 
   // Without default-service layout the file has three sections and loads as such.
   tmpl = Sample();
-  tmpl.ClearLayout(3);
+  tmpl.ClearLayout(NodeKind::DefaultService);
   ASSERT_TRUE(SaveCompiledTemplate(dir.File("script.ini"), tmpl, prompter));
   RecordTemplate loaded;
   ASSERT_TRUE(LoadCompiledTemplate(dir.File("script.ini"), loaded, prompter));
@@ -100,7 +100,7 @@ TEST(CompiledTemplate, ADamagedFileKeepsTheSectionsReadBeforeTheDamage) {
   const std::vector<std::uint8_t> bytes = CompileTemplate(sample);
   const std::size_t tp_end = 2 + 13 + 2 + [&] {
     std::size_t n = 0;
-    for (const FieldDef& f : sample.Layout(0)->fields)
+    for (const FieldDef& f : sample.Layout(NodeKind::Transponder)->fields)
       n += 2 + f.name.size() + 28;
     return n;
   }();
@@ -108,26 +108,29 @@ TEST(CompiledTemplate, ADamagedFileKeepsTheSectionsReadBeforeTheDamage) {
   for (std::size_t cut : {tp_end - 1, tp_end, tp_end + 1, tp_end + 40}) {
     RecordTemplate loaded = sample;
     LoadCompiledTemplateBytes(std::span(bytes).first(cut), loaded);
-    EXPECT_EQ(*loaded.Layout(0), cut >= tp_end ? *sample.Layout(0) : NodeLayout{}) << cut;
-    EXPECT_TRUE(loaded.Layout(1)->fields.empty()) << cut;
-    EXPECT_TRUE(loaded.Layout(2)->fields.empty()) << cut;
+    EXPECT_EQ(*loaded.Layout(NodeKind::Transponder),
+              cut >= tp_end ? *sample.Layout(NodeKind::Transponder) : NodeLayout{})
+        << cut;
+    EXPECT_TRUE(loaded.Layout(NodeKind::Satellite)->fields.empty()) << cut;
+    EXPECT_TRUE(loaded.Layout(NodeKind::Service)->fields.empty()) << cut;
     // The default-service layout is not cleared by a load; it stays from before.
-    EXPECT_EQ(*loaded.Layout(3), *sample.Layout(3)) << cut;
+    EXPECT_EQ(*loaded.Layout(NodeKind::DefaultService), *sample.Layout(NodeKind::DefaultService))
+        << cut;
   }
   // Cut inside the last section: the first three stand, the unfinished one is discarded.
   RecordTemplate almost;
   LoadCompiledTemplateBytes(std::span(bytes).first(bytes.size() - 1), almost);
-  for (int kind = 0; kind < 3; ++kind)
+  for (const NodeKind kind : kTableKinds)
     EXPECT_EQ(*almost.Layout(kind), *sample.Layout(kind));
-  EXPECT_TRUE(almost.Layout(3)->fields.empty());
+  EXPECT_TRUE(almost.Layout(NodeKind::DefaultService)->fields.empty());
 
   std::vector<std::uint8_t> bad_length = bytes;
   bad_length[tp_end] = 0;  // a marker length of 0 ends the reading
   bad_length[tp_end + 1] = 0;
   RecordTemplate loaded;
   LoadCompiledTemplateBytes(bad_length, loaded);
-  EXPECT_EQ(*loaded.Layout(0), *sample.Layout(0));
-  EXPECT_TRUE(loaded.Layout(1)->fields.empty());
+  EXPECT_EQ(*loaded.Layout(NodeKind::Transponder), *sample.Layout(NodeKind::Transponder));
+  EXPECT_TRUE(loaded.Layout(NodeKind::Satellite)->fields.empty());
 }
 
 TEST(CompiledTemplate, SectionsWithAnotherMarkerAreSkipped) {

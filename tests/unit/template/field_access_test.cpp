@@ -15,7 +15,7 @@ namespace {
 
 using testing::RecordingPrompter;
 
-constexpr int kTp = 0, kSat = 1;
+constexpr NodeKind kTp = NodeKind::Transponder, kSat = NodeKind::Satellite;
 // Transponder columns of the fixture template.
 constexpr int kTwoBits = 0, kBytes = 1, kWhole = 2, kName = 3, kWide = 4;
 constexpr int kRecord = 36;
@@ -33,8 +33,8 @@ class FieldAccessTest : public ::testing::Test {
     ASSERT_EQ(tmpl_.RecordSize(kTp), kRecord);
     // Slot 0 at offset 4, slot 1 free, slot 2 too close to the end of the area.
     area_.bytes.assign(4 + kRecord + 20, 0);
-    area_.tables[kTp].offsets = {4, kFreeSlot, 4 + kRecord};
-    area_.tables[kTp].usedCount = 2;
+    area_.tables[KindIndex(kTp)].offsets = {4, kFreeSlot, 4 + kRecord};
+    area_.tables[KindIndex(kTp)].usedCount = 2;
   }
 
   std::uint8_t* Record() { return area_.bytes.data() + 4; }
@@ -120,7 +120,7 @@ TEST_F(FieldAccessTest, FindFieldIgnoresCaseAndStopsAtAColumnGap) {
   EXPECT_EQ(FindField(tmpl_, kSat, FieldList::Columns, "b"), -1);  // position 4 after a gap
   EXPECT_EQ(FindField(tmpl_, kSat, FieldList::Declarations, "B"), 2);
   EXPECT_EQ(FindField(tmpl_, kSat, FieldList::Columns, ""), -1);
-  EXPECT_EQ(FindField(tmpl_, 7, FieldList::Columns, "a"), -1);
+  EXPECT_EQ(FindField(tmpl_, static_cast<NodeKind>(7), FieldList::Columns, "a"), -1);
 }
 
 TEST_F(FieldAccessTest, FieldsPastTheEndOfTheAreaAreOutOfRangeAndUntouched) {
@@ -132,7 +132,7 @@ TEST_F(FieldAccessTest, FieldsPastTheEndOfTheAreaAreOutOfRangeAndUntouched) {
   EXPECT_FALSE(access_.WriteField(kTp, 2, FieldList::Columns, kName, "X"));
   EXPECT_EQ(prompter_.Texts(), (std::vector<std::string>{"Out of Range", "Out of Range"}));
 
-  area_.tables[kTp].offsets[2] = -8;  // an offset from a damaged table
+  area_.tables[KindIndex(kTp)].offsets[2] = -8;  // an offset from a damaged table
   EXPECT_FALSE(access_.WriteField(kTp, 2, FieldList::Columns, kWhole, "1"));
   EXPECT_EQ(prompter_.messages.size(), 3u);
   EXPECT_EQ(area_.bytes, before);
@@ -142,11 +142,12 @@ TEST_F(FieldAccessTest, InvalidKindsSlotsAndIndexesFailQuietly) {
   EXPECT_FALSE(access_.ReadColumn(kTp, 1, kWhole));  // free slot
   EXPECT_FALSE(access_.ReadColumn(kTp, 3, kWhole));  // beyond the capacity
   EXPECT_FALSE(access_.ReadColumn(kTp, -1, kWhole));
-  EXPECT_FALSE(access_.ReadColumn(3, 0, 0));    // no columns for default services
-  EXPECT_FALSE(access_.ReadColumn(kTp, 0, 5));  // the empty slot ending the columns
+  EXPECT_FALSE(
+      access_.ReadColumn(NodeKind::DefaultService, 0, 0));  // no columns for default services
+  EXPECT_FALSE(access_.ReadColumn(kTp, 0, 5));              // the empty slot ending the columns
   EXPECT_FALSE(access_.ReadField(kTp, 0, 99));
-  EXPECT_FALSE(access_.WriteField(4, 0, FieldList::Columns, 0, "1"));
-  EXPECT_FALSE(access_.WriteField(3, 0, FieldList::Declarations, 0, "1"));
+  EXPECT_FALSE(access_.WriteField(static_cast<NodeKind>(4), 0, FieldList::Columns, 0, "1"));
+  EXPECT_FALSE(access_.WriteField(NodeKind::DefaultService, 0, FieldList::Declarations, 0, "1"));
   EXPECT_TRUE(prompter_.messages.empty());
 }
 
@@ -159,8 +160,8 @@ TEST(FieldCodec, FieldsInTheLastPartialWordOfARecordAreReadAndWritten) {
       testing::TemplateText("UINT32 w /*#pos:1@*/; UINT8 b /*#pos:2@*/; UINT8 c /*#pos:3@*/",
                             "UINT16 sat_id /*#pos:1@*/", "UINT16 p /*#pos:1@*/", "UINT16 q"),
       tmpl, prompter));
-  ASSERT_EQ(tmpl.RecordSize(0), 6);
-  const NodeLayout& tp = *tmpl.Layout(0);
+  ASSERT_EQ(tmpl.RecordSize(NodeKind::Transponder), 6);
+  const NodeLayout& tp = *tmpl.Layout(NodeKind::Transponder);
   const FieldDef& b = tp.fields[1];
   const FieldDef& c = tp.fields[2];
 
@@ -169,7 +170,7 @@ TEST(FieldCodec, FieldsInTheLastPartialWordOfARecordAreReadAndWritten) {
   EXPECT_EQ(DecodeField(b, record, 0, true), "18");
   EXPECT_EQ(DecodeField(c, record, 0, true), "52");
   ASSERT_TRUE(EncodeField(c, record, "0xAB", 0, true));
-  ASSERT_TRUE(WriteRecordField(tmpl, 0, record, 1, "7"));
+  ASSERT_TRUE(WriteRecordField(tmpl, NodeKind::Transponder, record, 1, "7"));
   EXPECT_EQ(record, (std::vector<std::uint8_t>{1, 2, 3, 4, 7, 0xAB}));
   // A field whose own bits lie past the end of the bytes given is not there.
   const auto cut = std::span(record).first(5);
@@ -183,8 +184,8 @@ TEST(FieldCodec, FieldsInTheLastPartialWordOfARecordAreReadAndWritten) {
   area.tables[0].offsets = {0};
   area.tables[0].usedCount = 1;
   FieldAccess access(tmpl, area, prompter);
-  EXPECT_EQ(access.ReadColumn(0, 0, 2), "52");
-  EXPECT_TRUE(access.WriteField(0, 0, FieldList::Columns, 1, "9"));
+  EXPECT_EQ(access.ReadColumn(NodeKind::Transponder, 0, 2), "52");
+  EXPECT_TRUE(access.WriteField(NodeKind::Transponder, 0, FieldList::Columns, 1, "9"));
   EXPECT_EQ(area.bytes, (std::vector<std::uint8_t>{0, 0, 0, 0, 9, 0x34}));
   EXPECT_TRUE(prompter.messages.empty());
 }
@@ -196,14 +197,14 @@ TEST(FieldCodec, FieldsOfADamagedTemplateAreNeverAddressed) {
   RecordArea area;
   area.bytes.assign(64, 0);
   area.tables[0].offsets = {0};
-  NodeLayout& tp = *tmpl.MutableLayout(0);
+  NodeLayout& tp = *tmpl.MutableLayout(NodeKind::Transponder);
   FieldAccess access(tmpl, area, prompter);
   for (auto damage : {+[](FieldDef& f) { f.unitWidth = 0; }, +[](FieldDef& f) { f.bitOffset = 40; },
                       +[](FieldDef& f) { f.wordIndex = -1; }, +[](FieldDef& f) { f.valueKind = 9; },
                       +[](FieldDef& f) { f.wordIndex = 0x7FFFFFFF; }}) {
     FieldDef saved = tp.fields[0];
     damage(tp.fields[0]);
-    EXPECT_FALSE(access.WriteField(0, 0, FieldList::Columns, 0, "1"));
+    EXPECT_FALSE(access.WriteField(NodeKind::Transponder, 0, FieldList::Columns, 0, "1"));
     tp.fields[0] = saved;
   }
   EXPECT_EQ(area.bytes, std::vector<std::uint8_t>(64, 0));

@@ -93,7 +93,7 @@ TEST(ParseTemplate, PacksFieldsBitAfterBitAndBuildsColumns) {
       " UINT32 e:28 /*#pos:5@*/",
       "UINT32 s /*#pos:1@*/", "UINT32 p /*#pos:1@*/", "UINT32 q");
   ASSERT_TRUE(ParseTemplateText(text, tmpl, prompter));
-  const NodeLayout& tp = *tmpl.Layout(0);
+  const NodeLayout& tp = *tmpl.Layout(NodeKind::Transponder);
   ASSERT_EQ(tp.FieldCount(), 5);
   EXPECT_EQ(tp.fields[1].wordIndex, 0);
   EXPECT_EQ(tp.fields[1].bitOffset, 8);  // a UINT16 right after a UINT8
@@ -103,7 +103,7 @@ TEST(ParseTemplate, PacksFieldsBitAfterBitAndBuildsColumns) {
   EXPECT_EQ(tp.RecordSize(), 8);
   // Columns 1, 2, 3 (the later field with position 3 wins), then a gap before 5.
   EXPECT_EQ(tp.columns, (std::vector<int>{1, 3, 2, -1, 4, -1}));
-  EXPECT_EQ(tmpl.Layout(3)->columns, std::vector<int>{});
+  EXPECT_EQ(tmpl.Layout(NodeKind::DefaultService)->columns, std::vector<int>{});
 }
 
 TEST(ParseTemplate, ARecordSizeOfPartBytesIsZero) {
@@ -112,8 +112,8 @@ TEST(ParseTemplate, ARecordSizeOfPartBytesIsZero) {
   ASSERT_TRUE(ParseTemplateText(TemplateText("UINT32 a:12 /*#pos:1@*/", "UINT8 s /*#pos:1@*/",
                                              "UINT8 p /*#pos:1@*/", "UINT8 q"),
                                 tmpl, prompter));
-  EXPECT_EQ(tmpl.RecordSize(0), 0);
-  EXPECT_EQ(tmpl.RecordSize(1), 1);
+  EXPECT_EQ(tmpl.RecordSize(NodeKind::Transponder), 0);
+  EXPECT_EQ(tmpl.RecordSize(NodeKind::Satellite), 1);
   EXPECT_FALSE(tmpl.Usable());
 }
 
@@ -178,11 +178,11 @@ TEST(ParseTemplate, TheSampleTemplateDeclaresWhatTheEditorLooksUp) {
   std::string reason;
   ASSERT_TRUE(ParseTemplate(KESTRAVIN_SAMPLE_TEMPLATE, tmpl, prompter, &reason)) << reason;
   EXPECT_TRUE(prompter.messages.empty());
-  EXPECT_EQ(tmpl.RecordSize(0), 12);
-  EXPECT_EQ(tmpl.RecordSize(1), 52);
-  EXPECT_EQ(tmpl.RecordSize(2), 60);
-  EXPECT_EQ(tmpl.RecordSize(3), 52);
-  const NodeLayout& prog = *tmpl.Layout(2);
+  EXPECT_EQ(tmpl.RecordSize(NodeKind::Transponder), 12);
+  EXPECT_EQ(tmpl.RecordSize(NodeKind::Satellite), 52);
+  EXPECT_EQ(tmpl.RecordSize(NodeKind::Service), 60);
+  EXPECT_EQ(tmpl.RecordSize(NodeKind::DefaultService), 52);
+  const NodeLayout& prog = *tmpl.Layout(NodeKind::Service);
   const std::vector<std::string> columns = {
       "Service Name", "Service Type", "Service ID", "Video Pid",       "Audio Pid1",
       "Audio Pid2",   "Audio Pid3",   "PCR Pid",    "Favorite Groups", "Scramble",
@@ -193,7 +193,7 @@ TEST(ParseTemplate, TheSampleTemplateDeclaresWhatTheEditorLooksUp) {
   }
   EXPECT_EQ(prog.ColumnField(static_cast<int>(columns.size())), nullptr);
   // Every Number stays inside one 32-bit word.
-  for (int kind = 0; kind < kNodeKindCount; ++kind) {
+  for (const NodeKind kind : kNodeKinds) {
     for (const FieldDef& f : tmpl.Layout(kind)->fields) {
       if (f.valueKind == 0) {
         EXPECT_LE(f.bitOffset + f.unitWidth, 32) << f.name;
