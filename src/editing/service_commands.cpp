@@ -136,6 +136,22 @@ bool DeleteServices(ChannelDatabase& db, ServiceList& list, std::vector<int> row
   return true;
 }
 
+void DeleteServiceSlots(ChannelDatabase& db, ServiceList& list, const std::vector<int>& slots) {
+  if (slots.empty()) return;
+  StepScope step(db, "Delete Channel");
+  const std::set<int> freed(slots.begin(), slots.end());
+  for (int slot : freed)
+    db.FreeNode(kServiceKind, slot);
+  db.CloseOrderGaps();
+  ForgetServices(db.Navigator(), freed);
+  NavigatorTree& tree = db.Navigator();
+  if (const ItemId all = tree.FindRoot(TreeItemKind::AllServicesRoot); all != kNoItem) {
+    tree.SetServices(all, db.BuildAllServicesList());
+  }
+  list.Refill();
+  db.view.modified = true;
+}
+
 int MoveServiceDown(ChannelDatabase& db, ServiceList& list, int row) {
   if (row < 0 || list.RowCount() < 2 || row >= list.RowCount() - 1) return -1;
   StepScope step(db, "Move Channel Down");
