@@ -551,6 +551,29 @@ TEST_F(CliDemo, ManyRowsAtOnceSaveWhatTheScriptSaid) {
   EXPECT_EQ(deduped, names);
 }
 
+TEST_F(CliDemo, CheckFindsNothingInTheDemoAndATwinInAnEditedCopy) {
+  for (const char* chunk : {"default", "user"}) {
+    const CommandResult clean =
+        Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "check", Demo(), "--chunk", chunk});
+    EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
+    EXPECT_EQ(clean.out, "");
+  }
+  TempDir dir;
+  const std::string copy = dir.Write("copy.bin", testing::ReadBytes(Demo()));
+  const nlohmann::json first = List({Demo(), "--node", "tp:1:1"})["rows"][0];
+  const std::string sid = first["cells"][3];
+  const std::string name = first["cells"][1];
+  ASSERT_EQ(Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", copy, "-"},
+                "select tp 1 1\ninsert 2 name=Twin sid=" + sid + " vpid=100 apid1=101 pcr=100\n")
+                .status,
+            0);
+  const CommandResult twin = Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "check", copy});
+  EXPECT_EQ(twin.status, 1);
+  EXPECT_EQ(twin.out, "service \"Twin\" (row 2): repeats service \"" + name +
+                          "\" (row 1) (Service ID " + sid + ")\n");
+  EXPECT_EQ(Cli({"check", copy, "--chunk", "both"}).status, 2);
+}
+
 TEST_F(CliDemo, RowsOutsideTheListOrNotRowsAtAllAreRefused) {
   TempDir dir;
   const std::string copy = dir.Write("copy.bin", testing::ReadBytes(Demo()));
