@@ -73,14 +73,20 @@ bool Place(ChannelDatabase& db, const ShownList& shown, const NodeServiceList& a
 
 // The rows the given services show on after the list was rebuilt.
 std::vector<int> RowsOf(const ServiceList& list, const std::vector<int>& slots) {
-  std::vector<std::pair<int, int>> by_slot;  // slot, row
-  for (int row = 0; row < list.RowCount(); ++row)
-    by_slot.emplace_back(list.SlotOf(row), row);
-  std::ranges::sort(by_slot);
+  if (slots.empty()) return {};
+  std::vector<int> row_of_slot;
+  for (int row = 0; row < list.RowCount(); ++row) {
+    const int slot = list.SlotOf(row);
+    if (slot < 0) continue;
+    if (static_cast<std::size_t>(slot) >= row_of_slot.size()) row_of_slot.resize(slot + 1, -1);
+    row_of_slot[static_cast<std::size_t>(slot)] = row;
+  }
   std::vector<int> rows;
   for (int slot : slots) {
-    const auto it = std::ranges::lower_bound(by_slot, std::pair{slot, 0});
-    if (it != by_slot.end() && it->first == slot) rows.push_back(it->second);
+    if (slot >= 0 && static_cast<std::size_t>(slot) < row_of_slot.size() &&
+        row_of_slot[static_cast<std::size_t>(slot)] >= 0) {
+      rows.push_back(row_of_slot[static_cast<std::size_t>(slot)]);
+    }
   }
   std::ranges::sort(rows);
   return rows;
@@ -238,6 +244,16 @@ std::optional<std::vector<int>> MoveRowsTo(ChannelDatabase& db, ServiceList& lis
   return RowsOf(list, slots);
 }
 
+int DropTarget(std::vector<int> rows, int before) {
+  std::ranges::sort(rows);
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  if (rows.empty()) return 0;
+  const auto above = std::ranges::lower_bound(rows, before) - rows.begin();
+  const int to = before - static_cast<int>(above) + 1;
+  const bool together = rows.back() - rows.front() + 1 == static_cast<int>(rows.size());
+  return together && rows.front() == to - 1 ? 0 : to;
+}
+
 bool SortRows(ChannelDatabase& db, ServiceList& list, std::string_view header,
               SortDirection direction) {
   const auto column = std::ranges::find_if(
@@ -247,17 +263,25 @@ bool SortRows(ChannelDatabase& db, ServiceList& list, std::string_view header,
   if (!shown) return true;
   StepScope step(db, "Sort Channels");
   const FieldAccess fields = db.Fields();
-  std::vector<std::pair<SortKey, int>> keyed;
-  for (int slot : ShownSlots(*shown))
-    keyed.emplace_back(KeyOf(fields.ReadColumn(kServiceKind, slot, column->column)), slot);
+  const std::vector<int> before = ShownSlots(*shown);
+  std::vector<SortKey> keys;
+  keys.reserve(before.size());
+  for (int slot : before)
+    keys.push_back(KeyOf(fields.ReadColumn(kServiceKind, slot, column->column)));
+  // The rows are sorted by index, so that no key is moved.
+  std::vector<int> order(before.size());
+  for (std::size_t k = 0; k < order.size(); ++k)
+    order[k] = static_cast<int>(k);
+  const auto key = [&keys](int k) -> const SortKey& { return keys[static_cast<std::size_t>(k)]; };
   if (direction == SortDirection::Ascending) {
-    std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::ranges::stable_sort(order, [&](int a, int b) { return key(a) < key(b); });
   } else {
-    std::ranges::stable_sort(keyed, [](const auto& a, const auto& b) { return b.first < a.first; });
+    std::ranges::stable_sort(order, [&](int a, int b) { return key(b) < key(a); });
   }
   std::vector<int> slots;
-  for (const auto& entry : keyed)
-    slots.push_back(entry.second);
+  slots.reserve(order.size());
+  for (int k : order)
+    slots.push_back(before[static_cast<std::size_t>(k)]);
   PlaceShown(db, list, *shown, slots, {});
   return true;
 }

@@ -25,6 +25,10 @@ std::vector<int> MoveRowsDown(ChannelDatabase& db, ServiceList& list, std::vecto
 std::optional<std::vector<int>> MoveRowsTo(ChannelDatabase& db, ServiceList& list,
                                            std::vector<int> rows, int entered);
 
+// The TO of a block move for rows dropped before the 0-based row `before` (the row count for
+// the end): the unselected rows above it, plus one. 0 when the rows would stay where they are.
+int DropTarget(std::vector<int> rows, int before);
+
 // The shown rows in the order of the column with that header: integers compare as numbers
 // (before any text), text without regard to case; equal values keep their sequence. False when
 // the list has no such field column.

@@ -291,6 +291,20 @@ TEST(MoveRowsRuleTest, ABlockMoveIsTheSequenceOfSingleMovesUnderAFilter) {
   }
 }
 
+TEST(DropTargetTest, RowsDroppedBeforeARowStartAtItsRowAmongTheRowsLeft) {
+  struct Case {
+    std::vector<int> rows;
+    int before;
+    int to;  // 0: nothing moves
+  };
+  const Case cases[] = {
+      {{0, 1, 2}, 5, 3}, {{2, 5}, 0, 1}, {{1, 3}, 2, 2}, {{4}, 4, 0},
+      {{4}, 5, 0},       {{1, 2}, 1, 0}, {{1, 2}, 6, 5},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DropTarget(c.rows, c.before), c.to) << c.before;
+}
+
 // The first transponder's services hold 0, 2, 4, 6; the second's 1, 3, 5.
 std::vector<SatelliteSpec> Interleaved() {
   std::vector<SatelliteSpec> lineup = Lineup(4);
