@@ -10,6 +10,7 @@
 #include "ui/qt_prompter.hpp"
 
 class QAction;
+class QLineEdit;
 
 namespace kestravin {
 
@@ -70,6 +71,7 @@ class MainWindow : public QMainWindow {
   NavigatorView* navigator_ = nullptr;
   ServiceListView* view_ = nullptr;
   ServiceTypeBar* switch_ = nullptr;
+  QLineEdit* filter_ = nullptr;
   QList<QAction*> saveGroup_;
   QAction* download_ = nullptr;
   QAction* undo_ = nullptr;
