@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include "editing/navigator_commands.hpp"
 #include "editing/transponder_form.hpp"
 #include "main_window_fixture.hpp"
+#include "ui/check_dialog.hpp"
 #include "ui/satellite_dialog.hpp"
 #include "ui/service_dialog.hpp"
 #include "ui/transponder_dialog.hpp"
@@ -277,6 +279,31 @@ TEST_F(ManyRowsTest, SortAndRemoveDuplicatesFromTheEditMenu) {
   testing::AnswerMessage(&said);
   frame.Action("dedupe")->trigger();
   EXPECT_EQ(said, "Removed 0 duplicate services");
+}
+
+TEST_F(ManyRowsTest, ALineOfTheDatabaseCheckSelectsTheServiceItConcerns) {
+  ChannelDatabase& db = frame.Doc().Database();
+  ServiceList& list = frame.Doc().List();
+  const int sid = FindField(db.Template(), kServiceKind, FieldList::Columns, "Service ID");
+  // The second service of the first TP takes the Service ID of the first.
+  ASSERT_TRUE(db.SetFieldIfChanged(kServiceKind, list.SlotOf(1), sid, "10301"));
+  frame.View().selectRow(4);
+  QStringList lines;
+  testing::WhenModal([&lines](QWidget* modal) {
+    auto* dialog = qobject_cast<CheckDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    QListWidget* shown = dialog->Lines();
+    for (int k = 0; k < shown->count(); ++k)
+      lines << shown->item(k)->text();
+    ASSERT_EQ(shown->count(), 1);
+    QTest::mouseClick(shown->viewport(), Qt::LeftButton, {},
+                      shown->visualItemRect(shown->item(0)).center());
+    dialog->reject();
+  });
+  frame.Action("check")->trigger();
+  EXPECT_EQ(lines, QStringList({"service \"" + before[1] + "\" (row 2): repeats service \"" +
+                                before[0] + "\" (row 1) (Service ID 10301)"}));
+  EXPECT_EQ(frame.View().SelectedRows(), (std::vector<int>{1}));
 }
 
 TEST_F(EditingTest, TheNavigatorMenuAddsEditsMovesAndDeletes) {
