@@ -53,6 +53,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), prompter_(this) {
 
   connect(navigator_, &NavigatorView::NodeSelected, view_, &ServiceListView::ShowNode);
   connect(switch_, &ServiceTypeBar::filterChosen, view_, &ServiceListView::SetServiceTypeFilter);
+  connect(view_, &ServiceListView::StatusMessage, this,
+          [this](const QString& text) { statusBar()->showMessage(text, 5000); });
   filter_ = right->FilterBox();
   connect(filter_, &QLineEdit::textChanged, view_, &ServiceListView::SetNameFilter);
   editing_ = new EditingController(doc_, *navigator_, *view_, this);

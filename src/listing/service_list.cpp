@@ -106,6 +106,7 @@ int ServiceList::FindService(std::string_view text, bool partial, int first_sele
 
 int ServiceList::FindNextService(std::string_view text, bool partial) {
   int start = findNextRow_;
+  findPartial_ = partial;
   if (text != findText_) {
     findText_ = text;
     start = 0;

@@ -194,15 +194,22 @@ void ServiceListView::keyPressEvent(QKeyEvent* event) {
 }
 
 void ServiceListView::SelectFound(int row) {
-  if (row < 0) return;
+  if (row < 0) {
+    emit StatusMessage("Not found");
+    return;
+  }
   selectRow(row);
   scrollTo(model_.index(row, 0));
 }
 
 void ServiceListView::FindService() {
-  const auto request = FindDialog::Ask(this, [this](const FindRequest& next) {
-    SelectFound(list_.FindNextService(next.text.toStdString(), next.partial));
-  });
+  const FindRequest last{QString::fromStdString(list_.FindText()), list_.FindPartial()};
+  const auto request = FindDialog::Ask(
+      this,
+      [this](const FindRequest& next) {
+        SelectFound(list_.FindNextService(next.text.toStdString(), next.partial));
+      },
+      last);
   if (!request) return;
   SelectFound(list_.FindService(request->text.toStdString(), request->partial, FirstSelectedRow()));
 }

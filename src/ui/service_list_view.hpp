@@ -50,6 +50,8 @@ class ServiceListView : public QTableView {
   void CommandRequested(ListCommand command);
   // Rows of the list were dropped before the 0-based row `before`.
   void RowsDropped(std::vector<int> rows, int before);
+  // A find came to nothing: "Not found", for the status bar.
+  void StatusMessage(const QString& text);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

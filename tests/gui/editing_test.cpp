@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -304,6 +305,30 @@ TEST_F(ManyRowsTest, ALineOfTheDatabaseCheckSelectsTheServiceItConcerns) {
   EXPECT_EQ(lines, QStringList({"service \"" + before[1] + "\" (row 2): repeats service \"" +
                                 before[0] + "\" (row 1) (Service ID 10301)"}));
   EXPECT_EQ(frame.View().SelectedRows(), (std::vector<int>{1}));
+}
+
+TEST_F(EditingTest, EnterF2AndADoubleClickOpenTheDialogOfASatelliteOrTp) {
+  NavigatorView& tree = frame.Navigator();
+  tree.expand(TreeIndex(0));
+  const std::function<void()> triggers[] = {
+      [this] { QTest::keyClick(&frame.Navigator(), Qt::Key_Return); },
+      [this] { QTest::keyClick(&frame.Navigator(), Qt::Key_F2); },
+      // The view's own double-click signal: offscreen, QTest's double click does not reach it.
+      [&tree] { emit tree.doubleClicked(tree.currentIndex()); },
+  };
+  for (const auto& [index, title] : {std::pair{TreeIndex(0), QString("Satellite Information")},
+                                     std::pair{TreeIndex(0, 1), QString("TP Information")}}) {
+    for (const auto& trigger : triggers) {
+      tree.setCurrentIndex(index);
+      QString shown;
+      testing::WhenModal([&shown](QWidget* modal) {
+        shown = modal->windowTitle();
+        qobject_cast<QDialog*>(modal)->reject();
+      });
+      trigger();
+      EXPECT_EQ(shown, title);
+    }
+  }
 }
 
 TEST_F(EditingTest, TheNavigatorMenuAddsEditsMovesAndDeletes) {
