@@ -104,6 +104,7 @@ _kestravin_cli() {
     if [[ $cur == -* ]]; then
         case $command in
         list) _kestravin_cli_words --chunk --node --filter ;;
+        check) _kestravin_cli_words --chunk ;;
         export | edit) _kestravin_cli_words --chunk --write ;;
         save) _kestravin_cli_words --chunk --write --script ;;
         sample) _kestravin_cli_words --samples ;;
@@ -117,7 +118,7 @@ _kestravin_cli() {
     local data=(bin ddf df2)
     case $command in
     "")
-        _kestravin_cli_words crc chunks template list export save edit sample ports upload download
+        _kestravin_cli_words crc chunks template list check export save edit sample ports upload download
         ;;
     template)
         if [[ -z $sub ]]; then
@@ -128,7 +129,7 @@ _kestravin_cli() {
         ;;
     crc) ((count == 0)) && _kestravin_cli_files "$cur" ;;
     chunks | sample | upload | download) ((count == 0)) && _kestravin_cli_files "$cur" bin ;;
-    list | save) ((count == 0)) && _kestravin_cli_files "$cur" "${data[@]}" ;;
+    list | check | save) ((count == 0)) && _kestravin_cli_files "$cur" "${data[@]}" ;;
     export) ((count < 2)) && _kestravin_cli_files "$cur" "${data[@]}" ;;
     edit)
         if ((count == 0)); then

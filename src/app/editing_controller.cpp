@@ -2,14 +2,18 @@
 
 #include <QItemSelectionModel>
 
+#include "editing/database_check.hpp"
+#include "editing/multi_row_commands.hpp"
 #include "editing/satellite_form.hpp"
 #include "editing/service_commands.hpp"
 #include "editing/transponder_form.hpp"
+#include "ui/check_dialog.hpp"
 #include "ui/move_dialog.hpp"
 #include "ui/navigator_view.hpp"
 #include "ui/position_dialog.hpp"
 #include "ui/satellite_dialog.hpp"
 #include "ui/service_dialog.hpp"
+#include "ui/sort_dialog.hpp"
 #include "ui/transponder_dialog.hpp"
 
 namespace kestravin {
@@ -21,12 +25,12 @@ EditingController::EditingController(EditorDocument& doc, NavigatorView& navigat
   connect(&view_, &ServiceListView::CommandRequested, this, &EditingController::RunListCommand);
   connect(&navigator_, &NavigatorView::CommandRequested, this,
           &EditingController::RunNavigatorCommand);
+  connect(&view_, &ServiceListView::RowsDropped, this, &EditingController::DropRows);
 }
 
 void EditingController::RunListCommand(ListCommand command) {
   ChannelDatabase& db = doc_.Database();
   ServiceList& list = doc_.List();
-  const int row = view_.FirstSelectedRow();
   switch (command) {
     case ListCommand::Edit:
       EditService();
@@ -38,10 +42,10 @@ void EditingController::RunListCommand(ListCommand command) {
       DeleteServices();
       break;
     case ListCommand::MoveUp:
-      SelectRow(MoveServiceUp(db, list, row));
+      view_.SelectRows(MoveRowsUp(db, list, view_.SelectedRows()));
       break;
     case ListCommand::MoveDown:
-      SelectRow(MoveServiceDown(db, list, row));
+      view_.SelectRows(MoveRowsDown(db, list, view_.SelectedRows()));
       break;
     case ListCommand::MoveTo:
       MoveServiceTo(false);
@@ -89,8 +93,57 @@ void EditingController::MoveServiceTo(bool switch_places) {
       window_, switch_places ? "Switch Service Information" : "Move Service Information");
   if (!entered) return;
   ChannelDatabase& db = doc_.Database();
-  SelectRow(switch_places ? SwitchServices(db, doc_.List(), row, *entered)
-                          : kestravin::MoveServiceTo(db, doc_.List(), row, *entered));
+  if (switch_places) return SelectRow(SwitchServices(db, doc_.List(), row, *entered));
+  if (const auto moved = MoveRowsTo(db, doc_.List(), view_.SelectedRows(), *entered)) {
+    view_.SelectRows(*moved);
+  }
+}
+
+void EditingController::DropRows(const std::vector<int>& rows, int before) {
+  const int to = DropTarget(rows, before);
+  if (to == 0) return;
+  if (const auto moved = MoveRowsTo(doc_.Database(), doc_.List(), rows, to)) {
+    view_.SelectRows(*moved);
+  }
+  emit Edited();
+}
+
+void EditingController::SortChannels() {
+  std::vector<std::string> columns;
+  for (const ListColumn& column : doc_.List().Columns()) {
+    if (column.column >= 0) columns.push_back(column.header);
+  }
+  if (columns.empty() || doc_.List().RowCount() == 0) return;
+  const auto choice = SortDialog::Ask(window_, columns);
+  if (!choice) return;
+  SortRows(doc_.Database(), doc_.List(), choice->column, choice->direction);
+  emit Edited();
+}
+
+void EditingController::RemoveDuplicates() {
+  const int removed = RemoveDuplicateServices(doc_.Database(), doc_.List());
+  doc_.Database().Messages().ShowMessage(removed == 1 ? "Removed 1 duplicate service"
+                                                      : "Removed " + std::to_string(removed) +
+                                                            " duplicate services");
+  emit Edited();
+}
+
+void EditingController::CheckDatabase() {
+  const std::vector<CheckProblem> problems = kestravin::CheckDatabase(doc_.Database());
+  CheckDialog dialog(problems, window_);
+  connect(&dialog, &CheckDialog::ProblemChosen, this, [this, &problems](int k) {
+    const CheckProblem& problem = problems[static_cast<std::size_t>(k)];
+    NavigatorTree& tree = doc_.Database().Navigator();
+    if (problem.row >= 0) {
+      tree.Select(tree.FindRoot(TreeItemKind::AllServicesRoot));
+      for (int row = 0; row < doc_.List().RowCount(); ++row) {
+        if (doc_.List().SlotOf(row) == problem.slot) SelectRow(row);
+      }
+    } else if (problem.item != kNoItem) {
+      tree.Select(problem.item);
+    }
+  });
+  dialog.exec();
 }
 
 void EditingController::SelectRow(int row) {

@@ -22,6 +22,12 @@ class EditingController : public QObject {
                     QWidget* window);
 
   void RunListCommand(ListCommand command);
+  // A drop of list rows before the 0-based row: a block move.
+  void DropRows(const std::vector<int>& rows, int before);
+  // Edit → "Sort Channels…", "Remove Duplicates" and "Check Database…".
+  void SortChannels();
+  void RemoveDuplicates();
+  void CheckDatabase();
   void RunNavigatorCommand(NavigatorCommand command, ItemId item);
   // Edit → Undo and Redo: the navigator and the list show the restored state, with the item
   // the step acted on selected where it still exists.

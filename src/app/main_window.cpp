@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSettings>
@@ -52,6 +53,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), prompter_(this) {
 
   connect(navigator_, &NavigatorView::NodeSelected, view_, &ServiceListView::ShowNode);
   connect(switch_, &ServiceTypeBar::filterChosen, view_, &ServiceListView::SetServiceTypeFilter);
+  connect(view_, &ServiceListView::StatusMessage, this,
+          [this](const QString& text) { statusBar()->showMessage(text, 5000); });
+  filter_ = right->FilterBox();
+  connect(filter_, &QLineEdit::textChanged, view_, &ServiceListView::SetNameFilter);
   editing_ = new EditingController(doc_, *navigator_, *view_, this);
   connect(editing_, &EditingController::Edited, this, &MainWindow::RefreshTitle);
 
@@ -103,6 +108,14 @@ void MainWindow::BuildMenus() {
   add(edit, "find", "&Find", QKeySequence(Qt::CTRL | Qt::Key_F), [this] { view_->FindService(); });
   add(edit, "switch", "S&witch", QKeySequence(Qt::CTRL | Qt::Key_W),
       [this] { editing_->RunListCommand(ListCommand::Switch); });
+  add(edit, "filter", "Fi&lter", QKeySequence(Qt::CTRL | Qt::Key_L), [this] {
+    filter_->setFocus(Qt::ShortcutFocusReason);
+    filter_->selectAll();
+  });
+  edit->addSeparator();
+  add(edit, "sort", "S&ort Channels…", {}, [this] { editing_->SortChannels(); });
+  add(edit, "dedupe", "Remove &Duplicates", {}, [this] { editing_->RemoveDuplicates(); });
+  add(edit, "check", "&Check Database…", {}, [this] { editing_->CheckDatabase(); });
 
   QMenu* process = menuBar()->addMenu("&Process");
   add(process, "upload", "&UpLoad  (STB --> PC)", {}, &MainWindow::OnUpload);

@@ -10,6 +10,7 @@
 #include "ui/qt_prompter.hpp"
 
 class QAction;
+class QLineEdit;
 class QLabel;
 
 namespace kestravin {
@@ -71,6 +72,7 @@ class MainWindow : public QMainWindow {
   NavigatorView* navigator_ = nullptr;
   ServiceListView* view_ = nullptr;
   ServiceTypeBar* switch_ = nullptr;
+  QLineEdit* filter_ = nullptr;
   QList<QAction*> saveGroup_;
   QLabel* databaseLabel_ = nullptr;  // which database the open file shows
   QAction* download_ = nullptr;

@@ -9,6 +9,7 @@ namespace kestravin::cli {
 
 struct CliContext;
 
+void AddCheckCommand(CLI::App& app, CliContext& ctx);
 void AddCrcCommand(CLI::App& app, CliContext& ctx);
 void AddDownloadCommand(CLI::App& app, CliContext& ctx);
 void AddChunksCommand(CLI::App& app, CliContext& ctx);

@@ -4,6 +4,7 @@
 
 #include "cli/script_forms.hpp"
 #include "cli/script_words.hpp"
+#include "editing/multi_row_commands.hpp"
 #include "editing/navigator_commands.hpp"
 #include "editing/service_commands.hpp"
 
@@ -43,6 +44,8 @@ int EditScript::RunLine(const Words& words) {
   if (command == "up" || command == "down" || command == "move" || command == "switch") {
     return MoveService(words);
   }
+  if (command == "sort") return SortServices(words);
+  if (command == "dedupe") return RemoveDuplicates(words);
   if (command == "find" || command == "find-partial" || command == "next") return Find(words);
   if (command.starts_with("sat-")) return SatelliteCommand(words);
   if (command.starts_with("tp-")) return TransponderCommand(words);
@@ -125,12 +128,12 @@ int EditScript::InsertService(const Words& words) {
 }
 
 int EditScript::DeleteServices(const Words& words) {
-  if (words.size() < 2) return Usage("delete ROW...");
+  if (words.size() < 2) return Usage("delete ROWS...");
   std::vector<int> rows;
   for (std::size_t i = 1; i < words.size(); ++i) {
-    const int row = RowArgument(words, i);
-    if (row < 0) return kBadLine;
-    rows.push_back(row);
+    const std::vector<int> more = RowsArgument(words, i);
+    if (more.empty()) return kBadLine;
+    rows.insert(rows.end(), more.begin(), more.end());
   }
   selectedRow_ = -1;
   return kestravin::DeleteServices(db_, list_, rows) ? kOk : kRefused;
@@ -139,22 +142,47 @@ int EditScript::DeleteServices(const Words& words) {
 int EditScript::MoveService(const Words& words) {
   const std::string& command = words[0];
   const bool two = command == "move" || command == "switch";
-  if (words.size() != (two ? 3u : 2u)) return Usage(command + (two ? " ROW TO" : " ROW"));
-  const int row = RowArgument(words, 1);
-  if (row < 0) return kBadLine;
+  if (words.size() != (two ? 3u : 2u)) {
+    return Usage(command + (command == "switch" ? " ROW TO" : two ? " ROWS TO" : " ROWS"));
+  }
+  const std::vector<int> rows =
+      command == "switch" ? std::vector<int>{RowArgument(words, 1)} : RowsArgument(words, 1);
+  if (rows.empty() || rows[0] < 0) return kBadLine;
   const std::size_t messages = db_.Messages().MessagesShown();
-  int selected = -1;
-  if (command == "up") selected = MoveServiceUp(db_, list_, row);
-  if (command == "down") selected = MoveServiceDown(db_, list_, row);
+  std::vector<int> selected;
+  if (command == "up") selected = MoveRowsUp(db_, list_, rows);
+  if (command == "down") selected = MoveRowsDown(db_, list_, rows);
   if (two) {
     const auto to = ScriptNumber(words[2]);
     if (!to) return Usage("\"" + words[2] + "\" is not a row number");
-    selected = command == "move" ? MoveServiceTo(db_, list_, row, *to)
-                                 : SwitchServices(db_, list_, row, *to);
+    if (command == "move") {
+      selected = MoveRowsTo(db_, list_, rows, *to).value_or(std::vector<int>{});
+    } else if (const int row = SwitchServices(db_, list_, rows[0], *to); row >= 0) {
+      selected = {row};
+    }
   }
-  if (selected >= 0) selectedRow_ = selected;
+  if (!selected.empty()) selectedRow_ = selected.front();
   // A refusal of the index dialog ends the script; Up on the first row simply does nothing.
   return db_.Messages().MessagesShown() != messages ? kRefused : kOk;
+}
+
+int EditScript::SortServices(const Words& words) {
+  const bool direction = words.size() == 3 && (words[2] == "asc" || words[2] == "desc");
+  if (words.size() != 2 && !direction) return Usage("sort COLUMN [asc|desc]");
+  const SortDirection order = words.size() == 3 && words[2] == "desc" ? SortDirection::Descending
+                                                                      : SortDirection::Ascending;
+  if (!SortRows(db_, list_, words[1], order)) {
+    return Usage("\"" + words[1] + "\" is not a field column of the list");
+  }
+  selectedRow_ = -1;
+  return kOk;
+}
+
+int EditScript::RemoveDuplicates(const Words& words) {
+  if (words.size() != 1) return Usage("dedupe");
+  out_ << "removed " << RemoveDuplicateServices(db_, list_) << '\n';
+  selectedRow_ = -1;
+  return kOk;
 }
 
 int EditScript::Find(const Words& words) {
@@ -292,6 +320,25 @@ int EditScript::RowArgument(const Words& words, std::size_t at) {
     return -1;
   }
   return *row - 1;
+}
+
+std::vector<int> EditScript::RowsArgument(const Words& words, std::size_t at) {
+  const auto rows = ScriptRows(words[at]);
+  if (!rows) {
+    Usage("\"" + words[at] + "\" is not ROWS (4, 3-7 or 2,5-6,9)");
+    return {};
+  }
+  for (int row : *rows) {
+    if (row < 1 || row > list_.RowCount()) {
+      Usage("there is no row " + std::to_string(row) + " (" + std::to_string(list_.RowCount()) +
+            " rows shown)");
+      return {};
+    }
+  }
+  std::vector<int> out;
+  for (int row : *rows)
+    out.push_back(row - 1);
+  return out;
 }
 
 int EditScript::Usage(const std::string& what) {

@@ -16,8 +16,14 @@ namespace kestravin::cli {
 inline constexpr const char* kScriptLanguage =
     R"(Edit script lines (rows and positions 1-based, # starts a comment):
   select all | select sat S | select tp S T          filter tv | radio | both
-  edit ROW KEY=VALUE...      insert [ROW] KEY=VALUE...      delete ROW...
-  up ROW | down ROW | move ROW TO | switch ROW TO     find TEXT | find-partial TEXT | next
+  edit ROW KEY=VALUE...      insert [ROW] KEY=VALUE...      delete ROWS...
+  up ROWS | down ROWS | move ROWS TO | switch ROW TO  find TEXT | find-partial TEXT | next
+  ROWS is a row (4), a range (3-7) or a comma list of both (2,5-6,9); move puts the rows
+  as one block starting at row TO of the rows shown afterwards
+  sort COLUMN [asc|desc]     the shown rows by a column of `list` (integers as numbers,
+                             text without regard to case, equal values keep their sequence)
+  dedupe                     delete services repeating an earlier one (same Service ID on
+                             the same TP and satellite); prints "removed N"
   sat-add KEY=VALUE... | sat-edit S KEY=VALUE... | sat-delete S | sat-up S | sat-down S | sat-move S TO
   tp-add S KEY=VALUE... | tp-edit S T KEY=VALUE... | tp-delete S T | tp-up S T | tp-down S T | tp-move S T TO
   undo [N] | redo [N]       take back (or do again) the last N editing steps, default 1;
@@ -43,6 +49,8 @@ class EditScript {
   int InsertService(const Words& words);
   int DeleteServices(const Words& words);
   int MoveService(const Words& words);
+  int SortServices(const Words& words);
+  int RemoveDuplicates(const Words& words);
   int Find(const Words& words);
   int UndoRedo(const Words& words);
   int SatelliteCommand(const Words& words);
@@ -57,6 +65,8 @@ class EditScript {
   ItemId TransponderAt(const Words& words, std::size_t at);
   // A 1-based row argument as a 0-based row; -1 after saying what is wrong.
   int RowArgument(const Words& words, std::size_t at);
+  // A ROWS argument as 0-based rows; empty after saying what is wrong.
+  std::vector<int> RowsArgument(const Words& words, std::size_t at);
   int Usage(const std::string& what);
   int Failed(const std::string& what);
   // After a navigator command: the list refilled, no row selected.

@@ -52,12 +52,22 @@ int EnteredRow(ChannelDatabase& db, const ServiceList& list, int row, int entere
 
 // Drops freed services from the lists that navigator items keep.
 void ForgetServices(NavigatorTree& tree, const std::set<int>& freed) {
+  if (freed.empty()) return;
+  // One flag a slot: every cached list of every item is walked.
+  std::vector<char> gone(static_cast<std::size_t>(*freed.rbegin()) + 1, 0);
+  for (int slot : freed) {
+    if (slot >= 0) gone[static_cast<std::size_t>(slot)] = 1;
+  }
+  const auto is_gone = [&gone](int slot) {
+    return slot >= 0 && static_cast<std::size_t>(slot) < gone.size() &&
+           gone[static_cast<std::size_t>(slot)] != 0;
+  };
   for (ItemId item : tree.PreOrder()) {
     const NodeServiceList& cached = tree.Data(item)->services;
-    if (std::ranges::none_of(cached, [&](int slot) { return freed.contains(slot); })) continue;
+    if (std::ranges::none_of(cached, is_gone)) continue;
     NodeServiceList kept;
     std::ranges::copy_if(cached, std::back_inserter(kept),
-                         [&](int slot) { return !freed.contains(slot); });
+                         [&](int slot) { return !is_gone(slot); });
     tree.SetServices(item, std::move(kept));
   }
 }
@@ -134,6 +144,22 @@ bool DeleteServices(ChannelDatabase& db, ServiceList& list, std::vector<int> row
   list.Refill();
   db.view.modified = true;
   return true;
+}
+
+void DeleteServiceSlots(ChannelDatabase& db, ServiceList& list, const std::vector<int>& slots) {
+  if (slots.empty()) return;
+  StepScope step(db, "Delete Channel");
+  const std::set<int> freed(slots.begin(), slots.end());
+  for (int slot : freed)
+    db.FreeNode(kServiceKind, slot);
+  db.CloseOrderGaps();
+  ForgetServices(db.Navigator(), freed);
+  // Shown, "All Services" gets its new list from the refill.
+  NavigatorTree& tree = db.Navigator();
+  const ItemId all = tree.FindRoot(TreeItemKind::AllServicesRoot);
+  if (all != kNoItem && list.CurrentNode() != all) tree.SetServices(all, db.BuildAllServicesList());
+  list.Refill();
+  db.view.modified = true;
 }
 
 int MoveServiceDown(ChannelDatabase& db, ServiceList& list, int row) {

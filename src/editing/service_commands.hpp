@@ -32,6 +32,8 @@ void ServiceInserted(ChannelDatabase& db, ServiceList& list, const ServiceTarget
 
 // Deletes the services of the rows; false when a row could not be resolved ("del failed N").
 bool DeleteServices(ChannelDatabase& db, ServiceList& list, std::vector<int> rows);
+// Deletes the given service slots wherever they are listed, closing the order gaps.
+void DeleteServiceSlots(ChannelDatabase& db, ServiceList& list, const std::vector<int>& slots);
 int MoveServiceUp(ChannelDatabase& db, ServiceList& list, int row);
 int MoveServiceDown(ChannelDatabase& db, ServiceList& list, int row);
 // `entered` is the 1-based row the user typed into "Enter another index".

@@ -94,6 +94,13 @@ void ServiceList::SetServiceTypeFilter(int value) {
   FillServiceList(currentNode_, currentParent_);
 }
 
+void ServiceList::SetNameFilter(std::string_view text) {
+  std::string lowered = Lower(text);
+  if (lowered == nameFilter_) return;
+  nameFilter_ = std::move(lowered);
+  if (db_.Navigator().Exists(currentNode_)) FillServiceList(currentNode_, currentParent_);
+}
+
 int ServiceList::FindService(std::string_view text, bool partial, int first_selected_row) {
   findText_ = text;
   findPartial_ = partial;
@@ -105,6 +112,7 @@ int ServiceList::FindService(std::string_view text, bool partial, int first_sele
 
 int ServiceList::FindNextService(std::string_view text, bool partial) {
   int start = findNextRow_;
+  findPartial_ = partial;
   if (text != findText_) {
     findText_ = text;
     start = 0;
@@ -181,8 +189,12 @@ ItemId ServiceList::SatelliteOf(ItemId tp, ItemId parent_satellite) const {
   return is_satellite(own) ? own : kNoItem;
 }
 
-bool ServiceList::PassesFilter(int slot, int type_column) const {
+bool ServiceList::PassesFilter(int slot, int type_column, int name_column) const {
   if (!db_.Fields().ReadColumn(NodeKind::Service, slot, 0)) return false;
+  if (!nameFilter_.empty()) {
+    const auto name = db_.Fields().ReadColumn(NodeKind::Service, slot, name_column);
+    if (!name || Lower(*name).find(nameFilter_) == std::string::npos) return false;
+  }
   if (db_.view.serviceTypeFilter == kBothTypes) return true;
   const auto type = db_.ReadNumber(NodeKind::Service, slot, type_column);
   return type && *type == db_.view.serviceTypeFilter;
@@ -213,6 +225,8 @@ std::vector<ServiceRow> ServiceList::MakeRows(const NodeServiceList& list, int l
                                               ItemId node, bool& pos_error) {
   const int type_column =
       FindField(db_.Template(), NodeKind::Service, FieldList::Columns, "Service Type");
+  const int name_column =
+      FindField(db_.Template(), kServiceKind, FieldList::Columns, "Service Name");
   const int end = std::min(hi + 1, static_cast<int>(list.size()));
   // Cells are read when shown; only a column at position 0, an error that stops the fill,
   // needs them read now.
@@ -222,7 +236,7 @@ std::vector<ServiceRow> ServiceList::MakeRows(const NodeServiceList& list, int l
   for (int p = std::max(lo, 0); p < end; ++p) {
     const std::int32_t slot = list[static_cast<std::size_t>(p)];
     if (slot == -1) break;
-    if (!PassesFilter(slot, type_column)) continue;
+    if (!PassesFilter(slot, type_column, name_column)) continue;
     if (check_cells && !FieldCells(slot)) {
       pos_error = true;
       break;

@@ -65,6 +65,10 @@ class ServiceList {
   void RefreshRows(int lo, int hi, int first_row, ItemId node);
   // 0 radio, 1 TV, 2 both; refills the current node when the filter changes.
   void SetServiceTypeFilter(int value);
+  // Shows only the services whose name contains the text, without regard to case (all of
+  // them for an empty text); refills the current node when the text changes.
+  void SetNameFilter(std::string_view text);
+  const std::string& NameFilter() const { return nameFilter_; }
 
   // Searches the first field column from `first_selected_row` (0 when negative) to the last
   // row; the matching row or -1.
@@ -97,7 +101,7 @@ class ServiceList {
   NodeServices ComputeServices(ItemId node, ItemId parent_satellite);
   NodeServiceList SatelliteServices(ItemId satellite);
   ItemId SatelliteOf(ItemId tp, ItemId parent_satellite) const;
-  bool PassesFilter(int slot, int type_column) const;
+  bool PassesFilter(int slot, int type_column, int name_column) const;
   // The cells after the Index cell; nothing when a shown field has position 0.
   std::optional<std::vector<std::string>> FieldCells(int slot) const;
   // Rows for list positions lo..hi that pass the filter, Index cells left out; `pos_error`
@@ -113,6 +117,7 @@ class ServiceList {
   std::vector<ServiceRow> rows_;
   ItemId currentNode_ = kNoItem;
   ItemId currentParent_ = kNoItem;
+  std::string nameFilter_;  // lower case
   std::string findText_;
   bool findPartial_ = false;
   int findNextRow_ = 0;

@@ -31,9 +31,17 @@ FindRequest FindDialog::Request() const {
   return {textBox_->text(), partialBox_->isChecked()};
 }
 
+void FindDialog::SetRequest(const FindRequest& request) {
+  textBox_->setText(request.text);
+  textBox_->selectAll();
+  partialBox_->setChecked(request.partial);
+}
+
 std::optional<FindRequest> FindDialog::Ask(QWidget* parent,
-                                           const std::function<void(const FindRequest&)>& on_next) {
+                                           const std::function<void(const FindRequest&)>& on_next,
+                                           const FindRequest& last) {
   FindDialog dialog(parent);
+  dialog.SetRequest(last);
   connect(&dialog, &FindDialog::nextRequested, &dialog,
           [&on_next](const QString& text, bool partial) {
             on_next({text, partial});

@@ -25,11 +25,14 @@ class FindDialog : public QDialog {
   explicit FindDialog(QWidget* parent = nullptr);
 
   FindRequest Request() const;
+  // The text and the partial choice the dialog opens with.
+  void SetRequest(const FindRequest& request);
 
   // Runs the dialog, calling `on_next` at each press of "Next"; the request on OK, nothing on
   // Cancel.
   static std::optional<FindRequest> Ask(QWidget* parent,
-                                        const std::function<void(const FindRequest&)>& on_next);
+                                        const std::function<void(const FindRequest&)>& on_next,
+                                        const FindRequest& last = {});
 
  signals:
   void nextRequested(const QString& text, bool partial);

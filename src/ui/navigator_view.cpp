@@ -1,5 +1,7 @@
 #include "ui/navigator_view.hpp"
 
+#include <QKeyEvent>
+
 #include <QHeaderView>
 #include <QMenu>
 
@@ -45,6 +47,12 @@ NavigatorView::NavigatorView(NavigatorTree& tree, QWidget* parent)
       delete menu;
     }
   });
+  // A double click opens the item's dialog; the branch mark still opens and closes it.
+  setExpandsOnDoubleClick(false);
+  connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    const ItemId item = model_.ItemOf(index);
+    if (item != kNoItem) emit CommandRequested(NavigatorCommand::Edit, item);
+  });
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { OnCurrentChanged(current); });
   connect(&model_, &NavigatorModel::TreeSelectionChanged, this,
@@ -57,6 +65,16 @@ NavigatorView::NavigatorView(NavigatorTree& tree, QWidget* parent)
   // An emptied or rebuilt tree has no selection: the list shows nothing until one is made.
   connect(&model_, &QAbstractItemModel::modelReset, this,
           [this] { emit NodeSelected(kNoItem, kNoItem); });
+}
+
+void NavigatorView::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) {
+    const ItemId item = model_.ItemOf(currentIndex());
+    if (item != kNoItem) emit CommandRequested(NavigatorCommand::Edit, item);
+    return;
+  }
+  QTreeView::keyPressEvent(event);
 }
 
 void NavigatorView::OnCurrentChanged(const QModelIndex& current) {

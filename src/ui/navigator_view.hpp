@@ -30,6 +30,10 @@ class NavigatorView : public QTreeView {
   // A popup-menu command on `item`.
   void CommandRequested(NavigatorCommand command, ItemId item);
 
+ protected:
+  // Enter and F2 open the dialog of the current satellite or TP, as a double click does.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void OnCurrentChanged(const QModelIndex& current);
   void OnTreeSelection(const QModelIndex& index);

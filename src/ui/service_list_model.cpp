@@ -1,5 +1,9 @@
 #include "ui/service_list_model.hpp"
 
+#include <QMimeData>
+
+#include <algorithm>
+
 namespace kestravin {
 namespace {
 
@@ -15,6 +19,41 @@ ServiceListModel::ServiceListModel(ServiceList& list, QObject* parent)
 
 ServiceListModel::~ServiceListModel() {
   list_.SetListener({});
+}
+
+Qt::ItemFlags ServiceListModel::flags(const QModelIndex& index) const {
+  const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+  return index.isValid() ? flags | Qt::ItemIsDragEnabled : flags | Qt::ItemIsDropEnabled;
+}
+
+QStringList ServiceListModel::mimeTypes() const {
+  return {kRowsMimeType};
+}
+
+QMimeData* ServiceListModel::mimeData(const QModelIndexList& indexes) const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : indexes)
+    rows.push_back(index.row());
+  std::ranges::sort(rows);
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  QStringList text;
+  for (int row : rows)
+    text << QString::number(row);
+  auto* data = new QMimeData;
+  data->setData(kRowsMimeType, text.join(',').toLatin1());
+  return data;
+}
+
+std::vector<int> ServiceListModel::DraggedRows(const QMimeData* data) {
+  if (data == nullptr || !data->hasFormat(kRowsMimeType)) return {};
+  std::vector<int> rows;
+  for (const QByteArray& part : data->data(kRowsMimeType).split(',')) {
+    bool ok = false;
+    const int row = part.toInt(&ok);
+    if (!ok) return {};
+    rows.push_back(row);
+  }
+  return rows;
 }
 
 int ServiceListModel::rowCount(const QModelIndex& parent) const {

@@ -7,7 +7,11 @@
 #include <QString>
 #include <QVector>
 
+#include <vector>
+
 #include "listing/service_list.hpp"
+
+class QMimeData;
 
 namespace kestravin {
 
@@ -24,6 +28,15 @@ class ServiceListModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role = Qt::DisplayRole) const override;
+
+  // Rows travel in a drag as "1,4,5" (0-based) under this type; only the list takes them.
+  static constexpr const char* kRowsMimeType = "application/x-kestravin-service-rows";
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  QStringList mimeTypes() const override;
+  QMimeData* mimeData(const QModelIndexList& indexes) const override;
+  Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+  // The rows a drag from the list carries; empty for anything else.
+  static std::vector<int> DraggedRows(const QMimeData* data);
 
   // The width in pixels the list gives a column, 0 for a column it does not have.
   int ColumnWidth(int column) const;

@@ -1,8 +1,12 @@
 #include "ui/service_list_view.hpp"
 
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QKeyEvent>
 #include <QMenu>
+
+#include <algorithm>
 
 #include "editing/list_menu.hpp"
 #include "ui/find_dialog.hpp"
@@ -43,6 +47,13 @@ ServiceListView::ServiceListView(ChannelDatabase& db, ServiceList& list, QWidget
   setShowGrid(true);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // Rows are dragged within the list only; a drop is a block move.
+  setDragEnabled(true);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+  setDropIndicatorShown(true);
+  setDragDropMode(QAbstractItemView::DragDrop);
+  setDefaultDropAction(Qt::MoveAction);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setWordWrap(false);
   setContextMenuPolicy(Qt::CustomContextMenu);
@@ -71,6 +82,43 @@ void ServiceListView::ShowNode(ItemId item, ItemId parent) {
 
 void ServiceListView::SetServiceTypeFilter(int value) {
   list_.SetServiceTypeFilter(value);
+}
+
+void ServiceListView::SetNameFilter(const QString& text) {
+  list_.SetNameFilter(text.toStdString());
+}
+
+std::vector<int> ServiceListView::SelectedRows() const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : selectionModel()->selectedRows())
+    rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+void ServiceListView::SelectRows(const std::vector<int>& rows) {
+  if (rows.empty()) return;
+  QItemSelection selection;
+  for (int row : rows)
+    selection.select(model_.index(row, 0), model_.index(row, model_.columnCount() - 1));
+  selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+  selectionModel()->setCurrentIndex(model_.index(rows.front(), 0), QItemSelectionModel::NoUpdate);
+  scrollTo(model_.index(rows.front(), 0));
+}
+
+int ServiceListView::DropRowAt(const QPoint& pos) const {
+  const QModelIndex hit = indexAt(pos);
+  if (!hit.isValid()) return model_.rowCount();
+  return pos.y() > visualRect(hit).center().y() ? hit.row() + 1 : hit.row();
+}
+
+void ServiceListView::dropEvent(QDropEvent* event) {
+  const std::vector<int> rows = ServiceListModel::DraggedRows(event->mimeData());
+  if (rows.empty() || !editingAvailable_ || !NodeTakesCommands()) return event->ignore();
+  // Copy, so that the drag does not try to take the rows out of the model itself.
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  emit RowsDropped(rows, DropRowAt(event->position().toPoint()));
 }
 
 int ServiceListView::FirstSelectedRow() const {
@@ -109,6 +157,15 @@ bool ServiceListView::NodeTakesCommands() const {
 }
 
 void ServiceListView::keyPressEvent(QKeyEvent* event) {
+  // Ctrl+Up and Ctrl+Down move the selected rows instead of the current row.
+  const bool ctrl = event->modifiers() & Qt::ControlModifier;
+  if (ctrl && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+    if (editingAvailable_ && NodeTakesCommands()) {
+      emit CommandRequested(event->key() == Qt::Key_Up ? ListCommand::MoveUp
+                                                       : ListCommand::MoveDown);
+    }
+    return;
+  }
   QTableView::keyPressEvent(event);
   const bool keypad = event->modifiers() & Qt::KeypadModifier;
   if (event->key() == Qt::Key_F3) return FindNextService();
@@ -137,15 +194,22 @@ void ServiceListView::keyPressEvent(QKeyEvent* event) {
 }
 
 void ServiceListView::SelectFound(int row) {
-  if (row < 0) return;
+  if (row < 0) {
+    emit StatusMessage("Not found");
+    return;
+  }
   selectRow(row);
   scrollTo(model_.index(row, 0));
 }
 
 void ServiceListView::FindService() {
-  const auto request = FindDialog::Ask(this, [this](const FindRequest& next) {
-    SelectFound(list_.FindNextService(next.text.toStdString(), next.partial));
-  });
+  const FindRequest last{QString::fromStdString(list_.FindText()), list_.FindPartial()};
+  const auto request = FindDialog::Ask(
+      this,
+      [this](const FindRequest& next) {
+        SelectFound(list_.FindNextService(next.text.toStdString(), next.partial));
+      },
+      last);
   if (!request) return;
   SelectFound(list_.FindService(request->text.toStdString(), request->partial, FirstSelectedRow()));
 }

@@ -4,6 +4,8 @@
 
 #include <QTableView>
 
+#include <vector>
+
 #include "listing/service_list.hpp"
 #include "ui/service_list_model.hpp"
 
@@ -26,21 +28,34 @@ class ServiceListView : public QTableView {
   QMenu* BuildContextMenu(const QPoint& pos);
   // The first selected row, or -1.
   int FirstSelectedRow() const;
+  // The selected rows, in order.
+  std::vector<int> SelectedRows() const;
+  // Selects the rows and scrolls to the first.
+  void SelectRows(const std::vector<int>& rows);
+  // The row before which a drop at `pos` (viewport coordinates) puts the rows: the row under
+  // it, or the next when it is on the lower half; the row count below the last row.
+  int DropRowAt(const QPoint& pos) const;
   // The editing commands of the menu and the keys work once the editing code is connected.
   void SetEditingAvailable(bool available) { editingAvailable_ = available; }
 
  public slots:
   void ShowNode(ItemId item, ItemId parent);
   void SetServiceTypeFilter(int value);
+  void SetNameFilter(const QString& text);
   void FindService();
   void FindNextService();
 
  signals:
   // A list command the editing code carries out.
   void CommandRequested(ListCommand command);
+  // Rows of the list were dropped before the 0-based row `before`.
+  void RowsDropped(std::vector<int> rows, int before);
+  // A find came to nothing: "Not found", for the status bar.
+  void StatusMessage(const QString& text);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void ApplyColumnWidths();

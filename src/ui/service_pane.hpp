@@ -1,7 +1,10 @@
-// The right-hand column of the main window: the TV / Radio strip over the service list.
+// The right-hand column of the main window: the TV / Radio strip over the filter box and the
+// service list.
 #pragma once
 
 #include <QSplitter>
+
+class QLineEdit;
 
 namespace kestravin {
 
@@ -15,9 +18,12 @@ class ServicePane : public QSplitter {
   explicit ServicePane(QWidget* list, QWidget* parent = nullptr);
 
   ServiceTypeBar* TypeBar() const { return serviceTypeBar_; }
+  // Shows only the services whose name contains its text, as the user types.
+  QLineEdit* FilterBox() const { return filterBox_; }
 
  private:
   ServiceTypeBar* serviceTypeBar_;
+  QLineEdit* filterBox_;
 };
 
 }  // namespace kestravin

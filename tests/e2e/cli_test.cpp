@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -704,6 +706,101 @@ TEST_F(CliDemo, AScriptStopsAtARefusalAndLeavesTheFile) {
       run("select tp 1 1\nfind-partial HD\nnext\nfind \"tva ostbayern hd\"\nfind nothing\n");
   EXPECT_EQ(found.status, 0);
   EXPECT_EQ(found.out, "row 1\nrow 3\nrow 3\nnot found\n");
+}
+
+// ROWS, sort and dedupe through scripts, checked in the file they save.
+TEST_F(CliDemo, ManyRowsAtOnceSaveWhatTheScriptSaid) {
+  TempDir dir;
+  const nlohmann::json before = List({Demo(), "--node", "tp:1:1"});
+  const std::vector<std::string> names = Names(before["rows"]);
+  ASSERT_GE(names.size(), 6u);
+  const auto run = [&](const std::string& script) {
+    const std::string copy = dir.Write("copy.bin", testing::ReadBytes(Demo()));
+    const CommandResult result =
+        Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", copy, "-"}, script);
+    EXPECT_EQ(result.status, 0) << script << result.err;
+    return std::pair(result.out, Names(List({copy, "--node", "tp:1:1"})["rows"]));
+  };
+
+  // Rows 1, 2 and 4 as a block from row 3 of the rows left around them.
+  std::vector<std::string> block = {names[0], names[1], names[3]};
+  std::vector<std::string> want = names;
+  want.erase(want.begin() + 3);
+  want.erase(want.begin(), want.begin() + 2);
+  want.insert(want.begin() + 2, block.begin(), block.end());
+  EXPECT_EQ(run("select tp 1 1\nmove 1-2,4 3\n").second, want);
+  std::vector<std::string> down = names;
+  std::swap(down[4], down[5]);
+  std::swap(down[3], down[4]);
+  std::swap(down[0], down[1]);
+  EXPECT_EQ(run("select tp 1 1\ndown 1,4-5\n").second, down);
+
+  const std::vector<std::string> sorted = run("select tp 1 1\nsort \"Service Name\" desc\n").second;
+  const auto lower = [](std::string text) {
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+  };
+  EXPECT_TRUE(std::ranges::is_sorted(sorted, std::greater<>(), lower));
+  EXPECT_TRUE(std::ranges::is_permutation(sorted, names));
+
+  // A twin of row 1 inserted below it is the one that goes.
+  const std::string sid = before["rows"][0]["cells"][3];
+  const auto [said, deduped] =
+      run("select tp 1 1\ninsert 2 name=Twin sid=" + sid + " vpid=100 apid1=101 pcr=100\ndedupe\n");
+  EXPECT_EQ(said, "removed 1\n");
+  EXPECT_EQ(deduped, names);
+}
+
+TEST_F(CliDemo, CheckFindsNothingInTheDemoAndATwinInAnEditedCopy) {
+  for (const char* chunk : {"default", "user"}) {
+    const CommandResult clean =
+        Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "check", Demo(), "--chunk", chunk});
+    EXPECT_EQ(clean.status, 0) << clean.out << clean.err;
+    EXPECT_EQ(clean.out, "");
+  }
+  TempDir dir;
+  const std::string copy = dir.Write("copy.bin", testing::ReadBytes(Demo()));
+  const nlohmann::json first = List({Demo(), "--node", "tp:1:1"})["rows"][0];
+  const std::string sid = first["cells"][3];
+  const std::string name = first["cells"][1];
+  ASSERT_EQ(Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", copy, "-"},
+                "select tp 1 1\ninsert 2 name=Twin sid=" + sid + " vpid=100 apid1=101 pcr=100\n")
+                .status,
+            0);
+  const CommandResult twin = Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "check", copy});
+  EXPECT_EQ(twin.status, 1);
+  EXPECT_EQ(twin.out, "service \"Twin\" (row 2): repeats service \"" + name +
+                          "\" (row 1) (Service ID " + sid + ")\n");
+  EXPECT_EQ(Cli({"check", copy, "--chunk", "both"}).status, 2);
+}
+
+TEST_F(CliDemo, RowsOutsideTheListOrNotRowsAtAllAreRefused) {
+  TempDir dir;
+  const std::string copy = dir.Write("copy.bin", testing::ReadBytes(Demo()));
+  struct Case {
+    std::string line;
+    int status;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"move 1-2 6", 1, "Kestravin: Invalid index\n"},
+      {"move 1,3 0", 1, "Kestravin: Invalid index\n"},
+      {"move 2 2", 1, "Kestravin: Same to index selected\n"},
+      {"up 0-2", 2, "script line 2: there is no row 0 (6 rows shown)\n"},
+      {"delete 5,7", 2, "script line 2: there is no row 7 (6 rows shown)\n"},
+      {"down 3-1", 2, "script line 2: \"3-1\" is not ROWS (4, 3-7 or 2,5-6,9)\n"},
+      {"up 1,,2", 2, "script line 2: \"1,,2\" is not ROWS (4, 3-7 or 2,5-6,9)\n"},
+      {"sort Index", 2, "script line 2: \"Index\" is not a field column of the list\n"},
+      {"sort \"Service Name\" up", 2, "script line 2: sort COLUMN [asc|desc]\n"},
+      {"dedupe now", 2, "script line 2: dedupe\n"},
+  };
+  for (const Case& c : cases) {
+    const CommandResult result = Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", copy, "-"},
+                                     "select tp 1 1\n" + c.line + "\n");
+    EXPECT_EQ(result.status, c.status) << c.line;
+    EXPECT_EQ(result.err, c.err) << c.line;
+  }
+  EXPECT_EQ(testing::ReadBytes(copy), testing::ReadBytes(Demo()));
 }
 
 // Undo and redo inside scripts: every result is compared byte for byte with the file the

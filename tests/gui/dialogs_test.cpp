@@ -363,7 +363,10 @@ TEST(ServicePane, StripAboveTheListAbout30High) {
   pane.show();
   ASSERT_EQ(pane.count(), 2);
   EXPECT_EQ(pane.widget(0), pane.TypeBar());
-  EXPECT_EQ(pane.widget(1), list);
+  // The lower pane: the filter box over the list.
+  EXPECT_EQ(list->parentWidget(), pane.widget(1));
+  EXPECT_EQ(pane.FilterBox()->parentWidget(), pane.widget(1));
+  EXPECT_LT(pane.FilterBox()->geometry().bottom(), list->geometry().top());
   EXPECT_EQ(pane.orientation(), Qt::Vertical);
   EXPECT_EQ(pane.TypeBar()->height(), 30);
   pane.resize(400, 600);

@@ -4,16 +4,22 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "editing/navigator_commands.hpp"
 #include "editing/transponder_form.hpp"
 #include "main_window_fixture.hpp"
+#include "ui/check_dialog.hpp"
 #include "ui/satellite_dialog.hpp"
 #include "ui/service_dialog.hpp"
 #include "ui/transponder_dialog.hpp"
@@ -153,6 +159,176 @@ TEST_F(EditingTest, KeysMoveAndDeleteServicesAndCtrlWSwitchesThem) {
   frame.View().selectRow(1);
   Key(Qt::Key_Delete);
   EXPECT_EQ(Column(1), QStringList({before[3], before[2], before[0], before[4]}));
+}
+
+// The rows of "All Services" with a click on each of `rows`, Ctrl held after the first.
+struct ManyRowsTest : EditingTest {
+  void SetUp() override {
+    EditingTest::SetUp();
+    frame.Navigator().setCurrentIndex(frame.Navigator().Model().index(0, 0));  // All Services
+    before = Column(1);
+    ASSERT_EQ(before.size(), 5);
+  }
+  void Click(int row, Qt::KeyboardModifiers modifiers) {
+    ServiceListView& view = frame.View();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, modifiers,
+                      view.visualRect(view.model()->index(row, 1)).center());
+  }
+  void ClickRows(const std::vector<int>& rows) {
+    for (std::size_t k = 0; k < rows.size(); ++k)
+      Click(rows[k], k == 0 ? Qt::NoModifier : Qt::ControlModifier);
+  }
+  // What a drag of the selected rows does at `pos`: it enters the list, then drops there.
+  bool DragSelectedTo(QPointF pos) {
+    ServiceListView& view = frame.View();
+    std::unique_ptr<QMimeData> dragged(
+        view.model()->mimeData(view.selectionModel()->selectedIndexes()));
+    QDragEnterEvent enter(pos.toPoint(), Qt::MoveAction, dragged.get(), Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(pos, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &drop);
+    return drop.isAccepted();
+  }
+  QStringList Names(const std::vector<int>& order) {
+    QStringList out;
+    for (int k : order)
+      out << before[k];
+    return out;
+  }
+  QStringList before;
+};
+
+TEST_F(ManyRowsTest, ThreeRowsDraggedBelowTheLastRowEndThereAsABlock) {
+  ServiceListView& view = frame.View();
+  ClickRows({0, 1});
+  Click(3, Qt::ControlModifier);
+  ASSERT_EQ(view.SelectedRows(), (std::vector<int>{0, 1, 3}));
+  const QRect last = view.visualRect(view.model()->index(4, 1));
+  EXPECT_TRUE(DragSelectedTo(QPointF(last.center().x(), last.bottom() - 1)));
+  EXPECT_EQ(Column(1), Names({2, 4, 0, 1, 3}));
+  EXPECT_EQ(view.SelectedRows(), (std::vector<int>{2, 3, 4}));
+  EXPECT_EQ(frame.Action("undo")->text(), "&Undo Move Channels");
+  // Dropped where they already are, the rows stay and no step is recorded.
+  DragSelectedTo(view.visualRect(view.model()->index(2, 1)).center());
+  EXPECT_EQ(Column(1), Names({2, 4, 0, 1, 3}));
+  EXPECT_EQ(frame.Doc().Database().History().Steps(), 1u);
+}
+
+TEST_F(ManyRowsTest, SelectedRowsMoveTogetherAndAreDeletedTogether) {
+  ServiceListView& view = frame.View();
+  ClickRows({0, 2});
+  Key(Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(Column(1), Names({1, 0, 3, 2, 4}));
+  EXPECT_EQ(view.SelectedRows(), (std::vector<int>{1, 3}));
+  Key(Qt::Key_Plus, Qt::KeypadModifier);
+  EXPECT_EQ(Column(1), Names({1, 3, 0, 4, 2}));
+  Key(Qt::Key_Up, Qt::ControlModifier);
+  Key(Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_EQ(Column(1), Names({0, 1, 2, 3, 4}));
+  EXPECT_EQ(view.SelectedRows(), (std::vector<int>{0, 2}));
+  Key(Qt::Key_Up, Qt::ControlModifier);  // the first row is among them: nothing moves
+  EXPECT_EQ(Column(1), Names({0, 1, 2, 3, 4}));
+
+  testing::WhenModal([](QWidget* modal) {
+    qobject_cast<QDialog*>(modal)->findChild<QLineEdit*>()->setText("3");
+    qobject_cast<QDialog*>(modal)->accept();
+  });
+  std::unique_ptr<QMenu> menu(
+      view.BuildContextMenu(view.visualRect(view.model()->index(0, 1)).center()));
+  ASSERT_NE(menu, nullptr);
+  for (QAction* action : menu->actions()) {
+    if (action->text() == "Move Channel") action->trigger();
+  }
+  EXPECT_EQ(Column(1), Names({1, 3, 0, 2, 4}));
+  EXPECT_EQ(view.SelectedRows(), (std::vector<int>{2, 3}));
+
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(Column(1), Names({1, 3, 4}));
+}
+
+TEST_F(ManyRowsTest, TheFilterBoxShowsMatchingNamesAndMovesActOnThem) {
+  frame.Action("filter")->trigger();
+  auto* filter = frame.findChild<QLineEdit*>("filter");
+  ASSERT_NE(filter, nullptr);
+  EXPECT_EQ(filter->placeholderText(), "Filter");
+  EXPECT_EQ(frame.Action("filter")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+  QTest::keyClicks(filter, "rA");
+  EXPECT_EQ(Column(1), QStringList({"Rai 1", "Rai Radio 1"}));
+  ClickRows({0});
+  Key(Qt::Key_Down, Qt::ControlModifier);
+  EXPECT_EQ(Column(1), QStringList({"Rai Radio 1", "Rai 1"}));
+  filter->clear();
+  EXPECT_EQ(Column(1), Names({0, 1, 2, 4, 3}));
+}
+
+TEST_F(ManyRowsTest, SortAndRemoveDuplicatesFromTheEditMenu) {
+  testing::WhenModal([](QWidget* modal) {
+    EXPECT_EQ(modal->windowTitle(), "Sort Channels");
+    modal->findChild<QComboBox*>("column")->setCurrentText("Service Name");
+    modal->findChild<QComboBox*>("direction")->setCurrentText("Descending");
+    qobject_cast<QDialog*>(modal)->accept();
+  });
+  frame.Action("sort")->trigger();
+  QStringList sorted = before;
+  std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) > 0;
+  });
+  EXPECT_EQ(Column(1), sorted);
+  QString said;
+  testing::AnswerMessage(&said);
+  frame.Action("dedupe")->trigger();
+  EXPECT_EQ(said, "Removed 0 duplicate services");
+}
+
+TEST_F(ManyRowsTest, ALineOfTheDatabaseCheckSelectsTheServiceItConcerns) {
+  ChannelDatabase& db = frame.Doc().Database();
+  ServiceList& list = frame.Doc().List();
+  const int sid = FindField(db.Template(), kServiceKind, FieldList::Columns, "Service ID");
+  // The second service of the first TP takes the Service ID of the first.
+  ASSERT_TRUE(db.SetFieldIfChanged(kServiceKind, list.SlotOf(1), sid, "10301"));
+  frame.View().selectRow(4);
+  QStringList lines;
+  testing::WhenModal([&lines](QWidget* modal) {
+    auto* dialog = qobject_cast<CheckDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    QListWidget* shown = dialog->Lines();
+    for (int k = 0; k < shown->count(); ++k)
+      lines << shown->item(k)->text();
+    ASSERT_EQ(shown->count(), 1);
+    QTest::mouseClick(shown->viewport(), Qt::LeftButton, {},
+                      shown->visualItemRect(shown->item(0)).center());
+    dialog->reject();
+  });
+  frame.Action("check")->trigger();
+  EXPECT_EQ(lines, QStringList({"service \"" + before[1] + "\" (row 2): repeats service \"" +
+                                before[0] + "\" (row 1) (Service ID 10301)"}));
+  EXPECT_EQ(frame.View().SelectedRows(), (std::vector<int>{1}));
+}
+
+TEST_F(EditingTest, EnterF2AndADoubleClickOpenTheDialogOfASatelliteOrTp) {
+  NavigatorView& tree = frame.Navigator();
+  tree.expand(TreeIndex(0));
+  const std::function<void()> triggers[] = {
+      [this] { QTest::keyClick(&frame.Navigator(), Qt::Key_Return); },
+      [this] { QTest::keyClick(&frame.Navigator(), Qt::Key_F2); },
+      // The view's own double-click signal: offscreen, QTest's double click does not reach it.
+      [&tree] { emit tree.doubleClicked(tree.currentIndex()); },
+  };
+  for (const auto& [index, title] : {std::pair{TreeIndex(0), QString("Satellite Information")},
+                                     std::pair{TreeIndex(0, 1), QString("TP Information")}}) {
+    for (const auto& trigger : triggers) {
+      tree.setCurrentIndex(index);
+      QString shown;
+      testing::WhenModal([&shown](QWidget* modal) {
+        shown = modal->windowTitle();
+        qobject_cast<QDialog*>(modal)->reject();
+      });
+      trigger();
+      EXPECT_EQ(shown, title);
+    }
+  }
 }
 
 TEST_F(EditingTest, TheNavigatorMenuAddsEditsMovesAndDeletes) {

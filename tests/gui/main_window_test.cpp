@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTest>
 
 #include <filesystem>
@@ -179,6 +180,30 @@ TEST_F(MainWindowTest, F3FindsAgainAndWrapsAround) {
   EXPECT_EQ(view.FirstSelectedRow(), 4);
   QTest::keyClick(&view, Qt::Key_F3);
   EXPECT_EQ(view.FirstSelectedRow(), 3);
+}
+
+TEST_F(MainWindowTest, FindRemembersItsTextAndSaysNotFoundInTheStatusBar) {
+  StoreTemplate();
+  frame.StartUp();
+  OpenUser();
+  ServiceListView& view = frame.View();
+  WhenModal([](QWidget* modal) {
+    modal->findChild<QLineEdit*>()->setText("nowhere");
+    modal->findChild<QCheckBox*>()->setChecked(true);
+    qobject_cast<QDialog*>(modal)->accept();
+  });
+  view.FindService();
+  EXPECT_EQ(frame.statusBar()->currentMessage(), "Not found");
+  QString text;
+  bool partial = false;
+  WhenModal([&](QWidget* modal) {
+    text = modal->findChild<QLineEdit*>()->text();
+    partial = modal->findChild<QCheckBox*>()->isChecked();
+    qobject_cast<QDialog*>(modal)->reject();
+  });
+  view.FindService();
+  EXPECT_EQ(text, "nowhere");
+  EXPECT_TRUE(partial);
 }
 
 TEST_F(MainWindowTest, TheContextMenuIsGrayedByNodeAndRow) {

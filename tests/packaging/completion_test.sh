@@ -23,13 +23,15 @@ while IFS='|' read -r line expected; do
         ((failures++))
     fi
 done <<'CASES'
-kestravin-cli |chunks crc download edit export list ports sample save template upload
+kestravin-cli |check chunks crc download edit export list ports sample save template upload
 kestravin-cli --yes s|sample save
 kestravin-cli template |compile show
 kestravin-cli template compile |folder receiver.h
 kestravin-cli template compile receiver.h |UPPER.BIN folder image.bin lineup.ddf notes.txt order.df2 receiver.h script.ini
 kestravin-cli list |UPPER.BIN folder image.bin lineup.ddf order.df2
 kestravin-cli list image.bin |
+kestravin-cli check |UPPER.BIN folder image.bin lineup.ddf order.df2
+kestravin-cli check image.bin --c|--chunk
 kestravin-cli chunks |UPPER.BIN folder image.bin
 kestravin-cli export image.bin |UPPER.BIN folder image.bin lineup.ddf order.df2
 kestravin-cli edit lineup.ddf |UPPER.BIN folder image.bin lineup.ddf notes.txt order.df2 receiver.h script.ini

@@ -252,6 +252,21 @@ TEST_F(ServiceListTest, FilterChangeRefillsTheCurrentNode) {
   EXPECT_EQ(t.db.view.serviceTypeFilter, 1);
 }
 
+TEST_F(ServiceListTest, NameFilterShowsNamesContainingTheTextWithTheTypeFilter) {
+  list.BuildColumns(kServiceKind);
+  list.FillServiceList(AllServices());
+  list.SetNameFilter("RA");
+  EXPECT_THAT(Column(1), ElementsAre("Rai 1", "Rai Radio 1"));
+  EXPECT_THAT(Column(0), ElementsAre("  1", "  2"));
+  list.SetServiceTypeFilter(0);
+  EXPECT_THAT(Column(1), ElementsAre("Rai Radio 1"));
+  list.SetServiceTypeFilter(2);
+  list.SetNameFilter("nothing like it");
+  EXPECT_EQ(list.RowCount(), 0);
+  list.SetNameFilter("");
+  EXPECT_EQ(list.RowCount(), 5);
+}
+
 TEST_F(ServiceListTest, RefreshRowsRewritesInPlaceAndAppendsPastTheEnd) {
   list.BuildColumns(NodeKind::Service);
   const ItemId tp = Tp(0, 0);

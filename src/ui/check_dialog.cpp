@@ -1,0 +1,31 @@
+#include "ui/check_dialog.hpp"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace kestravin {
+
+CheckDialog::CheckDialog(const std::vector<CheckProblem>& problems, QWidget* parent)
+    : QDialog(parent), lines_(new QListWidget(this)) {
+  setWindowTitle("Check Database");
+  resize(640, 360);
+  for (const CheckProblem& problem : problems)
+    lines_->addItem(QString::fromStdString(problem.text));
+  auto* summary = new QLabel(problems.empty() ? QString("No problems found.")
+                                              : QString("%1 problem(s) found; click one to "
+                                                        "select what it concerns.")
+                                                    .arg(problems.size()),
+                             this);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(lines_, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { emit ProblemChosen(lines_->row(item)); });
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(summary);
+  layout->addWidget(lines_);
+  layout->addWidget(buttons);
+}
+
+}  // namespace kestravin
