@@ -34,7 +34,7 @@ struct Opened {
     doc.Database().view.renumberOnRearrange = true;
     if (!doc.OpenImageUserChunk(ImageWith(kServices))) return false;
     list = std::make_unique<ServiceList>(doc.Database());
-    list->BuildColumns(kServiceKind);
+    list->BuildColumns(NodeKind::Service);
     list->FillServiceList(Db().Navigator().FindRoot(TreeItemKind::AllServicesRoot));
     return list->RowCount() == kServices;
   }
@@ -80,12 +80,12 @@ void BM_RemoveThousandDuplicates(benchmark::State& state) {
   Opened opened;
   if (!opened.Open()) return state.SkipWithError("the image does not open");
   ChannelDatabase& db = opened.Db();
-  const int sid = FindField(db.Template(), kServiceKind, FieldList::Columns, "Service ID");
+  const int sid = FindField(db.Template(), NodeKind::Service, FieldList::Columns, "Service ID");
   std::map<std::pair<int, int>, std::vector<int>> by_tp;  // satellite, TP: slots
   for (int row = 0; row < opened.list->RowCount(); ++row) {
     const int slot = opened.list->SlotOf(row);
-    by_tp[{db.ReadNumberByName(kServiceKind, slot, "sat_id").value_or(-1),
-           db.ReadNumberByName(kServiceKind, slot, "Transponder").value_or(-1)}]
+    by_tp[{db.ReadNumberByName(NodeKind::Service, slot, "sat_id").value_or(-1),
+           db.ReadNumberByName(NodeKind::Service, slot, "Transponder").value_or(-1)}]
         .push_back(slot);
   }
   int twins = 0;
@@ -93,8 +93,8 @@ void BM_RemoveThousandDuplicates(benchmark::State& state) {
     for (auto it = by_tp.begin(); twins < kMoved && it != by_tp.end(); ++it) {
       const std::vector<int>& slots = it->second;
       if (k >= slots.size()) continue;
-      const auto first = db.ReadColumnByName(kServiceKind, slots[0], "Service ID");
-      db.SetFieldIfChanged(kServiceKind, slots[k], sid, first.value_or("0"));
+      const auto first = db.ReadColumnByName(NodeKind::Service, slots[0], "Service ID");
+      db.SetFieldIfChanged(NodeKind::Service, slots[k], sid, first.value_or("0"));
       ++twins;
     }
   }

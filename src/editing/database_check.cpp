@@ -49,7 +49,7 @@ class Checker {
   }
 
  private:
-  int Number(int kind, int slot, std::string_view name) const {
+  int Number(NodeKind kind, int slot, std::string_view name) const {
     return db_.ReadNumberByName(kind, slot, name).value_or(-1);
   }
 
@@ -64,11 +64,11 @@ class Checker {
       s.label = data.label;
       for (ItemId tp : tree.Children(sat)) {
         const TreeItemData& t = *tree.Data(tp);
-        s.tps.push_back(
-            {tp,
-             t.tpId,
-             {Number(kTransponderKind, t.slot, "frq"), Number(kTransponderKind, t.slot, "pol"),
-              Number(kTransponderKind, t.slot, "sym")}});
+        s.tps.push_back({tp,
+                         t.tpId,
+                         {Number(NodeKind::Transponder, t.slot, "frq"),
+                          Number(NodeKind::Transponder, t.slot, "pol"),
+                          Number(NodeKind::Transponder, t.slot, "sym")}});
       }
     }
   }
@@ -76,16 +76,16 @@ class Checker {
   // Every used service; the rows are those "All Services" shows: placed by order number up to
   // the first number that no service holds.
   void ReadServices() {
-    const SlotTable& table = db_.Area().tables[kServiceKind];
+    const SlotTable& table = db_.Area().tables[KindIndex(NodeKind::Service)];
     for (int slot = 0; slot < table.Capacity(); ++slot) {
       if (table.offsets[static_cast<std::size_t>(slot)] == kFreeSlot) continue;
       Service s;
       s.slot = slot;
-      s.satellite = Number(kServiceKind, slot, "sat_id");
-      s.tp = Number(kServiceKind, slot, "Transponder");
-      s.sid = Number(kServiceKind, slot, "Service ID");
-      s.order = db_.OrderOf(kServiceKind, slot).value_or(-1);
-      s.name = db_.ReadColumnByName(kServiceKind, slot, "Service Name").value_or("");
+      s.satellite = Number(NodeKind::Service, slot, "sat_id");
+      s.tp = Number(NodeKind::Service, slot, "Transponder");
+      s.sid = Number(NodeKind::Service, slot, "Service ID");
+      s.order = db_.OrderOf(NodeKind::Service, slot).value_or(-1);
+      s.name = db_.ReadColumnByName(NodeKind::Service, slot, "Service Name").value_or("");
       services_.push_back(std::move(s));
     }
     std::vector<int> holders(services_.size() + 1, 0);
@@ -189,7 +189,7 @@ class Checker {
   void CheckPids() {
     for (const Service& s : services_) {
       for (const char* field : kPidFields) {
-        const auto pid = db_.ReadNumberByName(kServiceKind, s.slot, field);
+        const auto pid = db_.ReadNumberByName(NodeKind::Service, s.slot, field);
         if (pid && (*pid < 0 || *pid > kMaxPid)) {
           Add(ProblemKind::PidOutOfRange, s,
               std::string(field) + " " + std::to_string(*pid) + " is outside 0..8191");

@@ -51,7 +51,7 @@ bool Place(ChannelDatabase& db, const ShownList& shown, const NodeServiceList& a
   for (std::size_t p = 0; p < arranged.size(); ++p) {
     if (arranged[p] == shown.services[p]) continue;
     changed.emplace_back(static_cast<int>(p),
-                         db.OrderOf(kServiceKind, shown.services[p]).value_or(-1));
+                         db.OrderOf(NodeKind::Service, shown.services[p]).value_or(-1));
   }
   if (changed.empty()) return false;
   std::vector<std::int16_t> orders;
@@ -63,7 +63,7 @@ bool Place(ChannelDatabase& db, const ShownList& shown, const NodeServiceList& a
     return false;
   }
   for (const auto& [position, order] : changed)
-    db.SetOrder(kServiceKind, arranged[static_cast<std::size_t>(position)], order);
+    db.SetOrder(NodeKind::Service, arranged[static_cast<std::size_t>(position)], order);
   NodeServiceList list = db.Navigator().Data(shown.node)->services;
   std::ranges::copy(arranged, list.begin());
   db.Navigator().SetServices(shown.node, std::move(list));
@@ -267,7 +267,7 @@ bool SortRows(ChannelDatabase& db, ServiceList& list, std::string_view header,
   std::vector<SortKey> keys;
   keys.reserve(before.size());
   for (int slot : before)
-    keys.push_back(KeyOf(fields.ReadColumn(kServiceKind, slot, column->column)));
+    keys.push_back(KeyOf(fields.ReadColumn(NodeKind::Service, slot, column->column)));
   // The rows are sorted by index, so that no key is moved.
   std::vector<int> order(before.size());
   for (std::size_t k = 0; k < order.size(); ++k)
@@ -289,17 +289,18 @@ bool SortRows(ChannelDatabase& db, ServiceList& list, std::string_view header,
 int RemoveDuplicateServices(ChannelDatabase& db, ServiceList& list) {
   const int sat_field = db.CachedIndex(CachedField::ServiceSatelliteId);
   const int tp_field = db.CachedIndex(CachedField::ServiceTpId);
-  const int sid_field = FindField(db.Template(), kServiceKind, FieldList::Columns, "Service ID");
+  const int sid_field =
+      FindField(db.Template(), NodeKind::Service, FieldList::Columns, "Service ID");
   // satellite, transponder, Service ID, order number, slot
   std::vector<std::tuple<int, int, int, int, int>> services;
-  const SlotTable& table = db.Area().tables[kServiceKind];
+  const SlotTable& table = db.Area().tables[KindIndex(NodeKind::Service)];
   for (int slot = 0; slot < table.Capacity(); ++slot) {
     if (table.offsets[static_cast<std::size_t>(slot)] == kFreeSlot) continue;
-    const auto sat = db.ReadNumber(kServiceKind, slot, sat_field);
-    const auto tp = db.ReadNumber(kServiceKind, slot, tp_field);
-    const auto sid = db.ReadNumber(kServiceKind, slot, sid_field);
+    const auto sat = db.ReadNumber(NodeKind::Service, slot, sat_field);
+    const auto tp = db.ReadNumber(NodeKind::Service, slot, tp_field);
+    const auto sid = db.ReadNumber(NodeKind::Service, slot, sid_field);
     if (!sat || !tp || !sid) continue;
-    services.emplace_back(*sat, *tp, *sid, db.OrderOf(kServiceKind, slot).value_or(-1), slot);
+    services.emplace_back(*sat, *tp, *sid, db.OrderOf(NodeKind::Service, slot).value_or(-1), slot);
   }
   std::ranges::sort(services);
   std::vector<int> repeats;

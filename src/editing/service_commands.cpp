@@ -151,7 +151,7 @@ void DeleteServiceSlots(ChannelDatabase& db, ServiceList& list, const std::vecto
   StepScope step(db, "Delete Channel");
   const std::set<int> freed(slots.begin(), slots.end());
   for (int slot : freed)
-    db.FreeNode(kServiceKind, slot);
+    db.FreeNode(NodeKind::Service, slot);
   db.CloseOrderGaps();
   ForgetServices(db.Navigator(), freed);
   // Shown, "All Services" gets its new list from the refill.

@@ -226,7 +226,7 @@ std::vector<ServiceRow> ServiceList::MakeRows(const NodeServiceList& list, int l
   const int type_column =
       FindField(db_.Template(), NodeKind::Service, FieldList::Columns, "Service Type");
   const int name_column =
-      FindField(db_.Template(), kServiceKind, FieldList::Columns, "Service Name");
+      FindField(db_.Template(), NodeKind::Service, FieldList::Columns, "Service Name");
   const int end = std::min(hi + 1, static_cast<int>(list.size()));
   // Cells are read when shown; only a column at position 0, an error that stops the fill,
   // needs them read now.

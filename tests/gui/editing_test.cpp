@@ -285,9 +285,9 @@ TEST_F(ManyRowsTest, SortAndRemoveDuplicatesFromTheEditMenu) {
 TEST_F(ManyRowsTest, ALineOfTheDatabaseCheckSelectsTheServiceItConcerns) {
   ChannelDatabase& db = frame.Doc().Database();
   ServiceList& list = frame.Doc().List();
-  const int sid = FindField(db.Template(), kServiceKind, FieldList::Columns, "Service ID");
+  const int sid = FindField(db.Template(), NodeKind::Service, FieldList::Columns, "Service ID");
   // The second service of the first TP takes the Service ID of the first.
-  ASSERT_TRUE(db.SetFieldIfChanged(kServiceKind, list.SlotOf(1), sid, "10301"));
+  ASSERT_TRUE(db.SetFieldIfChanged(NodeKind::Service, list.SlotOf(1), sid, "10301"));
   frame.View().selectRow(4);
   QStringList lines;
   testing::WhenModal([&lines](QWidget* modal) {

@@ -41,9 +41,9 @@ struct Broken : TestDatabase {
   Broken() : TestDatabase(Clean()) {}
 
   int Slot(const std::string& name) const {
-    const SlotTable& table = db.Area().tables[kServiceKind];
+    const SlotTable& table = db.Area().tables[KindIndex(NodeKind::Service)];
     for (int slot = 0; slot < table.Capacity(); ++slot) {
-      if (db.ReadColumnByName(kServiceKind, slot, "Service Name") == name) return slot;
+      if (db.ReadColumnByName(NodeKind::Service, slot, "Service Name") == name) return slot;
     }
     return -1;
   }
@@ -51,7 +51,7 @@ struct Broken : TestDatabase {
     const NavigatorTree& tree = db.Navigator();
     return tree.NthChild(tree.NthChild(tree.FindRoot(TreeItemKind::SatelliteRoot), sat), n);
   }
-  void Write(int kind, int slot, const char* field, const std::string& value) {
+  void Write(NodeKind kind, int slot, const char* field, const std::string& value) {
     ASSERT_TRUE(db.SetFieldIfChanged(
         kind, slot, FindField(db.Template(), kind, FieldList::Columns, field), value));
   }
@@ -80,34 +80,35 @@ struct CheckCase {
 TEST(DatabaseCheckTest, EachKindOfProblemIsFoundAndNamesWhatItConcerns) {
   const std::vector<CheckCase> cases = {
       {ProblemKind::MissingSatellite,
-       [](Broken& b) { b.Write(kServiceKind, b.Slot("C"), "sat_id", "77"); },
+       [](Broken& b) { b.Write(NodeKind::Service, b.Slot("C"), "sat_id", "77"); },
        "service \"C\" (row 3): its satellite (id 77) does not exist"},
       {ProblemKind::MissingTransponder,
-       [](Broken& b) { b.Write(kServiceKind, b.Slot("C"), "Transponder", "999"); },
+       [](Broken& b) { b.Write(NodeKind::Service, b.Slot("C"), "Transponder", "999"); },
        "service \"C\" (row 3): its TP (id 999) does not exist on satellite \"Sat\""},
       {ProblemKind::ListedTwice,
        [](Broken& b) {
          b.db.Navigator().Data(b.Tp(0, 2))->tpId = b.db.Navigator().Data(b.Tp(0, 1))->tpId;
        },
        "service \"C\" (row 3): listed under 2 TPs on satellite \"Sat\""},
-      {ProblemKind::InNoList, [](Broken& b) { b.db.SetOrder(kServiceKind, b.Slot("D"), 50); },
+      {ProblemKind::InNoList, [](Broken& b) { b.db.SetOrder(NodeKind::Service, b.Slot("D"), 50); },
        "service \"D\" (order number 50): in no list: \"All Services\" has no row for its number"},
       {ProblemKind::DuplicateService,
-       [](Broken& b) { b.Write(kServiceKind, b.Slot("B"), "Service ID", "1"); },
+       [](Broken& b) { b.Write(NodeKind::Service, b.Slot("B"), "Service ID", "1"); },
        "service \"B\" (row 2): repeats service \"A\" (row 1) (Service ID 1)"},
       {ProblemKind::DuplicateTransponder,
        [](Broken& b) {
-         b.Write(kTransponderKind, b.db.Navigator().Data(b.Tp(0, 2))->slot, "frq", "11000");
+         b.Write(NodeKind::Transponder, b.db.Navigator().Data(b.Tp(0, 2))->slot, "frq", "11000");
        },
        "satellite \"Sat\": TP \"[ 3 ]  TP_13000_H_27500\" repeats the frequency, polarisation "
        "and symbol rate of \"[ 1 ]  TP_11000_H_27500\""},
       {ProblemKind::PidOutOfRange,
        [](Broken& b) {
          b.WidenPcr();
-         b.Write(kServiceKind, b.Slot("C"), "PCR Pid", "9000");
+         b.Write(NodeKind::Service, b.Slot("C"), "PCR Pid", "9000");
        },
        "service \"C\" (row 3): PCR Pid 9000 is outside 0..8191"},
-      {ProblemKind::OrderNotUnique, [](Broken& b) { b.db.SetOrder(kServiceKind, b.Slot("D"), 2); },
+      {ProblemKind::OrderNotUnique,
+       [](Broken& b) { b.db.SetOrder(NodeKind::Service, b.Slot("D"), 2); },
        "service \"D\" (order number 2): order number 2 is held by 2 services"},
   };
   EXPECT_THAT(CheckDatabase(Broken().db), IsEmpty());
@@ -123,9 +124,9 @@ TEST(DatabaseCheckTest, EachKindOfProblemIsFoundAndNamesWhatItConcerns) {
 
 TEST(DatabaseCheckTest, AProblemPointsAtItsRowOrItem) {
   Broken b;
-  b.Write(kServiceKind, b.Slot("B"), "Transponder", "999");
-  b.Write(kTransponderKind, b.db.Navigator().Data(b.Tp(0, 2))->slot, "frq", "12000");
-  b.Write(kTransponderKind, b.db.Navigator().Data(b.Tp(0, 2))->slot, "pol", "1");
+  b.Write(NodeKind::Service, b.Slot("B"), "Transponder", "999");
+  b.Write(NodeKind::Transponder, b.db.Navigator().Data(b.Tp(0, 2))->slot, "frq", "12000");
+  b.Write(NodeKind::Transponder, b.db.Navigator().Data(b.Tp(0, 2))->slot, "pol", "1");
   const std::vector<CheckProblem> problems = CheckDatabase(b.db);
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_EQ(problems[0].item, b.Tp(0, 2));

@@ -36,7 +36,7 @@ std::vector<SatelliteSpec> Lineup(int count) {
 
 struct MultiRowTest : ::testing::Test, Listed {
   explicit MultiRowTest(const std::vector<SatelliteSpec>& lineup) : Listed(lineup) {
-    list.BuildColumns(kServiceKind);
+    list.BuildColumns(NodeKind::Service);
     ShowTp();
   }
   void ShowTp() {
@@ -46,7 +46,7 @@ struct MultiRowTest : ::testing::Test, Listed {
   // Every service of the first transponder as the database lists it now, no filter.
   Names AllNames() {
     ServiceList fresh(t.db);
-    fresh.BuildColumns(kServiceKind);
+    fresh.BuildColumns(NodeKind::Service);
     const int filter = t.db.view.serviceTypeFilter;
     t.db.view.serviceTypeFilter = 2;
     t.db.Navigator().SetServices(Satellite(0), {});
@@ -60,7 +60,7 @@ struct MultiRowTest : ::testing::Test, Listed {
   std::vector<int> Orders() const {
     std::vector<int> out;
     for (int slot : Slots())
-      out.push_back(t.db.OrderOf(kServiceKind, slot).value_or(-99));
+      out.push_back(t.db.OrderOf(NodeKind::Service, slot).value_or(-99));
     return out;
   }
 };
@@ -279,7 +279,7 @@ TEST(MoveRowsRuleTest, ABlockMoveIsTheSequenceOfSingleMovesUnderAFilter) {
     Listed block(Lineup(10));
     Listed single(Lineup(10));
     for (Listed* l : {&block, &single}) {
-      l->list.BuildColumns(kServiceKind);
+      l->list.BuildColumns(NodeKind::Service);
       l->list.FillServiceList(l->Tp(0, 0), l->Satellite(0));
       l->list.SetServiceTypeFilter(1);  // S1 S3 S5 S7 S9 shown
     }

@@ -253,7 +253,7 @@ TEST_F(ServiceListTest, FilterChangeRefillsTheCurrentNode) {
 }
 
 TEST_F(ServiceListTest, NameFilterShowsNamesContainingTheTextWithTheTypeFilter) {
-  list.BuildColumns(kServiceKind);
+  list.BuildColumns(NodeKind::Service);
   list.FillServiceList(AllServices());
   list.SetNameFilter("RA");
   EXPECT_THAT(Column(1), ElementsAre("Rai 1", "Rai Radio 1"));
