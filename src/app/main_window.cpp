@@ -3,23 +3,30 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSettings>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 
 #include "app/editing_controller.hpp"
 #include "document/template_setup.hpp"
+#include "link/backup_name.hpp"
 #include "link/com_port.hpp"
 #include "link/port_list.hpp"
 #include "link/serial_port_form.hpp"
+#include "support/file_io.hpp"
 #include "support/version.hpp"
 #include "ui/download_dialog.hpp"
+#include "ui/download_options_dialog.hpp"
 #include "ui/file_dialog.hpp"
 #include "ui/navigator_view.hpp"
 #include "ui/port_settings_dialog.hpp"
@@ -35,6 +42,19 @@ constexpr int kNavigatorWidth = 200;
 constexpr const char* kRecentFiles = "Recent File List";
 constexpr int kRecentFileCount = 4;
 constexpr const char* kSerialPort = "Serial Port";
+constexpr const char* kBackupFolder = "Backup Folder";
+
+// A new name in the folder the last backup went to, or in the application's data folder.
+QString OfferedBackupPath() {
+  const QString fallback =
+      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/backups";
+  const QString folder = QSettings().value(kBackupFolder, fallback).toString();
+  const QDateTime now = QDateTime::currentDateTime();
+  const std::time_t seconds = static_cast<std::time_t>(now.toSecsSinceEpoch());
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  return QDir(folder).filePath(QString::fromStdString(BackupFileName(local)));
+}
 
 }  // namespace
 
@@ -273,10 +293,24 @@ void MainWindow::OnDownloadFile() {
 }
 
 void MainWindow::RunDownload(const std::string& path) {
-  const auto chunks = prompter_.ChooseChunks("Download config", {true, false}, false);
-  if (!chunks || (!chunks->defaultChunk && !chunks->userChunk)) return;
-  DownloadDialog download({path, *chunks, {PortDevice(), kBaudRate, linkTimings_}}, prompter_,
-                          this);
+  std::vector<std::uint8_t> file;  // for the estimate; the job reads the file itself
+  (void)ReadWholeFile(path, file);
+  DownloadOptionsDialog options(std::move(file), OfferedBackupPath(), kBaudRate, this);
+  if (options.exec() != QDialog::Accepted) return;
+  const DownloadOptions chosen = options.Options();
+  if (!chosen.chunks.defaultChunk && !chosen.chunks.userChunk) return;
+  if (!chosen.backupPath.empty()) {
+    const QString folder = QFileInfo(QString::fromStdString(chosen.backupPath)).absolutePath();
+    QDir().mkpath(folder);
+    QSettings().setValue(kBackupFolder, folder);
+  }
+  DownloadRequest request{path,
+                          chosen.chunks,
+                          {PortDevice(), kBaudRate, linkTimings_},
+                          chosen.backupPath,
+                          chosen.verify};
+  DownloadDialog download(std::move(request), prompter_, this);
+  download.SetEstimate(options.Estimate()->text());
   download.exec();
 }
 
