@@ -33,6 +33,7 @@
 #include "ui/service_list_view.hpp"
 #include "ui/service_pane.hpp"
 #include "ui/service_type_bar.hpp"
+#include "ui/transfer_log_dialog.hpp"
 #include "ui/upload_dialog.hpp"
 
 namespace kestravin {
@@ -43,6 +44,8 @@ constexpr const char* kRecentFiles = "Recent File List";
 constexpr int kRecentFileCount = 4;
 constexpr const char* kSerialPort = "Serial Port";
 constexpr const char* kBackupFolder = "Backup Folder";
+constexpr const char* kTransferLog = "Transfer Log";
+constexpr const char* kTransferLogFile = "Transfer Log File";
 
 // A new name in the folder the last backup went to, or in the application's data folder.
 QString OfferedBackupPath() {
@@ -132,6 +135,7 @@ void MainWindow::BuildMenus() {
 
   QMenu* setting = menuBar()->addMenu("&Setting");
   add(setting, "serialPort", "Serial &Port", {}, &MainWindow::OnSerialPort);
+  add(setting, "transferLog", "Transfer &Log...", {}, &MainWindow::OnTransferLog);
 
   QMenu* help = menuBar()->addMenu("&Help");
   add(help, "about", "&About Kestravin...", {}, &MainWindow::OnAbout);
@@ -273,8 +277,11 @@ void MainWindow::OnUpload() {
   OnClose();
   const auto path = prompter_.ChooseSaveFile("Save Bin File(*.bin)");
   if (!path) return;
-  UploadDialog upload({*path, {PortDevice(), kBaudRate, linkTimings_}}, prompter_, this);
-  if (upload.exec() != QDialog::Accepted) return;
+  LineLog log;
+  UploadDialog upload({*path, Link(log)}, prompter_, this);
+  const int ended = upload.exec();
+  WriteTransferLog(log);
+  if (ended != QDialog::Accepted) return;
   doc_.File().OpenUploadedImage(*path);
   RememberRecentFile(QString::fromStdString(*path));
   RefreshTitle();
@@ -319,6 +326,36 @@ void MainWindow::OnSerialPort() {
   if (dialog.exec() != QDialog::Accepted) return;
   portNumber_ = dialog.PortNumber();
   QSettings().setValue(kSerialPort, portNumber_);
+}
+
+void MainWindow::OnTransferLog() {
+  QSettings settings;
+  TransferLogDialog dialog(
+      {settings.value(kTransferLog, false).toBool(), settings.value(kTransferLogFile).toString()},
+      this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const TransferLogSetting chosen = dialog.Setting();
+  settings.setValue(kTransferLog, chosen.on);
+  settings.setValue(kTransferLogFile, chosen.path);
+}
+
+LinkSettings MainWindow::Link(LineLog& log) const {
+  LinkSettings link{PortDevice(), kBaudRate, linkTimings_};
+  if (QSettings().value(kTransferLog, false).toBool()) link.log = &log;
+  return link;
+}
+
+// The log is written whole once the transfer has ended, however it ended.
+void MainWindow::WriteTransferLog(const LineLog& log) {
+  QSettings settings;
+  if (!settings.value(kTransferLog, false).toBool()) return;
+  const std::string path = settings.value(kTransferLogFile).toString().toStdString();
+  const std::string& text = log.Text();
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  if (const auto written = WriteFileAtomically(path, {bytes, text.size()}); !written) {
+    prompter_.ShowFailure("Can not write the transfer log!", written.reason, "Error",
+                          MessageIcon::Error);
+  }
 }
 
 std::string MainWindow::PortDevice() const {

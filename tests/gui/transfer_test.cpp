@@ -317,6 +317,45 @@ TEST_F(TransferTest, ADownloadWithBackupAndVerificationRunsEveryStepAndSaysHowIt
             Chunks(testing::ReadBytes(image.toStdString())).at(kUserChunkId));
 }
 
+TEST_F(TransferTest, TheTransferLogIsOffUntilSetAndThenRecordsTheLineOfAnUpload) {
+  Receiver receiver(receiverFlash);
+  frame.StartUp();
+  const std::string log = files.File("line.log");
+  bool offAtFirst = false;
+  AnswerInOrder({[&](QWidget* modal) {
+    auto* box = modal->findChild<QCheckBox*>();
+    ASSERT_NE(box, nullptr);
+    offAtFirst = !box->isChecked();
+    box->click();
+    modal->findChild<QLineEdit*>("logPath")->setText(QString::fromStdString(log));
+    qobject_cast<QDialog*>(modal)->accept();
+  }});
+  frame.Action("transferLog")->trigger();
+  EXPECT_TRUE(offAtFirst);
+  EXPECT_TRUE(QSettings().value("Transfer Log").toBool());
+
+  AnswerInOrder({SaveTo(files.File("uploaded.bin")), CloseWhenEnded()});
+  frame.Action("upload")->trigger();
+  const auto bytes = testing::ReadBytes(log);
+  const QStringList lines =
+      QString::fromLatin1(reinterpret_cast<const char*>(bytes.data()), bytes.size())
+          .split('\n', Qt::SkipEmptyParts);
+  ASSERT_FALSE(lines.isEmpty());
+  // Seconds with milliseconds, the direction, then two-digit lowercase hex bytes.
+  const QRegularExpression time(R"(^\d+\.\d{3}$)"), hex("^[0-9a-f]{2}$");
+  for (const QString& line : lines) {
+    const QStringList words = line.split(' ');
+    bool ok =
+        words.size() > 2 && time.match(words[0]).hasMatch() && (words[1] == ">" || words[1] == "<");
+    for (qsizetype k = 2; ok && k < words.size(); ++k)
+      ok = hex.match(words[k]).hasMatch();
+    EXPECT_TRUE(ok) << line.left(80).toStdString();
+  }
+  // The editor speaks first; the receiver's dump comes back.
+  EXPECT_TRUE(lines.front().contains(" > "));
+  EXPECT_GT(lines.filter(" < ").size(), 0);
+}
+
 TEST_F(TransferTest, AnUploadThatDoesNotOpenStillEnablesDownloadWhichFindsNoFile) {
   files.Write("receiver.bin", std::vector<std::uint8_t>(4096, 0x5A));
   Receiver receiver(receiverFlash);
