@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,23 +13,28 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 
 #include "app/editing_controller.hpp"
 #include "document/template_setup.hpp"
+#include "link/backup_name.hpp"
 #include "link/com_port.hpp"
 #include "link/port_list.hpp"
 #include "link/serial_port_form.hpp"
+#include "support/file_io.hpp"
 #include "support/version.hpp"
 #include "ui/download_dialog.hpp"
+#include "ui/download_options_dialog.hpp"
 #include "ui/file_dialog.hpp"
 #include "ui/navigator_view.hpp"
 #include "ui/port_settings_dialog.hpp"
 #include "ui/service_list_view.hpp"
 #include "ui/service_pane.hpp"
 #include "ui/service_type_bar.hpp"
+#include "ui/transfer_log_dialog.hpp"
 #include "ui/upload_dialog.hpp"
 
 namespace kestravin {
@@ -36,6 +44,21 @@ constexpr int kNavigatorWidth = 200;
 constexpr const char* kRecentFiles = "Recent File List";
 constexpr int kRecentFileCount = 4;
 constexpr const char* kSerialPort = "Serial Port";
+constexpr const char* kBackupFolder = "Backup Folder";
+constexpr const char* kTransferLog = "Transfer Log";
+constexpr const char* kTransferLogFile = "Transfer Log File";
+
+// A new name in the folder the last backup went to, or in the application's data folder.
+QString OfferedBackupPath() {
+  const QString fallback =
+      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/backups";
+  const QString folder = QSettings().value(kBackupFolder, fallback).toString();
+  const QDateTime now = QDateTime::currentDateTime();
+  const std::time_t seconds = static_cast<std::time_t>(now.toSecsSinceEpoch());
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  return QDir(folder).filePath(QString::fromStdString(BackupFileName(local)));
+}
 
 }  // namespace
 
@@ -125,6 +148,7 @@ void MainWindow::BuildMenus() {
 
   QMenu* setting = menuBar()->addMenu("&Setting");
   add(setting, "serialPort", "Serial &Port", {}, &MainWindow::OnSerialPort);
+  add(setting, "transferLog", "Transfer &Log...", {}, &MainWindow::OnTransferLog);
 
   QMenu* help = menuBar()->addMenu("&Help");
   add(help, "about", "&About Kestravin...", {}, &MainWindow::OnAbout);
@@ -266,8 +290,11 @@ void MainWindow::OnUpload() {
   OnClose();
   const auto path = prompter_.ChooseSaveFile("Save Bin File(*.bin)");
   if (!path) return;
-  UploadDialog upload({*path, {PortDevice(), kBaudRate, linkTimings_}}, prompter_, this);
-  if (upload.exec() != QDialog::Accepted) return;
+  LineLog log;
+  UploadDialog upload({*path, Link(log)}, prompter_, this);
+  const int ended = upload.exec();
+  WriteTransferLog(log);
+  if (ended != QDialog::Accepted) return;
   doc_.File().OpenUploadedImage(*path);
   RememberRecentFile(QString::fromStdString(*path));
   RefreshTitle();
@@ -286,10 +313,24 @@ void MainWindow::OnDownloadFile() {
 }
 
 void MainWindow::RunDownload(const std::string& path) {
-  const auto chunks = prompter_.ChooseChunks("Download config", {true, false}, false);
-  if (!chunks || (!chunks->defaultChunk && !chunks->userChunk)) return;
-  DownloadDialog download({path, *chunks, {PortDevice(), kBaudRate, linkTimings_}}, prompter_,
-                          this);
+  std::vector<std::uint8_t> file;  // for the estimate; the job reads the file itself
+  (void)ReadWholeFile(path, file);
+  DownloadOptionsDialog options(std::move(file), OfferedBackupPath(), kBaudRate, this);
+  if (options.exec() != QDialog::Accepted) return;
+  const DownloadOptions chosen = options.Options();
+  if (!chosen.chunks.defaultChunk && !chosen.chunks.userChunk) return;
+  if (!chosen.backupPath.empty()) {
+    const QString folder = QFileInfo(QString::fromStdString(chosen.backupPath)).absolutePath();
+    QDir().mkpath(folder);
+    QSettings().setValue(kBackupFolder, folder);
+  }
+  DownloadRequest request{path,
+                          chosen.chunks,
+                          {PortDevice(), kBaudRate, linkTimings_},
+                          chosen.backupPath,
+                          chosen.verify};
+  DownloadDialog download(std::move(request), prompter_, this);
+  download.SetEstimate(options.Estimate()->text());
   download.exec();
 }
 
@@ -298,6 +339,36 @@ void MainWindow::OnSerialPort() {
   if (dialog.exec() != QDialog::Accepted) return;
   portNumber_ = dialog.PortNumber();
   QSettings().setValue(kSerialPort, portNumber_);
+}
+
+void MainWindow::OnTransferLog() {
+  QSettings settings;
+  TransferLogDialog dialog(
+      {settings.value(kTransferLog, false).toBool(), settings.value(kTransferLogFile).toString()},
+      this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const TransferLogSetting chosen = dialog.Setting();
+  settings.setValue(kTransferLog, chosen.on);
+  settings.setValue(kTransferLogFile, chosen.path);
+}
+
+LinkSettings MainWindow::Link(LineLog& log) const {
+  LinkSettings link{PortDevice(), kBaudRate, linkTimings_};
+  if (QSettings().value(kTransferLog, false).toBool()) link.log = &log;
+  return link;
+}
+
+// The log is written whole once the transfer has ended, however it ended.
+void MainWindow::WriteTransferLog(const LineLog& log) {
+  QSettings settings;
+  if (!settings.value(kTransferLog, false).toBool()) return;
+  const std::string path = settings.value(kTransferLogFile).toString().toStdString();
+  const std::string& text = log.Text();
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  if (const auto written = WriteFileAtomically(path, {bytes, text.size()}); !written) {
+    prompter_.ShowFailure("Can not write the transfer log!", written.reason, "Error",
+                          MessageIcon::Error);
+  }
 }
 
 std::string MainWindow::PortDevice() const {

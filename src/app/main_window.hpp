@@ -6,6 +6,7 @@
 
 #include "app/editor_document.hpp"
 #include "link/link_timings.hpp"
+#include "link/transfer_job.hpp"
 #include "support/prompter.hpp"
 #include "ui/qt_prompter.hpp"
 
@@ -64,8 +65,12 @@ class MainWindow : public QMainWindow {
   void OnDownload();
   void OnDownloadFile();
   void OnSerialPort();
+  void OnTransferLog();
   void RunDownload(const std::string& path);
   std::string PortDevice() const;
+  // The port and timings of a transfer; `log` records the line when the transfer log is on.
+  LinkSettings Link(LineLog& log) const;
+  void WriteTransferLog(const LineLog& log);
 
   QtPrompter prompter_;
   EditorDocument doc_{prompter_};

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "cli/cli_context.hpp"
+#include "link/transfer_pace.hpp"
 
 namespace kestravin::cli {
 namespace {
@@ -18,23 +19,6 @@ struct sigaction g_oldTerm {};
 
 extern "C" void OnInterrupt(int) {
   if (g_cancel != nullptr) g_cancel->Cancel();
-}
-
-std::string Duration(double seconds) {
-  const long s = static_cast<long>(seconds + 0.5);
-  char text[32];
-  std::snprintf(text, sizeof text, "%ld:%02ld", s / 60, s % 60);
-  return text;
-}
-
-std::string Rate(double bytesPerSecond) {
-  char text[32];
-  if (bytesPerSecond >= 1024.0) {
-    std::snprintf(text, sizeof text, "%.1f KiB/s", bytesPerSecond / 1024.0);
-  } else {
-    std::snprintf(text, sizeof text, "%.0f B/s", bytesPerSecond);
-  }
-  return text;
 }
 
 }  // namespace
@@ -113,17 +97,15 @@ void TransferConsole::Progress(const JobProgress& p) {
 void TransferConsole::DrawBar(const JobProgress& p) {
   const double elapsed =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - barStart_).count();
-  const double rate = elapsed > 0.0 ? static_cast<double>(p.bytes) / elapsed : 0.0;
   std::string bar(kBarWidth, '.');
   bar.replace(0, static_cast<std::size_t>(p.percent * kBarWidth / 100), p.percent * kBarWidth / 100,
               '#');
-  std::string left = "--:--";
-  if (rate > 0.0 && p.totalBytes >= p.bytes) {
-    left = Duration(static_cast<double>(p.totalBytes - p.bytes) / rate);
-  }
+  const StepPace pace = PaceOf(p.bytes, p.totalBytes, elapsed);
+  const std::string left = pace.secondsLeft ? DurationText(*pace.secondsLeft) : "--:--";
   const std::string_view label = StepLabel(p.step);
   std::fprintf(stderr, "\r%-26.*s [%s] %3d%%  %-12s %s left \x1b[K", static_cast<int>(label.size()),
-               label.data(), bar.c_str(), p.percent, Rate(rate).c_str(), left.c_str());
+               label.data(), bar.c_str(), p.percent, RateText(pace.bytesPerSecond).c_str(),
+               left.c_str());
   std::fflush(stderr);
 }
 

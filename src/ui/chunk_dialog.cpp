@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace kestravin {
@@ -18,6 +19,13 @@ ChunkDialog::ChunkDialog(const QString& caption, ChunkChoice initial, bool exclu
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(defaultBox_);
   layout->addWidget(userBox_);
+  const std::string_view hint = ChunkQuestionHint(caption.toStdString());
+  if (!hint.empty()) {
+    auto* words = new QLabel(QString::fromUtf8(hint.data(), static_cast<qsizetype>(hint.size())));
+    words->setObjectName("hint");
+    words->setWordWrap(true);
+    layout->addWidget(words);
+  }
   layout->addWidget(buttons);
   connect(defaultBox_, &QCheckBox::clicked, this, [this] { OnClicked(ChunkBox::Default); });
   connect(userBox_, &QCheckBox::clicked, this, [this] { OnClicked(ChunkBox::User); });

@@ -1,5 +1,6 @@
 // "Download (PC --> STB)": the chosen database chunks of an image into the receiver, which
-// burns them, under a progress dialog.
+// burns them, under a progress dialog; the backup before and the verification after are steps
+// of their own when asked for.
 #pragma once
 
 #include "link/download_job.hpp"

@@ -10,6 +10,7 @@
 #include <QSizePolicy>
 #include <QVBoxLayout>
 
+#include "link/transfer_pace.hpp"
 #include "ui/dish_bitmap.hpp"
 
 namespace kestravin {
@@ -55,9 +56,18 @@ TransferDialog::TransferDialog(const QString& title, const std::vector<JobStep>&
       grid->addWidget(row.percent, line++, 1);
       HideKeepingRoom(row.bar);
       HideKeepingRoom(row.percent);
+      row.pace = new QLabel(this);
+      grid->addWidget(row.pace, line++, 0, 1, 2);
+      HideKeepingRoom(row.pace);
     }
     rows_[step] = row;
   }
+  estimate_ = new QLabel(this);
+  estimate_->setWordWrap(true);
+  estimate_->hide();
+  ending_ = new QLabel(this);
+  ending_->setWordWrap(true);
+  HideKeepingRoom(ending_);
   cancelButton_ = new QPushButton("Cancel", this);
   connect(cancelButton_, &QPushButton::clicked, this, &TransferDialog::reject);
   auto* buttons = new QHBoxLayout;
@@ -65,8 +75,10 @@ TransferDialog::TransferDialog(const QString& title, const std::vector<JobStep>&
   buttons->addWidget(cancelButton_);
 
   auto* right = new QVBoxLayout;
+  right->addWidget(estimate_);
   right->addLayout(grid);
   right->addStretch();
+  right->addWidget(ending_);
   right->addLayout(buttons);
   auto* layout = new QHBoxLayout(this);
   auto* bitmap = new QLabel(this);
@@ -102,6 +114,16 @@ QLabel* TransferDialog::Percent(JobStep step) const {
   return it == rows_.end() ? nullptr : it->second.percent;
 }
 
+QLabel* TransferDialog::Pace(JobStep step) const {
+  const auto it = rows_.find(step);
+  return it == rows_.end() ? nullptr : it->second.pace;
+}
+
+void TransferDialog::SetEstimate(const QString& text) {
+  estimate_->setText(text);
+  estimate_->setVisible(!text.isEmpty());
+}
+
 void TransferDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!started_) Start();
@@ -120,10 +142,8 @@ void TransferDialog::Start() {
         this, [this, step] { ShowFinished(step); }, Qt::QueuedConnection);
   };
   callbacks.progress = [this](const JobProgress& progress) {
-    const JobStep step = progress.step;
-    const int percent = progress.percent;
     QMetaObject::invokeMethod(
-        this, [this, step, percent] { ShowProgress(step, percent); }, Qt::QueuedConnection);
+        this, [this, progress] { ShowProgress(progress); }, Qt::QueuedConnection);
   };
   worker_ = std::thread([this, callbacks] {
     result_ = job_ ? job_(prompter_, callbacks, cancel_) : JobResult{};
@@ -142,6 +162,9 @@ void TransferDialog::ShowStep(JobStep step) {
     it->second.bar->show();
     it->second.percent->show();
     it->second.finished->hide();
+    it->second.pace->setText("--:-- left");
+    it->second.pace->show();
+    it->second.start = std::chrono::steady_clock::now();
   }
 }
 
@@ -149,15 +172,21 @@ void TransferDialog::ShowFinished(JobStep step) {
   if (const auto it = rows_.find(step); it != rows_.end()) it->second.finished->show();
 }
 
-void TransferDialog::ShowProgress(JobStep step, int percent) {
-  const auto it = rows_.find(step);
+void TransferDialog::ShowProgress(const JobProgress& progress) {
+  const auto it = rows_.find(progress.step);
   if (it == rows_.end() || it->second.bar == nullptr) return;
-  it->second.bar->setValue(percent);
-  it->second.percent->setText(QString::number(percent) + "%");
+  Row& row = it->second;
+  row.bar->setValue(progress.percent);
+  row.percent->setText(QString::number(progress.percent) + "%");
+  // A step's pace counts from when its label appeared, as the bytes are counted from there.
+  const double elapsed =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - row.start).count();
+  row.pace->setText(Text(PaceText(PaceOf(progress.bytes, progress.totalBytes, elapsed))));
 }
 
 // Cancel, Escape: the job stops at its next wait and the dialog ends when it has.
 void TransferDialog::reject() {
+  if (finished_) return Close();
   if (!started_ || !worker_.joinable()) {
     QDialog::reject();
     return;
@@ -171,8 +200,18 @@ void TransferDialog::closeEvent(QCloseEvent* event) {
   reject();
 }
 
+// The ending stays until the user has read it.
 void TransferDialog::JobEnded() {
   if (worker_.joinable()) worker_.join();
+  finished_ = true;
+  ending_->setText(Text(result_.ending));
+  ending_->show();
+  cancelButton_->setText("Close");
+  cancelButton_->setEnabled(true);
+  cancelButton_->setDefault(true);
+}
+
+void TransferDialog::Close() {
   if (result_.outcome == JobOutcome::Done) {
     accept();
   } else {

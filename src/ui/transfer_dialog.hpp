@@ -1,12 +1,14 @@
 // What the upload and download dialogs share: the decorative bitmap, a row per step whose label
-// and "Finished" appear as the job reports them, the progress bars with their percentages,
-// and Cancel. The job runs on a worker thread started when the dialog is shown; the dialog
-// ends itself when the job ends: OK when it was done, Cancel otherwise. Cancel, Escape and the
-// close box stop the job at its next wait.
+// and "Finished" appear as the job reports them, the progress bars with their percentages and
+// the running step's rate and time left, and Cancel. The job runs on a worker thread started
+// when the dialog is shown. When the job ends, its ending line stays in the dialog and Cancel
+// becomes Close; closing gives OK when the job was done, Cancel otherwise. Before that,
+// Cancel, Escape and the close box stop the job at its next wait.
 #pragma once
 
 #include <QDialog>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <thread>
@@ -34,9 +36,16 @@ class TransferDialog : public QDialog {
   QLabel* FinishedLabel(JobStep step) const;
   QProgressBar* Bar(JobStep step) const;
   QLabel* Percent(JobStep step) const;
+  // "10.9 KiB/s, 1:05 left" under a step's bar.
+  QLabel* Pace(JobStep step) const;
+  QLabel* EstimateLine() const { return estimate_; }
+  QLabel* EndingLine() const { return ending_; }
+  bool JobFinished() const { return finished_; }
   QPushButton* CancelButton() const { return cancelButton_; }
 
   void reject() override;
+  // A line above the steps, e.g. the whole operation's estimated time.
+  void SetEstimate(const QString& text);
 
  protected:
   using Job = std::function<JobResult(Prompter&, const JobCallbacks&, const CancelToken&)>;
@@ -54,22 +63,28 @@ class TransferDialog : public QDialog {
     QLabel* finished = nullptr;
     QProgressBar* bar = nullptr;
     QLabel* percent = nullptr;
+    QLabel* pace = nullptr;
+    std::chrono::steady_clock::time_point start;
   };
 
   void Start();
   void ShowStep(JobStep step);
   void ShowFinished(JobStep step);
-  void ShowProgress(JobStep step, int percent);
+  void ShowProgress(const JobProgress& progress);
   void JobEnded();
+  void Close();
 
   std::map<JobStep, Row> rows_;
   QPushButton* cancelButton_ = nullptr;
+  QLabel* estimate_ = nullptr;
+  QLabel* ending_ = nullptr;
   WorkerPrompter prompter_;
   Job job_;
   CancelToken cancel_;
   std::thread worker_;
   JobResult result_;
   bool started_ = false;
+  bool finished_ = false;
 };
 
 }  // namespace kestravin

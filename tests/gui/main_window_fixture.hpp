@@ -25,6 +25,7 @@ class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    ::setenv("XDG_DATA_HOME", data.Path().c_str(), 1);  // where backups of the flash go
     LoadSampleTemplate(sample);
     image = QString::fromStdString(files.Write("flash.bin", BuildUserImage(sample, SmallLineup())));
   }
@@ -71,6 +72,7 @@ class MainWindowTest : public ::testing::Test {
   }
 
   TempDir config;
+  TempDir data;
   TempDir files;
   RecordTemplate sample;
   QString image;

@@ -6,8 +6,10 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTimer>
 
@@ -23,6 +25,7 @@
 #include "image/chunk_chain.hpp"
 #include "main_window_fixture.hpp"
 #include "ui/download_dialog.hpp"
+#include "ui/download_options_dialog.hpp"
 #include "ui/port_settings_dialog.hpp"
 #include "ui/upload_dialog.hpp"
 
@@ -74,20 +77,46 @@ std::map<std::uint32_t, std::vector<std::uint8_t>> Chunks(const std::vector<std:
   return chunks;
 }
 
-// Presses the dialog's Cancel as soon as `ready` says the transfer is under way.
-testing::DialogStep CancelWhen(std::function<bool(TransferDialog&)> ready) {
-  return [ready](QWidget* modal) {
+// Presses the dialog's Cancel as soon as `ready` says the transfer is under way; then, once
+// the job has ended, records the ending line and presses Close.
+testing::DialogStep CancelWhen(std::function<bool(TransferDialog&)> ready,
+                               QString* ending = nullptr) {
+  return [ready, ending](QWidget* modal) {
     auto* dialog = qobject_cast<TransferDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     auto* poll = new QTimer(dialog);
-    QObject::connect(poll, &QTimer::timeout, dialog, [dialog, poll, ready] {
-      if (!ready(*dialog)) return;
-      poll->stop();
-      dialog->CancelButton()->click();
-    });
+    QObject::connect(poll, &QTimer::timeout, dialog,
+                     [dialog, ready, ending, pressed = false]() mutable {
+                       if (!pressed && ready(*dialog)) {
+                         pressed = true;
+                         dialog->CancelButton()->click();
+                       }
+                       if (!dialog->JobFinished()) return;
+                       if (ending != nullptr) *ending = dialog->EndingLine()->text();
+                       dialog->CancelButton()->click();
+                     });
     poll->start(5);
   };
 }
+
+// Lets the transfer run to its end, then records the ending line and presses Close.
+testing::DialogStep CloseWhenEnded(QString* ending = nullptr) {
+  return CancelWhen([](TransferDialog&) { return false; }, ending);
+}
+
+// Accepts the download's options after clicking the boxes named by their texts.
+testing::DialogStep DownloadOptionsClicking(QStringList clicks) {
+  return [clicks](QWidget* modal) {
+    ASSERT_NE(qobject_cast<DownloadOptionsDialog*>(modal), nullptr);
+    for (QCheckBox* box : modal->findChildren<QCheckBox*>()) {
+      if (clicks.contains(box->text())) box->click();
+    }
+    qobject_cast<QDialog*>(modal)->accept();
+  };
+}
+
+const QStringList kNoBackupNorVerify = {"Back up the receiver's flash first",
+                                        "Verify after burning"};
 
 struct TransferTest : MainWindowTest {
   void SetUp() override {
@@ -153,8 +182,11 @@ TEST_F(TransferTest, UploadOpensTheReceiversFlashAndDownloadSendsEachChoice) {
   const std::string uploaded = files.File("uploaded.bin");
   {
     Receiver receiver(receiverFlash);
-    AnswerInOrder({SaveTo(uploaded)});
+    QString ending;
+    AnswerInOrder({SaveTo(uploaded), CloseWhenEnded(&ending)});
     frame.Action("upload")->trigger();
+    EXPECT_EQ(ending,
+              QString::fromStdString("Upload finished: the receiver's flash is in " + uploaded));
   }
   EXPECT_EQ(testing::ReadBytes(uploaded), testing::ReadBytes(receiverFlash));
   EXPECT_EQ(frame.windowTitle(), "Kestravin - uploaded.bin[*]");
@@ -177,12 +209,7 @@ TEST_F(TransferTest, UploadOpensTheReceiversFlashAndDownloadSendsEachChoice) {
     OpenUser();
     // Save writes the default database as offered; then the download's own choice.
     AnswerInOrder({[](QWidget* modal) { qobject_cast<QDialog*>(modal)->accept(); },
-                   [clicks = c.clicks](QWidget* modal) {
-                     for (QCheckBox* box : modal->findChildren<QCheckBox*>()) {
-                       if (clicks.contains(box->text())) box->click();
-                     }
-                     qobject_cast<QDialog*>(modal)->accept();
-                   }});
+                   DownloadOptionsClicking(c.clicks + kNoBackupNorVerify), CloseWhenEnded()});
     frame.Action("download")->trigger();
     const auto sent = Chunks(testing::ReadBytes(image.toStdString()));
     const auto after = Chunks(testing::ReadBytes(receiverFlash));
@@ -199,22 +226,134 @@ TEST_F(TransferTest, CancelStopsAnUploadAndADownloadHalfWay) {
   Receiver receiver(receiverFlash, {"--baud", "115200"});
   frame.StartUp();
   const std::string uploaded = files.File("uploaded.bin");
-  AnswerInOrder({SaveTo(uploaded), CancelWhen([](TransferDialog& dialog) {
-                   return dialog.Bar(JobStep::StartUploading)->isVisible();
-                 })});
+  QString uploadEnding, downloadEnding;
+  AnswerInOrder({SaveTo(uploaded), CancelWhen(
+                                       [](TransferDialog& dialog) {
+                                         return dialog.Bar(JobStep::StartUploading)->isVisible();
+                                       },
+                                       &uploadEnding)});
   frame.Action("upload")->trigger();
+  EXPECT_EQ(uploadEnding, "Cancelled: nothing was uploaded");
   EXPECT_FALSE(std::filesystem::exists(uploaded)) << "a new target is made only by a whole image";
   EXPECT_EQ(frame.windowTitle(), "Kestravin[*]");
   EXPECT_FALSE(frame.SaveGroupEnabled());
 
   const auto flash = testing::ReadBytes(receiverFlash);
-  AnswerInOrder({SaveTo(image.toStdString()),
-                 [](QWidget* modal) { qobject_cast<QDialog*>(modal)->accept(); },
-                 CancelWhen([](TransferDialog& dialog) {
-                   return dialog.Bar(JobStep::DownloadToSdram)->isVisible();
-                 })});
+  AnswerInOrder(
+      {SaveTo(image.toStdString()), DownloadOptionsClicking(kNoBackupNorVerify),
+       CancelWhen(
+           [](TransferDialog& dialog) { return dialog.Bar(JobStep::DownloadToSdram)->isVisible(); },
+           &downloadEnding)});
   frame.Action("downloadFile")->trigger();
   EXPECT_EQ(testing::ReadBytes(receiverFlash), flash);
+  EXPECT_EQ(downloadEnding, "Cancelled: the receiver's flash is unchanged");
+}
+
+TEST_F(TransferTest, ADownloadWithBackupAndVerificationRunsEveryStepAndSaysHowItEnded) {
+  const auto before = testing::ReadBytes(receiverFlash);
+  Receiver receiver(receiverFlash);
+  frame.StartUp();
+  QString hint, backup, estimate;
+  std::map<JobStep, QString> paces;  // each bar's rate and time left as last seen running
+  std::vector<JobStep> finished;
+  QString dialogEstimate, ending;
+  const std::vector<JobStep> steps = {JobStep::TestSerialPort, JobStep::BackUpFlash,
+                                      JobStep::CollectStbInfo, JobStep::DownloadToSdram,
+                                      JobStep::BurnToFlash,    JobStep::AwaitReboot,
+                                      JobStep::VerifyFlash};
+  AnswerInOrder({SaveTo(image.toStdString()),
+                 [&](QWidget* modal) {
+                   ASSERT_NE(qobject_cast<DownloadOptionsDialog*>(modal), nullptr);
+                   hint = modal->findChild<QLabel*>("hint")->text();
+                   backup = modal->findChild<QLineEdit*>("backupPath")->text();
+                   // Both chunks; the backup and the verification as offered: ticked.
+                   for (QCheckBox* box : modal->findChildren<QCheckBox*>()) {
+                     if (box->text() == "User  Chunk") box->click();
+                   }
+                   estimate = modal->findChild<QLabel*>("estimate")->text();
+                   qobject_cast<QDialog*>(modal)->accept();
+                 },
+                 [&](QWidget* modal) {
+                   auto* dialog = qobject_cast<TransferDialog*>(modal);
+                   ASSERT_NE(dialog, nullptr);
+                   dialogEstimate = dialog->EstimateLine()->text();
+                   auto* poll = new QTimer(dialog);
+                   QObject::connect(poll, &QTimer::timeout, dialog, [&, dialog] {
+                     for (JobStep step :
+                          {JobStep::BackUpFlash, JobStep::DownloadToSdram, JobStep::VerifyFlash}) {
+                       if (dialog->Pace(step)->isVisible())
+                         paces[step] = dialog->Pace(step)->text();
+                     }
+                     if (!dialog->JobFinished()) return;
+                     for (JobStep step : steps) {
+                       if (dialog->FinishedLabel(step)->isVisible()) finished.push_back(step);
+                     }
+                     ending = dialog->EndingLine()->text();
+                     dialog->CancelButton()->click();
+                   });
+                   poll->start(5);
+                 }});
+  frame.Action("downloadFile")->trigger();
+
+  EXPECT_TRUE(hint.startsWith("Sends the ticked database chunks")) << hint.toStdString();
+  EXPECT_TRUE(estimate.startsWith("Estimated time: about ")) << estimate.toStdString();
+  EXPECT_TRUE(estimate.contains("(backup ") && estimate.contains(", verification "));
+  EXPECT_EQ(dialogEstimate.toStdString(), estimate.toStdString());
+  EXPECT_EQ(finished, steps);
+  for (const auto& [step, pace] : paces) {
+    EXPECT_TRUE(QRegularExpression(R"(/s, \d+:\d\d left$)").match(pace).hasMatch())
+        << StepLabel(step) << ": " << pace.toStdString();
+  }
+  EXPECT_EQ(paces.size(), 3u);
+  EXPECT_EQ(ending, "Download finished: default and user database burnt, verified");
+
+  // The backup is the flash as it was, in a dated file under the remembered folder.
+  EXPECT_TRUE(QRegularExpression(R"(/backups/receiver-\d{8}-\d{6}\.bin$)").match(backup).hasMatch())
+      << backup.toStdString();
+  EXPECT_EQ(testing::ReadBytes(backup.toStdString()), before);
+  EXPECT_EQ(QSettings().value("Backup Folder").toString() + "/",
+            backup.left(backup.lastIndexOf('/') + 1));
+  EXPECT_EQ(Chunks(testing::ReadBytes(receiverFlash)).at(kUserChunkId),
+            Chunks(testing::ReadBytes(image.toStdString())).at(kUserChunkId));
+}
+
+TEST_F(TransferTest, TheTransferLogIsOffUntilSetAndThenRecordsTheLineOfAnUpload) {
+  Receiver receiver(receiverFlash);
+  frame.StartUp();
+  const std::string log = files.File("line.log");
+  bool offAtFirst = false;
+  AnswerInOrder({[&](QWidget* modal) {
+    auto* box = modal->findChild<QCheckBox*>();
+    ASSERT_NE(box, nullptr);
+    offAtFirst = !box->isChecked();
+    box->click();
+    modal->findChild<QLineEdit*>("logPath")->setText(QString::fromStdString(log));
+    qobject_cast<QDialog*>(modal)->accept();
+  }});
+  frame.Action("transferLog")->trigger();
+  EXPECT_TRUE(offAtFirst);
+  EXPECT_TRUE(QSettings().value("Transfer Log").toBool());
+
+  AnswerInOrder({SaveTo(files.File("uploaded.bin")), CloseWhenEnded()});
+  frame.Action("upload")->trigger();
+  const auto bytes = testing::ReadBytes(log);
+  const QStringList lines =
+      QString::fromLatin1(reinterpret_cast<const char*>(bytes.data()), bytes.size())
+          .split('\n', Qt::SkipEmptyParts);
+  ASSERT_FALSE(lines.isEmpty());
+  // Seconds with milliseconds, the direction, then two-digit lowercase hex bytes.
+  const QRegularExpression time(R"(^\d+\.\d{3}$)"), hex("^[0-9a-f]{2}$");
+  for (const QString& line : lines) {
+    const QStringList words = line.split(' ');
+    bool ok =
+        words.size() > 2 && time.match(words[0]).hasMatch() && (words[1] == ">" || words[1] == "<");
+    for (qsizetype k = 2; ok && k < words.size(); ++k)
+      ok = hex.match(words[k]).hasMatch();
+    EXPECT_TRUE(ok) << line.left(80).toStdString();
+  }
+  // The editor speaks first; the receiver's dump comes back.
+  EXPECT_TRUE(lines.front().contains(" > "));
+  EXPECT_GT(lines.filter(" < ").size(), 0);
 }
 
 TEST_F(TransferTest, AnUploadThatDoesNotOpenStillEnablesDownloadWhichFindsNoFile) {
@@ -222,8 +361,8 @@ TEST_F(TransferTest, AnUploadThatDoesNotOpenStillEnablesDownloadWhichFindsNoFile
   Receiver receiver(receiverFlash);
   frame.StartUp();
   QString unrecognized, none;
-  // The upload runs in its own dialog, which ends itself; then the open's message.
-  AnswerInOrder({SaveTo(files.File("odd.bin")), [](QWidget*) {}, Press("OK", &unrecognized)});
+  // The upload's dialog is closed once it has ended; then the open's message.
+  AnswerInOrder({SaveTo(files.File("odd.bin")), CloseWhenEnded(), Press("OK", &unrecognized)});
   frame.Action("upload")->trigger();
   EXPECT_EQ(unrecognized, "Unrecognized file");
   EXPECT_EQ(frame.windowTitle(), "Kestravin - odd.bin[*]");
