@@ -159,7 +159,7 @@ bool MainWindow::DownloadEnabled() const {
 
 void MainWindow::RefreshTitle() {
   setWindowTitle(QString::fromStdString(doc_.File().Title()) + "[*]");
-  setWindowModified(doc_.File().FileOpen() && doc_.Database().modified);
+  setWindowModified(doc_.File().FileOpen() && doc_.Database().view.modified);
   const UndoHistory& history = doc_.Database().History();
   undo_->setEnabled(history.CanUndo());
   undo_->setText(history.CanUndo() ? "&Undo " + QString::fromStdString(history.UndoName())
