@@ -10,6 +10,7 @@ namespace kestravin::cli {
 struct CliContext;
 
 void AddCrcCommand(CLI::App& app, CliContext& ctx);
+void AddCsvCommand(CLI::App& app, CliContext& ctx);
 void AddDownloadCommand(CLI::App& app, CliContext& ctx);
 void AddChunksCommand(CLI::App& app, CliContext& ctx);
 void AddExportCommand(CLI::App& app, CliContext& ctx);

@@ -13,6 +13,7 @@
 
 #include "image/chunk_header.hpp"
 #include "support/byte_order.hpp"
+#include "support/csv.hpp"
 #include "support/image_builder.hpp"
 #include "support/run_command.hpp"
 #include "support/temp_dir.hpp"
@@ -167,6 +168,34 @@ TEST_F(CliDemo, ANodeAndAFilterChooseTheRows) {
       Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "list", Demo(), "--node", "sat:99"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(Cli({"list", Demo(), "--chunk", "both"}).status, 2);
+}
+
+// The CSV of a node holds the columns and the cells `list` prints for it, row for row.
+TEST_F(CliDemo, CsvHoldsTheCellsListPrints) {
+  const std::vector<std::vector<std::string>> choices = {
+      {}, {"--chunk", "user", "--node", "tp:1:1"}, {"--node", "sat:1", "--filter", "radio"}};
+  for (const auto& choice : choices) {
+    std::vector<std::string> args = {"--template", KESTRAVIN_SAMPLE_TEMPLATE, "csv", Demo()};
+    args.insert(args.end(), choice.begin(), choice.end());
+    const CommandResult csv = Cli(args);
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    std::vector<std::string> list_args = {Demo()};
+    list_args.insert(list_args.end(), choice.begin(), choice.end());
+    const nlohmann::json listed = List(list_args);
+
+    CsvReader reader(csv.out);
+    std::vector<std::string> fields;
+    ASSERT_TRUE(reader.Next(fields));
+    EXPECT_EQ(nlohmann::json(fields), listed["columns"]);
+    nlohmann::json cells = nlohmann::json::array();
+    while (reader.Next(fields))
+      cells.push_back(fields);
+    EXPECT_FALSE(reader.Error());
+    EXPECT_EQ(cells, Cells(listed["rows"]));
+    EXPECT_FALSE(cells.empty());
+  }
+  EXPECT_EQ(Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "csv", Demo(), "--node", "tp:1"}).status,
+            1);
 }
 
 TEST_F(CliDemo, ExportAndSaveKeepTheLineup) {
