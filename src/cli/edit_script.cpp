@@ -5,6 +5,7 @@
 #include "cli/script_forms.hpp"
 #include "cli/script_words.hpp"
 #include "editing/navigator_commands.hpp"
+#include "editing/reference_order.hpp"
 #include "editing/service_commands.hpp"
 
 namespace kestravin::cli {
@@ -49,6 +50,7 @@ int EditScript::RunLine(const Words& words) {
   if (command.starts_with("sat-")) return SatelliteCommand(words);
   if (command.starts_with("tp-")) return TransponderCommand(words);
   if (command == "undo" || command == "redo") return UndoRedo(words);
+  if (command == "apply-order") return ApplyOrder(words);
   return Usage("unknown command \"" + command + "\"");
 }
 
@@ -191,6 +193,16 @@ int EditScript::UndoRedo(const Words& words) {
   }
   for (int i = 0; i < *count; ++i)
     undo ? history.Undo(db_) : history.Redo(db_);
+  RefreshList();
+  return kOk;
+}
+
+int EditScript::ApplyOrder(const Words& words) {
+  if (words.size() != 2) return Usage("apply-order CSVFILE");
+  std::string error;
+  const auto result = ApplyReferenceOrderFile(db_, words[1], error);
+  if (!result) return Failed(error);
+  out_ << ReferenceOrderSummary(*result) << '\n';
   RefreshList();
   return kOk;
 }

@@ -20,13 +20,16 @@ inline constexpr const char* kScriptLanguage =
   up ROW | down ROW | move ROW TO | switch ROW TO     find TEXT | find-partial TEXT | next
   sat-add KEY=VALUE... | sat-edit S KEY=VALUE... | sat-delete S | sat-up S | sat-down S | sat-move S TO
   tp-add S KEY=VALUE... | tp-edit S T KEY=VALUE... | tp-delete S T | tp-up S T | tp-down S T | tp-move S T TO
+  apply-order CSVFILE       order the services by a reference list: a CSV whose header row
+                            names "Service Name" (and may name "Service ID" and "Transponder");
+                            prints "matched M of R; U services not in the list"
   undo [N] | redo [N]       take back (or do again) the last N editing steps, default 1;
                             with fewer steps to take it says "Nothing to undo" (or redo)
                             and the script stops with status 1, saving nothing)";
 
 class EditScript {
  public:
-  // `out` gets what find and next report.
+  // `out` gets what find, next and apply-order report.
   EditScript(ChannelDatabase& db, std::ostream& out);
 
   // 0 when every line ran, 1 after a refusal or a failed command, 2 for a line that is not
@@ -45,6 +48,7 @@ class EditScript {
   int MoveService(const Words& words);
   int Find(const Words& words);
   int UndoRedo(const Words& words);
+  int ApplyOrder(const Words& words);
   int SatelliteCommand(const Words& words);
   int TransponderCommand(const Words& words);
   int NavigatorMove(const std::string& move, ItemId item, const Words& words, std::size_t at);

@@ -198,6 +198,63 @@ TEST_F(CliDemo, CsvHoldsTheCellsListPrints) {
             1);
 }
 
+// apply-order in a script over the demo's user database, with reference lists made from its
+// own CSV export.
+TEST_F(CliDemo, ApplyOrderFollowsAReferenceList) {
+  TempDir dir;
+  const std::vector<std::string> csv_args = {
+      "--template", KESTRAVIN_SAMPLE_TEMPLATE, "csv", Demo(), "--chunk", "user"};
+  const std::string exported = Cli(csv_args).out;
+  std::vector<std::string> lines;  // header first, one service a line
+  for (std::size_t at = 0; at < exported.size();) {
+    const std::size_t end = exported.find("\r\n", at) + 2;
+    lines.push_back(exported.substr(at, end - at));
+    at = end;
+  }
+  ASSERT_EQ(lines.size(), 1147u);
+  const auto names = [](const nlohmann::json& rows) {
+    std::vector<std::string> out;
+    for (const auto& row : rows)
+      out.push_back(row["cells"][1]);
+    return out;
+  };
+  const nlohmann::json before = List({Demo(), "--chunk", "user"})["rows"];
+  const auto apply = [&](const std::string& csv) {
+    const std::string copy = dir.Write("copy.bin", testing::ReadBytes(Demo()));
+    const std::string script = "apply-order " + dir.WriteText("reference.csv", csv) + "\n";
+    const CommandResult run = Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", copy, "-",
+                                   "--chunk", "user", "--write", "default,user"},
+                                  script);
+    return std::pair{run, copy};
+  };
+
+  const auto [same, same_copy] = apply(exported);
+  EXPECT_EQ(same.status, 0) << same.err;
+  EXPECT_EQ(same.out, "matched 1146 of 1146; 0 services not in the list\n");
+  EXPECT_EQ(List({same_copy, "--chunk", "user"})["rows"], before);
+
+  std::string reversed = lines[0];
+  for (std::size_t i = lines.size() - 1; i > 0; --i)
+    reversed += lines[i];
+  const auto [back, back_copy] = apply(reversed);
+  EXPECT_EQ(back.out, "matched 1146 of 1146; 0 services not in the list\n");
+  std::vector<std::string> want = names(before);
+  std::reverse(want.begin(), want.end());
+  EXPECT_EQ(names(List({back_copy, "--chunk", "user"})["rows"]), want);
+
+  const auto [partial, partial_copy] = apply(lines[0] + lines[500] + lines[7] + lines[1146]);
+  EXPECT_EQ(partial.out, "matched 3 of 3; 1143 services not in the list\n");
+  const std::vector<std::string> after = names(List({partial_copy, "--chunk", "user"})["rows"]);
+  EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 4),
+            (std::vector<std::string>{before[499]["cells"][1], before[6]["cells"][1],
+                                      before[1145]["cells"][1], before[0]["cells"][1]}));
+
+  const auto [refused, refused_copy] = apply("Name,Service ID\nDas Erste HD,28106\n");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("line 1: there is no \"Service Name\" column"), std::string::npos);
+  EXPECT_EQ(testing::ReadBytes(refused_copy), testing::ReadBytes(Demo()));
+}
+
 TEST_F(CliDemo, ExportAndSaveKeepTheLineup) {
   TempDir dir;
   const nlohmann::json before = List({Demo(), "--chunk", "user"});
