@@ -255,6 +255,36 @@ TEST_F(CliDemo, ApplyOrderFollowsAReferenceList) {
   EXPECT_EQ(testing::ReadBytes(refused_copy), testing::ReadBytes(Demo()));
 }
 
+TEST_F(CliDemo, ImportTpTakesTranspondersFromASatellitesXml) {
+  TempDir dir;
+  const auto import = [&](const std::string& xml) {
+    const std::string copy = dir.Write("copy.bin", testing::ReadBytes(Demo()));
+    const std::string script = "import-tp " + dir.WriteText("satellites.xml", xml) + "\n";
+    const CommandResult run = Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", copy, "-",
+                                   "--chunk", "user", "--write", "default,user"},
+                                  script);
+    return std::pair{run, copy};
+  };
+  const nlohmann::json before = List({Demo(), "--chunk", "user"})["tree"][0]["children"];
+  const auto [done, copy] = import(
+      "<satellites><sat name=\"19.2E\" position=\"192\">\n"
+      "<transponder frequency=\"10714000\" symbol_rate=\"22000000\" polarization=\"0\"/>\n"
+      "<transponder frequency=\"13400000\" symbol_rate=\"30000000\" polarization=\"3\"/>\n"
+      "<transponder frequency=\"13420000\" symbol_rate=\"30000000\" polarization=\"3\" "
+      "system=\"1\"/>\n</sat></satellites>\n");
+  EXPECT_EQ(done.status, 0) << done.err;
+  EXPECT_EQ(done.out, "added 1, updated 0, unchanged 1, skipped 1\n");
+  const nlohmann::json after = List({copy, "--chunk", "user"})["tree"][0]["children"];
+  ASSERT_EQ(after.size(), before.size() + 1);
+  EXPECT_NE(after.back()["label"].get<std::string>().find("TP_13400_V_30000"), std::string::npos);
+
+  const auto [refused, refused_copy] =
+      import("<satellites>\n<sat position=\"192\">\n</satellites>");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("satellites.xml\", line 3: "), std::string::npos) << refused.err;
+  EXPECT_EQ(testing::ReadBytes(refused_copy), testing::ReadBytes(Demo()));
+}
+
 TEST_F(CliDemo, ExportAndSaveKeepTheLineup) {
   TempDir dir;
   const nlohmann::json before = List({Demo(), "--chunk", "user"});
