@@ -125,6 +125,23 @@ void RebuildServiceLists(ChannelDatabase& db) {
   }
 }
 
+// Order numbers 0, 1, 2 … in the sequence, as one step when any of them changes.
+void Reorder(ChannelDatabase& db, const std::vector<int>& slots, const std::vector<int>& sequence) {
+  bool changed = false;
+  for (std::size_t order = 0; order < sequence.size(); ++order) {
+    const int slot = slots[static_cast<std::size_t>(sequence[order])];
+    changed |= db.OrderOf(kServiceKind, slot) != static_cast<std::int16_t>(order);
+  }
+  if (!changed) return;
+  StepScope step(db, "Order from Reference List");
+  for (std::size_t order = 0; order < sequence.size(); ++order) {
+    const int slot = slots[static_cast<std::size_t>(sequence[order])];
+    db.SetOrder(kServiceKind, slot, static_cast<std::int16_t>(order));
+  }
+  RebuildServiceLists(db);
+  db.view.modified = true;
+}
+
 }  // namespace
 
 std::string FoldedName(std::string_view name) {
@@ -150,42 +167,19 @@ std::string FoldedName(std::string_view name) {
   return out;
 }
 
-std::optional<std::vector<ReferenceRow>> ReadReferenceList(std::string_view text,
-                                                           const std::string& file,
-                                                           std::string& error) {
+std::optional<ReferenceOrderResult> ApplyReferenceOrder(ChannelDatabase& db, std::string_view text,
+                                                        const std::string& file,
+                                                        std::string& error) {
   CsvReader reader(text);
   std::vector<std::string> header;
   reader.Next(header);
   const int name = ColumnOf(header, kNameColumn);
   const int sid = ColumnOf(header, kIdColumn);
   const int tp = ColumnOf(header, kTpColumn);
-  std::vector<ReferenceRow> rows;
   if (!reader.Error() && name < 0) {
     error = AtLine(file, 1, "there is no \"Service Name\" column in the header row");
     return std::nullopt;
   }
-  for (std::vector<std::string> fields; reader.Next(fields);) {
-    if (fields.size() != header.size()) {
-      error = AtLine(file, reader.RecordLine(),
-                     std::to_string(fields.size()) + " fields where the header row has " +
-                         std::to_string(header.size()));
-      return std::nullopt;
-    }
-    ReferenceRow row{FoldedName(fields[static_cast<std::size_t>(name)]), {}};
-    if (sid >= 0 && tp >= 0) {
-      row.id = IdKey(fields[static_cast<std::size_t>(sid)], fields[static_cast<std::size_t>(tp)]);
-    }
-    rows.push_back(std::move(row));
-  }
-  if (reader.Error()) {
-    error = AtLine(file, reader.Error()->line, reader.Error()->what);
-    return std::nullopt;
-  }
-  return rows;
-}
-
-ReferenceOrderResult ApplyReferenceOrder(ChannelDatabase& db,
-                                         const std::vector<ReferenceRow>& rows) {
   const Current current = CurrentServices(db);
   Candidates by_id;
   Candidates by_name;
@@ -195,29 +189,32 @@ ReferenceOrderResult ApplyReferenceOrder(ChannelDatabase& db,
   }
   std::vector<bool> matched(current.slots.size(), false);
   std::vector<int> sequence;
-  for (const ReferenceRow& row : rows) {
-    const int service =
-        row.id.empty() ? by_name.Take(row.name, matched) : by_id.Take(row.id, matched);
+  int rows = 0;
+  const auto cell = [](const std::vector<std::string>& fields, int column) -> const std::string& {
+    return fields[static_cast<std::size_t>(column)];
+  };
+  for (std::vector<std::string> fields; reader.Next(fields); ++rows) {
+    if (fields.size() != header.size()) {
+      error = AtLine(file, reader.RecordLine(),
+                     std::to_string(fields.size()) + " fields where the header row has " +
+                         std::to_string(header.size()));
+      return std::nullopt;
+    }
+    const std::string id = sid >= 0 && tp >= 0 ? IdKey(cell(fields, sid), cell(fields, tp)) : "";
+    const int service = id.empty() ? by_name.Take(FoldedName(cell(fields, name)), matched)
+                                   : by_id.Take(id, matched);
     if (service >= 0) sequence.push_back(service);
   }
-  ReferenceOrderResult result{static_cast<int>(sequence.size()), static_cast<int>(rows.size()),
-                              static_cast<int>(current.slots.size() - sequence.size())};
+  if (reader.Error()) {
+    error = AtLine(file, reader.Error()->line, reader.Error()->what);
+    return std::nullopt;
+  }
+  const ReferenceOrderResult result{static_cast<int>(sequence.size()), rows,
+                                    static_cast<int>(current.slots.size() - sequence.size())};
   for (std::size_t s = 0; s < current.slots.size(); ++s) {
     if (!matched[s]) sequence.push_back(static_cast<int>(s));
   }
-  bool changed = false;
-  for (std::size_t order = 0; order < sequence.size(); ++order) {
-    const int slot = current.slots[static_cast<std::size_t>(sequence[order])];
-    changed |= db.OrderOf(kServiceKind, slot) != static_cast<std::int16_t>(order);
-  }
-  if (!changed) return result;
-  StepScope step(db, "Order from Reference List");
-  for (std::size_t order = 0; order < sequence.size(); ++order) {
-    const int slot = current.slots[static_cast<std::size_t>(sequence[order])];
-    db.SetOrder(kServiceKind, slot, static_cast<std::int16_t>(order));
-  }
-  RebuildServiceLists(db);
-  db.view.modified = true;
+  Reorder(db, current.slots, sequence);
   return result;
 }
 
@@ -230,9 +227,7 @@ std::optional<ReferenceOrderResult> ApplyReferenceOrderFile(ChannelDatabase& db,
     return std::nullopt;
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  const auto rows = ReadReferenceList(text, path, error);
-  if (!rows) return std::nullopt;
-  return ApplyReferenceOrder(db, *rows);
+  return ApplyReferenceOrder(db, text, path, error);
 }
 
 std::string ReferenceOrderSummary(const ReferenceOrderResult& result) {

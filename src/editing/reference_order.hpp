@@ -7,16 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "database/channel_database.hpp"
 
 namespace kestravin {
-
-struct ReferenceRow {
-  std::string name;  // trimmed, letters folded to lower case
-  std::string id;    // "Service ID" and "Transponder" together; empty unless both are given
-};
 
 struct ReferenceOrderResult {
   int matched = 0;
@@ -24,14 +18,13 @@ struct ReferenceOrderResult {
   int unmatched = 0;  // services no row matched
 };
 
-// The rows of a reference list; nullopt after `error` got the file, the line and the fault.
-std::optional<std::vector<ReferenceRow>> ReadReferenceList(std::string_view text,
-                                                           const std::string& file,
-                                                           std::string& error);
-
-// Orders the services by the rows, as one undo step; the navigator's lists follow.
-ReferenceOrderResult ApplyReferenceOrder(ChannelDatabase& db,
-                                         const std::vector<ReferenceRow>& rows);
+// Orders the services by the rows of a reference list's text, as one undo step; the
+// navigator's lists follow. Rows are matched as they are read, so that a long list costs one
+// row at a time. Nullopt after `error` got the file, the line and the fault, with nothing
+// changed.
+std::optional<ReferenceOrderResult> ApplyReferenceOrder(ChannelDatabase& db, std::string_view text,
+                                                        const std::string& file,
+                                                        std::string& error);
 
 // Reads the file and applies it; nullopt after `error` said why, with nothing changed.
 std::optional<ReferenceOrderResult> ApplyReferenceOrderFile(ChannelDatabase& db,

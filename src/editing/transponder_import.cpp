@@ -211,9 +211,16 @@ class SatelliteImport {
 std::optional<std::vector<XmlSatellite>> ReadSatellitesXml(std::string_view text,
                                                            const std::string& file,
                                                            std::string& error) {
-  const Lines lines(text);
+  std::vector<char> copy(text.begin(), text.end());
+  return ReadSatellitesXmlInPlace(copy, file, error);
+}
+
+std::optional<std::vector<XmlSatellite>> ReadSatellitesXmlInPlace(std::span<char> buffer,
+                                                                  const std::string& file,
+                                                                  std::string& error) {
+  const Lines lines(std::string_view(buffer.data(), buffer.size()));
   pugi::xml_document document;
-  const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+  const pugi::xml_parse_result parsed = document.load_buffer_inplace(buffer.data(), buffer.size());
   if (!parsed) {
     error = "\"" + file + "\", line " + std::to_string(lines.At(parsed.offset)) + ": " +
             parsed.description();
@@ -264,8 +271,8 @@ std::optional<TransponderImportResult> ImportTranspondersFile(ChannelDatabase& d
     error = "\"" + path + "\": " + read.reason;
     return std::nullopt;
   }
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  const auto satellites = ReadSatellitesXml(text, path, error);
+  const auto satellites = ReadSatellitesXmlInPlace(
+      std::span(reinterpret_cast<char*>(bytes.data()), bytes.size()), path, error);
   if (!satellites) return std::nullopt;
   return ImportTransponders(db, *satellites, dvbs2);
 }

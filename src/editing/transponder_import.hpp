@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,11 @@ struct TransponderImportResult {
 std::optional<std::vector<XmlSatellite>> ReadSatellitesXml(std::string_view text,
                                                            const std::string& file,
                                                            std::string& error);
+
+// The same, parsed in the buffer itself, whose text it spoils: a long file is held once.
+std::optional<std::vector<XmlSatellite>> ReadSatellitesXmlInPlace(std::span<char> buffer,
+                                                                  const std::string& file,
+                                                                  std::string& error);
 
 // Imports into every satellite whose orbit has a <sat>, as one undo step. DVB-S2 transponders
 // are skipped unless `dvbs2`.

@@ -28,24 +28,33 @@ bool CsvReader::Fail(std::size_t line, std::string what) {
 }
 
 bool CsvReader::Next(std::vector<std::string>& fields) {
-  fields.clear();
-  if (error_ || pos_ >= text_.size()) return false;
+  // The strings of the last record are written over, so that a long file reuses their room.
+  std::size_t count = 0;
+  if (error_ || pos_ >= text_.size()) {
+    fields.clear();
+    return false;
+  }
   recordLine_ = line_;
   for (;;) {
-    std::string field;
+    if (count == fields.size()) fields.emplace_back();
+    std::string& field = fields[count++];
+    field.clear();
     const bool read =
         pos_ < text_.size() && text_[pos_] == '"' ? ReadQuoted(field) : ReadPlain(field);
-    if (!read) return false;
-    fields.push_back(std::move(field));
-    if (pos_ >= text_.size()) return true;
-    const char c = text_[pos_];
-    if (c == ',') {
+    if (!read) {
+      fields.clear();
+      return false;
+    }
+    if (pos_ < text_.size() && text_[pos_] == ',') {
       ++pos_;
       continue;
     }
     // ReadQuoted and ReadPlain stop only before a comma, a line end or the end of the text.
-    pos_ += LineEndAt(pos_);
-    ++line_;
+    if (pos_ < text_.size()) {
+      pos_ += LineEndAt(pos_);
+      ++line_;
+    }
+    fields.resize(count);
     return true;
   }
 }
