@@ -21,9 +21,13 @@
 #include "app/editing_controller.hpp"
 #include "document/template_setup.hpp"
 #include "link/backup_name.hpp"
+#include "editing/reference_order.hpp"
+#include "editing/transponder_import.hpp"
 #include "link/com_port.hpp"
 #include "link/port_list.hpp"
 #include "link/serial_port_form.hpp"
+#include "listing/list_csv.hpp"
+#include "support/file_io.hpp"
 #include "support/file_io.hpp"
 #include "support/version.hpp"
 #include "ui/download_dialog.hpp"
@@ -41,6 +45,8 @@ namespace kestravin {
 namespace {
 
 constexpr int kNavigatorWidth = 200;
+constexpr const char* kCsvFilter = "CSV File(*.csv)";
+constexpr const char* kSatellitesXmlFilter = "Satellite List(*.xml)";
 constexpr const char* kRecentFiles = "Recent File List";
 constexpr int kRecentFileCount = 4;
 constexpr const char* kSerialPort = "Serial Port";
@@ -114,6 +120,15 @@ void MainWindow::BuildMenus() {
   file->addSeparator();
   saveGroup_ = {add(file, "save", "&Save", QKeySequence::Save, &MainWindow::OnSave),
                 add(file, "saveAs", "Save &As...", {}, &MainWindow::OnSaveAs)};
+  file->addSeparator();
+  QMenu* exports = file->addMenu("&Export");
+  saveGroup_.append(
+      add(exports, "exportCsv", "Service List as &CSV...", {}, &MainWindow::OnExportCsv));
+  QMenu* imports = file->addMenu("&Import");
+  saveGroup_.append(add(imports, "importOrder", "&Order from a Reference List...", {},
+                        &MainWindow::OnImportOrder));
+  saveGroup_.append(add(imports, "importTransponders", "&Transponders from satellites.xml...", {},
+                        &MainWindow::OnImportTransponders));
   file->addSeparator();
   saveGroup_.append(add(file, "close", "&Close", {}, &MainWindow::OnClose));
   file->addSeparator();
@@ -210,6 +225,40 @@ void MainWindow::RefreshTitle() {
   redo_->setEnabled(history.CanRedo());
   redo_->setText(history.CanRedo() ? "&Redo " + QString::fromStdString(history.RedoName())
                                    : "&Redo");
+}
+
+// The list as shown, through the atomic writer.
+void MainWindow::OnExportCsv() {
+  const auto path = FileDialog::GetSaveFile(this, kCsvFilter);
+  if (!path) return;
+  const std::string text = ServiceListCsv(doc_.List());
+  const IoResult written = WriteFileAtomically(
+      path->toStdString(),
+      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  if (!written) prompter_.ShowMessage(written.reason, kAppTitle, MessageIcon::Error);
+}
+
+void MainWindow::OnImportOrder() {
+  const auto path = FileDialog::GetOpenFile(this, kCsvFilter);
+  if (!path) return;
+  std::string error;
+  const auto result = ApplyReferenceOrderFile(doc_.Database(), path->toStdString(), error);
+  ShowImported(result ? ReferenceOrderSummary(*result) : error, result.has_value());
+}
+
+// The receiver tunes DVB-S only, so DVB-S2 transponders stay out.
+void MainWindow::OnImportTransponders() {
+  const auto path = FileDialog::GetOpenFile(this, kSatellitesXmlFilter);
+  if (!path) return;
+  std::string error;
+  const auto result = ImportTranspondersFile(doc_.Database(), path->toStdString(), false, error);
+  ShowImported(result ? TransponderImportSummary(*result) : error, result.has_value());
+}
+
+void MainWindow::ShowImported(const std::string& text, bool done) {
+  if (done) doc_.List().Refill();
+  RefreshTitle();
+  prompter_.ShowMessage(text, kAppTitle, done ? MessageIcon::Information : MessageIcon::Error);
 }
 
 void MainWindow::StartUp() {

@@ -60,6 +60,12 @@ class MainWindow : public QMainWindow {
   void OnSave();
   void OnSaveAs();
   void OnClose();
+  // File → Export and File → Import: a file chosen, the core's command run on it, its result
+  // or its refusal shown.
+  void OnExportCsv();
+  void OnImportOrder();
+  void OnImportTransponders();
+  void ShowImported(const std::string& text, bool done);
   void OnAbout();
   void OnUpload();
   void OnDownload();

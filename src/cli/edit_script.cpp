@@ -6,7 +6,9 @@
 #include "cli/script_words.hpp"
 #include "editing/multi_row_commands.hpp"
 #include "editing/navigator_commands.hpp"
+#include "editing/reference_order.hpp"
 #include "editing/service_commands.hpp"
+#include "editing/transponder_import.hpp"
 
 namespace kestravin::cli {
 namespace {
@@ -50,6 +52,8 @@ int EditScript::RunLine(const Words& words) {
   if (command.starts_with("sat-")) return SatelliteCommand(words);
   if (command.starts_with("tp-")) return TransponderCommand(words);
   if (command == "undo" || command == "redo") return UndoRedo(words);
+  if (command == "apply-order") return ApplyOrder(words);
+  if (command == "import-tp") return ImportTransponders(words);
   return Usage("unknown command \"" + command + "\"");
 }
 
@@ -217,6 +221,27 @@ int EditScript::UndoRedo(const Words& words) {
   }
   for (int i = 0; i < *count; ++i)
     undo ? history.Undo(db_) : history.Redo(db_);
+  RefreshList();
+  return kOk;
+}
+
+int EditScript::ApplyOrder(const Words& words) {
+  if (words.size() != 2) return Usage("apply-order CSVFILE");
+  std::string error;
+  const auto result = ApplyReferenceOrderFile(db_, words[1], error);
+  if (!result) return Failed(error);
+  out_ << ReferenceOrderSummary(*result) << '\n';
+  RefreshList();
+  return kOk;
+}
+
+int EditScript::ImportTransponders(const Words& words) {
+  const bool dvbs2 = words.size() == 3 && words[2] == "--dvbs2";
+  if (words.size() != 2 && !dvbs2) return Usage("import-tp XMLFILE [--dvbs2]");
+  std::string error;
+  const auto result = ImportTranspondersFile(db_, words[1], dvbs2, error);
+  if (!result) return Failed(error);
+  out_ << TransponderImportSummary(*result) << '\n';
   RefreshList();
   return kOk;
 }

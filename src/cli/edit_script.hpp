@@ -26,13 +26,19 @@ inline constexpr const char* kScriptLanguage =
                              the same TP and satellite); prints "removed N"
   sat-add KEY=VALUE... | sat-edit S KEY=VALUE... | sat-delete S | sat-up S | sat-down S | sat-move S TO
   tp-add S KEY=VALUE... | tp-edit S T KEY=VALUE... | tp-delete S T | tp-up S T | tp-down S T | tp-move S T TO
+  apply-order CSVFILE       order the services by a reference list: a CSV whose header row
+                            names "Service Name" (and may name "Service ID" and "Transponder");
+                            prints "matched M of R; U services not in the list"
+  import-tp XMLFILE [--dvbs2]  update and add the transponders of each satellite from the
+                            <sat> of a satellites.xml at its orbit (DVB-S2 ones only with
+                            --dvbs2); prints "added A, updated U, unchanged N, skipped S"
   undo [N] | redo [N]       take back (or do again) the last N editing steps, default 1;
                             with fewer steps to take it says "Nothing to undo" (or redo)
                             and the script stops with status 1, saving nothing)";
 
 class EditScript {
  public:
-  // `out` gets what find and next report.
+  // `out` gets what find, next, apply-order and import-tp report.
   EditScript(ChannelDatabase& db, std::ostream& out);
 
   // 0 when every line ran, 1 after a refusal or a failed command, 2 for a line that is not
@@ -53,6 +59,8 @@ class EditScript {
   int RemoveDuplicates(const Words& words);
   int Find(const Words& words);
   int UndoRedo(const Words& words);
+  int ApplyOrder(const Words& words);
+  int ImportTransponders(const Words& words);
   int SatelliteCommand(const Words& words);
   int TransponderCommand(const Words& words);
   int NavigatorMove(const std::string& move, ItemId item, const Words& words, std::size_t at);

@@ -7,17 +7,11 @@
 
 #include "cli/cli_context.hpp"
 #include "cli/commands.hpp"
+#include "cli/list_choice.hpp"
 #include "listing/service_list.hpp"
 
 namespace kestravin::cli {
 namespace {
-
-struct ListOptions {
-  std::string file;
-  std::string chunk = "default";
-  std::string node = "all";
-  std::string filter = "both";
-};
 
 nlohmann::json ItemJson(const NavigatorTree& tree, ItemId item) {
   const TreeItemData& data = *tree.Data(item);
@@ -42,48 +36,12 @@ nlohmann::json TreeJson(const NavigatorTree& tree) {
   return satellites;
 }
 
-// "all", "sat:S" or "tp:S:T" (1-based navigator positions): the node and its satellite.
-bool FindNode(const NavigatorTree& tree, const std::string& which, ItemId& node, ItemId& sat) {
-  sat = kNoItem;
-  if (which == "all") {
-    node = tree.FindRoot(TreeItemKind::AllServicesRoot);
-    return node != kNoItem;
-  }
-  int s = 0, t = 0;
-  char extra = 0;
-  const ItemId root = tree.FindRoot(TreeItemKind::SatelliteRoot);
-  if (std::sscanf(which.c_str(), "sat:%d%c", &s, &extra) == 1) {
-    node = tree.NthChild(root, s - 1);
-    return node != kNoItem;
-  }
-  if (std::sscanf(which.c_str(), "tp:%d:%d%c", &s, &t, &extra) == 2) {
-    sat = tree.NthChild(root, s - 1);
-    node = tree.NthChild(sat, t - 1);
-    return node != kNoItem;
-  }
-  return false;
-}
-
-int FilterValue(const std::string& filter) {
-  return filter == "tv" ? 1 : filter == "radio" ? 0 : 2;
-}
-
 void RunList(CliContext& ctx, const ListOptions& options) {
   ChannelDocument doc(ctx.prompter);
-  if (!OpenForReading(ctx, doc, options.file, options.chunk)) return;
+  ServiceList list(doc.Database());
+  if (!FillChosenList(ctx, doc, list, options)) return;
   ChannelDatabase& db = doc.Database();
-  NavigatorTree& tree = db.Navigator();
-  ItemId node = kNoItem;
-  ItemId sat = kNoItem;
-  if (!FindNode(tree, options.node, node, sat)) return ctx.Fail("no node " + options.node);
-
-  ServiceList list(db);
-  list.BuildColumns(NodeKind::Service);
-  db.view.serviceTypeFilter = FilterValue(options.filter);
-  // What the editor shows: the file opens on "All Services", then the node is chosen.
-  list.ShowAllServices();
-  tree.Select(node);
-  list.FillServiceList(node, sat);
+  const NavigatorTree& tree = db.Navigator();
 
   nlohmann::json columns = nlohmann::json::array();
   for (const ListColumn& c : list.Columns())
@@ -106,12 +64,7 @@ void RunList(CliContext& ctx, const ListOptions& options) {
 void AddListCommand(CLI::App& app, CliContext& ctx) {
   auto* cmd = app.add_subcommand("list", "Print the navigator and a node's service list as JSON");
   auto options = std::make_shared<ListOptions>();
-  cmd->add_option("FILE", options->file, "Flash image or default-database file")->required();
-  cmd->add_option("--chunk", options->chunk, "Database of a flash image")
-      ->check(CLI::IsMember({"default", "user"}));
-  cmd->add_option("--node", options->node, "all, sat:S or tp:S:T (1-based)");
-  cmd->add_option("--filter", options->filter, "Service type")
-      ->check(CLI::IsMember({"tv", "radio", "both"}));
+  AddListOptions(*cmd, *options);
   cmd->callback([&ctx, options] { RunList(ctx, *options); });
 }
 

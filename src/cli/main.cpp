@@ -29,6 +29,7 @@ int Run(int argc, char** argv) {
   AddChunksCommand(app, ctx);
   AddTemplateCommand(app, ctx);
   AddListCommand(app, ctx);
+  AddCsvCommand(app, ctx);
   AddCheckCommand(app, ctx);
   AddExportCommand(app, ctx);
   AddSaveCommand(app, ctx);

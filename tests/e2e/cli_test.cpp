@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "support/csv.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -177,6 +178,121 @@ TEST_F(CliDemo, ANodeAndAFilterChooseTheRows) {
       Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "list", Demo(), "--node", "sat:99"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(Cli({"list", Demo(), "--chunk", "both"}).status, 2);
+}
+
+// The CSV of a node holds the columns and the cells `list` prints for it, row for row.
+TEST_F(CliDemo, CsvHoldsTheCellsListPrints) {
+  const std::vector<std::vector<std::string>> choices = {
+      {}, {"--chunk", "user", "--node", "tp:1:1"}, {"--node", "sat:1", "--filter", "radio"}};
+  for (const auto& choice : choices) {
+    std::vector<std::string> args = {"--template", KESTRAVIN_SAMPLE_TEMPLATE, "csv", Demo()};
+    args.insert(args.end(), choice.begin(), choice.end());
+    const CommandResult csv = Cli(args);
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    std::vector<std::string> list_args = {Demo()};
+    list_args.insert(list_args.end(), choice.begin(), choice.end());
+    const nlohmann::json listed = List(list_args);
+
+    CsvReader reader(csv.out);
+    std::vector<std::string> fields;
+    ASSERT_TRUE(reader.Next(fields));
+    EXPECT_EQ(nlohmann::json(fields), listed["columns"]);
+    nlohmann::json cells = nlohmann::json::array();
+    while (reader.Next(fields))
+      cells.push_back(fields);
+    EXPECT_FALSE(reader.Error());
+    EXPECT_EQ(cells, Cells(listed["rows"]));
+    EXPECT_FALSE(cells.empty());
+  }
+  EXPECT_EQ(Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "csv", Demo(), "--node", "tp:1"}).status,
+            1);
+}
+
+// apply-order in a script over the demo's user database, with reference lists made from its
+// own CSV export.
+TEST_F(CliDemo, ApplyOrderFollowsAReferenceList) {
+  TempDir dir;
+  const std::vector<std::string> csv_args = {
+      "--template", KESTRAVIN_SAMPLE_TEMPLATE, "csv", Demo(), "--chunk", "user"};
+  const std::string exported = Cli(csv_args).out;
+  std::vector<std::string> lines;  // header first, one service a line
+  for (std::size_t at = 0; at < exported.size();) {
+    const std::size_t end = exported.find("\r\n", at) + 2;
+    lines.push_back(exported.substr(at, end - at));
+    at = end;
+  }
+  ASSERT_EQ(lines.size(), 1147u);
+  const auto names = [](const nlohmann::json& rows) {
+    std::vector<std::string> out;
+    for (const auto& row : rows)
+      out.push_back(row["cells"][1]);
+    return out;
+  };
+  const nlohmann::json before = List({Demo(), "--chunk", "user"})["rows"];
+  const auto apply = [&](const std::string& csv) {
+    const std::string copy = dir.Write("copy.bin", testing::ReadBytes(Demo()));
+    const std::string script = "apply-order " + dir.WriteText("reference.csv", csv) + "\n";
+    const CommandResult run = Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", copy, "-",
+                                   "--chunk", "user", "--write", "default,user"},
+                                  script);
+    return std::pair{run, copy};
+  };
+
+  const auto [same, same_copy] = apply(exported);
+  EXPECT_EQ(same.status, 0) << same.err;
+  EXPECT_EQ(same.out, "matched 1146 of 1146; 0 services not in the list\n");
+  EXPECT_EQ(List({same_copy, "--chunk", "user"})["rows"], before);
+
+  std::string reversed = lines[0];
+  for (std::size_t i = lines.size() - 1; i > 0; --i)
+    reversed += lines[i];
+  const auto [back, back_copy] = apply(reversed);
+  EXPECT_EQ(back.out, "matched 1146 of 1146; 0 services not in the list\n");
+  std::vector<std::string> want = names(before);
+  std::reverse(want.begin(), want.end());
+  EXPECT_EQ(names(List({back_copy, "--chunk", "user"})["rows"]), want);
+
+  const auto [partial, partial_copy] = apply(lines[0] + lines[500] + lines[7] + lines[1146]);
+  EXPECT_EQ(partial.out, "matched 3 of 3; 1143 services not in the list\n");
+  const std::vector<std::string> after = names(List({partial_copy, "--chunk", "user"})["rows"]);
+  EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 4),
+            (std::vector<std::string>{before[499]["cells"][1], before[6]["cells"][1],
+                                      before[1145]["cells"][1], before[0]["cells"][1]}));
+
+  const auto [refused, refused_copy] = apply("Name,Service ID\nDas Erste HD,28106\n");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("line 1: there is no \"Service Name\" column"), std::string::npos);
+  EXPECT_EQ(testing::ReadBytes(refused_copy), testing::ReadBytes(Demo()));
+}
+
+TEST_F(CliDemo, ImportTpTakesTranspondersFromASatellitesXml) {
+  TempDir dir;
+  const auto import = [&](const std::string& xml) {
+    const std::string copy = dir.Write("copy.bin", testing::ReadBytes(Demo()));
+    const std::string script = "import-tp " + dir.WriteText("satellites.xml", xml) + "\n";
+    const CommandResult run = Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", copy, "-",
+                                   "--chunk", "user", "--write", "default,user"},
+                                  script);
+    return std::pair{run, copy};
+  };
+  const nlohmann::json before = List({Demo(), "--chunk", "user"})["tree"][0]["children"];
+  const auto [done, copy] = import(
+      "<satellites><sat name=\"19.2E\" position=\"192\">\n"
+      "<transponder frequency=\"10714000\" symbol_rate=\"22000000\" polarization=\"0\"/>\n"
+      "<transponder frequency=\"13400000\" symbol_rate=\"30000000\" polarization=\"3\"/>\n"
+      "<transponder frequency=\"13420000\" symbol_rate=\"30000000\" polarization=\"3\" "
+      "system=\"1\"/>\n</sat></satellites>\n");
+  EXPECT_EQ(done.status, 0) << done.err;
+  EXPECT_EQ(done.out, "added 1, updated 0, unchanged 1, skipped 1\n");
+  const nlohmann::json after = List({copy, "--chunk", "user"})["tree"][0]["children"];
+  ASSERT_EQ(after.size(), before.size() + 1);
+  EXPECT_NE(after.back()["label"].get<std::string>().find("TP_13400_V_30000"), std::string::npos);
+
+  const auto [refused, refused_copy] =
+      import("<satellites>\n<sat position=\"192\">\n</satellites>");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("satellites.xml\", line 3: "), std::string::npos) << refused.err;
+  EXPECT_EQ(testing::ReadBytes(refused_copy), testing::ReadBytes(Demo()));
 }
 
 TEST_F(CliDemo, ExportAndSaveKeepTheLineup) {

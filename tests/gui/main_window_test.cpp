@@ -302,5 +302,61 @@ TEST_F(MainWindowTest, SaveAsExportsTheDefaultDatabaseThroughTheDialog) {
   EXPECT_EQ(frame.windowTitle(), "Kestravin - flash.bin[*]");
 }
 
+// A step that picks `path` in the file dialog.
+testing::DialogStep Choose(const std::string& path) {
+  return [path](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    dialog->selectFile(QString::fromStdString(path));
+    static_cast<QDialog*>(dialog)->accept();
+  };
+}
+
+// File → Export writes the list as shown; File → Import runs the reference order and the
+// satellites.xml import on the open database and shows what they did.
+TEST_F(MainWindowTest, ExportAndImportWorkOnTheOpenDatabase) {
+  StoreTemplate();
+  frame.StartUp();
+  OpenUser();
+  frame.Navigator().setCurrentIndex(frame.Navigator().Model().index(0, 0));  // All Services
+  ASSERT_EQ(Column(1).size(), 5);
+
+  const std::string csv = files.File("list.csv");
+  testing::AnswerInOrder({Choose(csv)});
+  frame.Action("exportCsv")->trigger();
+  const std::vector<std::uint8_t> bytes = testing::ReadBytes(csv);
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_TRUE(text.starts_with("Index,Service Name,Service Type,")) << text;
+  EXPECT_NE(text.find("\r\n  4,Rai 1,TV,3401,"), std::string::npos) << text;
+
+  QString shown;
+  testing::AnswerInOrder(
+      {Choose(files.WriteText("order.csv", "Service Name\r\nrai 1\r\nNobody\r\n")),
+       testing::Press("OK", &shown)});
+  frame.Action("importOrder")->trigger();
+  EXPECT_EQ(shown, "matched 1 of 2; 4 services not in the list");
+  EXPECT_EQ(Column(1).front(), "Rai 1");
+  EXPECT_TRUE(frame.isWindowModified());
+  EXPECT_EQ(frame.Action("undo")->text(), "&Undo Order from Reference List");
+
+  testing::AnswerInOrder(
+      {Choose(
+           files.WriteText("satellites.xml",
+                           "<satellites><sat position=\"130\"><transponder frequency=\"11766000\" "
+                           "symbol_rate=\"27500000\" polarization=\"3\"/></sat></satellites>")),
+       testing::Press("OK", &shown)});
+  frame.Action("importTransponders")->trigger();
+  EXPECT_EQ(shown, "added 1, updated 0, unchanged 0, skipped 0");
+  const QAbstractItemModel& tree = frame.Navigator().Model();
+  const QModelIndex hotbird = tree.index(1, 0, tree.index(1, 0));
+  ASSERT_EQ(tree.rowCount(hotbird), 2);
+  EXPECT_TRUE(tree.index(1, 0, hotbird).data().toString().endsWith("TP_11766_V_27500"));
+
+  testing::AnswerInOrder(
+      {Choose(files.WriteText("broken.xml", "<satellites>\n<sat position=\"130\">\n")),
+       testing::Press("OK", &shown)});
+  frame.Action("importTransponders")->trigger();
+  EXPECT_TRUE(shown.contains("broken.xml\", line 2: ")) << shown.toStdString();
+}
+
 }  // namespace
 }  // namespace kestravin

@@ -23,7 +23,7 @@ while IFS='|' read -r line expected; do
         ((failures++))
     fi
 done <<'CASES'
-kestravin-cli |check chunks crc download edit export list ports sample save template upload
+kestravin-cli |check chunks crc csv download edit export list ports sample save template upload
 kestravin-cli --yes s|sample save
 kestravin-cli template |compile show
 kestravin-cli template compile |folder receiver.h
@@ -39,6 +39,7 @@ kestravin-cli --template |folder receiver.h script.ini
 kestravin-cli list image.bin --chunk |default user
 kestravin-cli list image.bin --chunk=u|user
 kestravin-cli list image.bin --filter r|radio
+kestravin-cli csv image.bin --f|--filter
 kestravin-cli list image.bin --node |all sat: tp:
 kestravin-cli list image.bin --node=t|tp:
 kestravin-cli list image.bin --n|--no --node

@@ -1,0 +1,41 @@
+// A satellites.xml list from arbitrary bytes, imported into a database with one satellite at
+// 19.2E that holds one transponder, DVB-S2 entries included.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editing/transponder_import.hpp"
+#include "silent_prompter.hpp"
+#include "template/template_parser.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace kestravin;
+  static const RecordTemplate tmpl = [] {
+    fuzz::SilentPrompter prompter;
+    RecordTemplate t;
+    ParseTemplate(KESTRAVIN_SAMPLE_TEMPLATE, t, prompter);
+    return t;
+  }();
+  std::string error;
+  const auto satellites =
+      ReadSatellitesXml(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz", error);
+  if (!satellites) return 0;
+
+  fuzz::SilentPrompter prompter;
+  ChannelDatabase db(prompter);
+  db.Template() = tmpl;
+  db.ResetDatabase();
+  db.Image().create_empty_header(0x10000);
+  db.EnsureRoots();
+  const ItemId satellite =
+      db.AddSatelliteNode(std::vector<std::uint8_t>(tmpl.RecordSize(kSatelliteKind), 0));
+  if (satellite == kNoItem) return 0;
+  const int slot = db.Navigator().Data(satellite)->slot;
+  db.SetFieldIfChanged(kSatelliteKind, slot,
+                       FindField(tmpl, kSatelliteKind, FieldList::Columns, "sat_orbit"), "192");
+  db.AddTransponderNode(satellite, std::vector<std::uint8_t>(tmpl.RecordSize(kTransponderKind), 0));
+  ImportTransponders(db, *satellites, true);
+  return 0;
+}

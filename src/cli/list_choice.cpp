@@ -1,0 +1,67 @@
+#include "cli/list_choice.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+namespace kestravin::cli {
+namespace {
+
+// "all", "sat:S" or "tp:S:T" (1-based navigator positions): the node and its satellite.
+bool FindNode(const NavigatorTree& tree, const std::string& which, ItemId& node, ItemId& sat) {
+  sat = kNoItem;
+  if (which == "all") {
+    node = tree.FindRoot(TreeItemKind::AllServicesRoot);
+    return node != kNoItem;
+  }
+  int s = 0, t = 0;
+  char extra = 0;
+  const ItemId root = tree.FindRoot(TreeItemKind::SatelliteRoot);
+  if (std::sscanf(which.c_str(), "sat:%d%c", &s, &extra) == 1) {
+    node = tree.NthChild(root, s - 1);
+    return node != kNoItem;
+  }
+  if (std::sscanf(which.c_str(), "tp:%d:%d%c", &s, &t, &extra) == 2) {
+    sat = tree.NthChild(root, s - 1);
+    node = tree.NthChild(sat, t - 1);
+    return node != kNoItem;
+  }
+  return false;
+}
+
+int FilterValue(const std::string& filter) {
+  return filter == "tv" ? 1 : filter == "radio" ? 0 : 2;
+}
+
+}  // namespace
+
+void AddListOptions(CLI::App& cmd, ListOptions& options) {
+  cmd.add_option("FILE", options.file, "Flash image or default-database file")->required();
+  cmd.add_option("--chunk", options.chunk, "Database of a flash image")
+      ->check(CLI::IsMember({"default", "user"}));
+  cmd.add_option("--node", options.node, "all, sat:S or tp:S:T (1-based)");
+  cmd.add_option("--filter", options.filter, "Service type")
+      ->check(CLI::IsMember({"tv", "radio", "both"}));
+}
+
+bool FillChosenList(CliContext& ctx, ChannelDocument& doc, ServiceList& list,
+                    const ListOptions& options) {
+  if (!OpenForReading(ctx, doc, options.file, options.chunk)) return false;
+  ChannelDatabase& db = doc.Database();
+  NavigatorTree& tree = db.Navigator();
+  ItemId node = kNoItem;
+  ItemId sat = kNoItem;
+  if (!FindNode(tree, options.node, node, sat)) {
+    ctx.Fail("no node " + options.node);
+    return false;
+  }
+  list.BuildColumns(kServiceKind);
+  db.view.serviceTypeFilter = FilterValue(options.filter);
+  // What the editor shows: the file opens on "All Services", then the node is chosen.
+  list.ShowAllServices();
+  tree.Select(node);
+  list.FillServiceList(node, sat);
+  return true;
+}
+
+}  // namespace kestravin::cli
