@@ -30,12 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   db.Image().create_empty_header(0x10000);
   db.EnsureRoots();
   const ItemId satellite =
-      db.AddSatelliteNode(std::vector<std::uint8_t>(tmpl.RecordSize(kSatelliteKind), 0));
+      db.AddSatelliteNode(std::vector<std::uint8_t>(tmpl.RecordSize(NodeKind::Satellite), 0));
   if (satellite == kNoItem) return 0;
   const int slot = db.Navigator().Data(satellite)->slot;
-  db.SetFieldIfChanged(kSatelliteKind, slot,
-                       FindField(tmpl, kSatelliteKind, FieldList::Columns, "sat_orbit"), "192");
-  db.AddTransponderNode(satellite, std::vector<std::uint8_t>(tmpl.RecordSize(kTransponderKind), 0));
+  db.SetFieldIfChanged(NodeKind::Satellite, slot,
+                       FindField(tmpl, NodeKind::Satellite, FieldList::Columns, "sat_orbit"),
+                       "192");
+  db.AddTransponderNode(satellite,
+                        std::vector<std::uint8_t>(tmpl.RecordSize(NodeKind::Transponder), 0));
   ImportTransponders(db, *satellites, true);
   return 0;
 }

@@ -55,7 +55,7 @@ bool FillChosenList(CliContext& ctx, ChannelDocument& doc, ServiceList& list,
     ctx.Fail("no node " + options.node);
     return false;
   }
-  list.BuildColumns(kServiceKind);
+  list.BuildColumns(NodeKind::Service);
   db.view.serviceTypeFilter = FilterValue(options.filter);
   // What the editor shows: the file opens on "All Services", then the node is chosen.
   list.ShowAllServices();

@@ -57,7 +57,7 @@ Current CurrentServices(ChannelDatabase& db) {
   const int filter = db.view.serviceTypeFilter;
   db.view.serviceTypeFilter = 2;
   ServiceList list(db);
-  list.BuildColumns(kServiceKind);
+  list.BuildColumns(NodeKind::Service);
   list.FillServiceList(db.Navigator().FindRoot(TreeItemKind::AllServicesRoot));
   db.view.serviceTypeFilter = filter;
   std::vector<std::string> header;
@@ -130,13 +130,13 @@ void Reorder(ChannelDatabase& db, const std::vector<int>& slots, const std::vect
   bool changed = false;
   for (std::size_t order = 0; order < sequence.size(); ++order) {
     const int slot = slots[static_cast<std::size_t>(sequence[order])];
-    changed |= db.OrderOf(kServiceKind, slot) != static_cast<std::int16_t>(order);
+    changed |= db.OrderOf(NodeKind::Service, slot) != static_cast<std::int16_t>(order);
   }
   if (!changed) return;
   StepScope step(db, "Order from Reference List");
   for (std::size_t order = 0; order < sequence.size(); ++order) {
     const int slot = slots[static_cast<std::size_t>(sequence[order])];
-    db.SetOrder(kServiceKind, slot, static_cast<std::int16_t>(order));
+    db.SetOrder(NodeKind::Service, slot, static_cast<std::int16_t>(order));
   }
   RebuildServiceLists(db);
   db.view.modified = true;

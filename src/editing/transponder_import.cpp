@@ -158,7 +158,7 @@ class SatelliteImport {
 
  private:
   int Read(int slot, const char* name) const {
-    return db_.ReadNumberByName(kTransponderKind, slot, name).value_or(0);
+    return db_.ReadNumberByName(NodeKind::Transponder, slot, name).value_or(0);
   }
 
   // The unmatched TP of the polarisation nearest in frequency, at most 2 MHz away; on equal
@@ -253,7 +253,8 @@ TransponderImportResult ImportTransponders(ChannelDatabase& db,
   const ItemId root = tree.FindRoot(TreeItemKind::SatelliteRoot);
   if (root == kNoItem) return result;
   for (ItemId satellite : tree.Children(root)) {
-    const auto orbit = db.ReadNumberByName(kSatelliteKind, tree.Data(satellite)->slot, "sat_orbit");
+    const auto orbit =
+        db.ReadNumberByName(NodeKind::Satellite, tree.Data(satellite)->slot, "sat_orbit");
     const auto found = orbit ? by_orbit.find(*orbit) : by_orbit.end();
     if (found == by_orbit.end()) continue;
     SatelliteImport import(db, satellite, result);

@@ -20,7 +20,7 @@ using testing::TempDir;
 struct Ordered : Listed {
   explicit Ordered(const std::vector<SatelliteSpec>& lineup = testing::SmallLineup())
       : Listed(lineup) {
-    list.BuildColumns(kServiceKind);
+    list.BuildColumns(NodeKind::Service);
     list.FillServiceList(AllServices());
     t.db.view.modified = false;
   }
@@ -36,7 +36,7 @@ struct Ordered : Listed {
   // The names of a transponder's list as the navigator keeps it.
   std::vector<std::string> TpNames(int sat, int tp) {
     ServiceList tp_list(t.db);
-    tp_list.BuildColumns(kServiceKind);
+    tp_list.BuildColumns(NodeKind::Service);
     tp_list.FillServiceList(Tp(sat, tp), Satellite(sat));
     std::vector<std::string> out;
     for (int r = 0; r < tp_list.RowCount(); ++r)

@@ -52,7 +52,7 @@ constexpr const char* kSatellitesXml = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 struct Imported : Listed {
   Imported() : Listed(Lineup()) {
-    list.BuildColumns(kServiceKind);
+    list.BuildColumns(NodeKind::Service);
     t.db.view.modified = false;
   }
 

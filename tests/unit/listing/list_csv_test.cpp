@@ -30,7 +30,7 @@ TEST(ServiceListCsv, HoldsTheHeadersAndTheCellsOfEveryShownRow) {
        130,
        {{10992, 1, 27500, {{"NDR 90,3", 0, 28441}, {"Say \"Ja\"", 1, 2}, {"Россия 1", 1, 3}}}}}};
   Listed l(lineup);
-  l.list.BuildColumns(kServiceKind);
+  l.list.BuildColumns(NodeKind::Service);
   l.t.db.view.serviceTypeFilter = 1;
   l.list.FillServiceList(l.AllServices());
   const std::string text = ServiceListCsv(l.list);
@@ -48,12 +48,12 @@ TEST(ServiceListCsv, HoldsTheHeadersAndTheCellsOfEveryShownRow) {
 TEST(ServiceListCsv, ARowShortOfCellsIsFilledUpWithEmptyFields) {
   Listed l;
   const int index =
-      FindField(l.t.db.Template(), kServiceKind, FieldList::Declarations, "Service ID");
+      FindField(l.t.db.Template(), NodeKind::Service, FieldList::Declarations, "Service ID");
   l.t.db.Template()
-      .MutableLayout(kServiceKind)
+      .MutableLayout(NodeKind::Service)
       ->fields.at(static_cast<std::size_t>(index))
       .wordIndex = 1 << 20;
-  l.list.BuildColumns(kServiceKind);
+  l.list.BuildColumns(NodeKind::Service);
   l.list.FillServiceList(l.AllServices());
   const auto records = ReadBack(ServiceListCsv(l.list));
   ASSERT_EQ(records.size(), 6u);
