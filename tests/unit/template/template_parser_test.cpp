@@ -179,9 +179,9 @@ TEST(ParseTemplate, TheSampleTemplateDeclaresWhatTheEditorLooksUp) {
   ASSERT_TRUE(ParseTemplate(KESTRAVIN_SAMPLE_TEMPLATE, tmpl, prompter, &reason)) << reason;
   EXPECT_TRUE(prompter.messages.empty());
   EXPECT_EQ(tmpl.RecordSize(0), 12);
-  EXPECT_EQ(tmpl.RecordSize(1), 52);
-  EXPECT_EQ(tmpl.RecordSize(2), 60);
-  EXPECT_EQ(tmpl.RecordSize(3), 52);
+  EXPECT_EQ(tmpl.RecordSize(1), 48);
+  EXPECT_EQ(tmpl.RecordSize(2), 56);
+  EXPECT_EQ(tmpl.RecordSize(3), 48);
   const NodeLayout& prog = *tmpl.Layout(2);
   const std::vector<std::string> columns = {
       "Service Name", "Service Type", "Service ID", "Video Pid",       "Audio Pid1",
