@@ -31,10 +31,10 @@ typedef struct /*#tp_node@*/
     UINT32 tp_spare:27;
 } TP_NODE;
 
-/* Satellite: 13 words, 52 bytes. */
+/* Satellite: 12 words, 48 bytes. */
 typedef struct /*#sat_node@*/
 {
-    UINT16 satname[20]    /*#type:string|pos:2@*/; // 19 characters and the final zero
+    UINT16 satname[18]    /*#type:string|pos:2@*/; // 17 characters and the final zero
     UINT32 sat_id:16      /*#pos:1|masked:1@*/;
     UINT32 lnb_low:16     /*#pos:4@*/;            // first LO frequency, MHz
     UINT32 lnb_high:16    /*#pos:5@*/;            // second LO frequency, MHz
@@ -49,10 +49,10 @@ typedef struct /*#sat_node@*/
     UINT32 sat_spare:11;
 } SAT_NODE;
 
-/* Service: 15 words, 60 bytes. */
+/* Service: 14 words, 56 bytes. */
 typedef struct /*#prog_node@*/
 {
-    UINT16 service_name[20] /*#name:Service Name|type:string|pos:1@*/;
+    UINT16 service_name[18] /*#name:Service Name|type:string|pos:1@*/;  // 17 and the zero
     UINT32 service_id:16  /*#name:Service ID|pos:3@*/;
     UINT32 tp_id:16       /*#name:Transponder|pos:11@*/;
     UINT32 video_pid:13   /*#name:Video Pid|pos:4@*/;
@@ -74,12 +74,12 @@ typedef struct /*#prog_node@*/
 } PROG_NODE;
 
 /*
- * Service inside a default database: 13 words, 52 bytes, no links of its own (the tree
+ * Service inside a default database: 12 words, 48 bytes, no links of its own (the tree
  * around it gives the satellite and transponder). Every name here is also a service field.
  */
 typedef struct /*#def_prog_node@*/
 {
-    UINT16 service_name[20] /*#name:Service Name|type:string@*/;
+    UINT16 service_name[18] /*#name:Service Name|type:string@*/;
     UINT32 service_id:16  /*#name:Service ID@*/;
     UINT32 video_pid:13   /*#name:Video Pid@*/;
     UINT32 tv:1           /*#name:Service Type@*/;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ui/character_limit.hpp"
 #include "ui/form_widgets.hpp"
 
 namespace kestravin {
@@ -16,6 +17,7 @@ SatelliteDialog::SatelliteDialog(SatelliteForm& form, QWidget* parent)
   setWindowTitle("Satellite Information");
   for (QLineEdit*& box : boxes_)
     box = new QLineEdit(this);
+  LimitCharacters(Box(kSatelliteNameBox), kSatelliteNameLimit);
   lnb_ = NewChoiceList(kLnbTypes, this);
   low_ = NewChoiceList(kLnbFrequencies, this);
   high_ = new QComboBox(this);

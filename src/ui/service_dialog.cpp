@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ui/character_limit.hpp"
 #include "ui/form_widgets.hpp"
 
 namespace kestravin {
@@ -14,6 +15,7 @@ ServiceDialog::ServiceDialog(ServiceForm& form, QWidget* parent) : QDialog(paren
   setWindowTitle("Program Information");
   for (QLineEdit*& box : boxes_)
     box = new QLineEdit(this);
+  LimitCharacters(Box(kChannelNameBox), kChannelNameLimit);
   type_ = NewChoiceList(kChannelTypes, this);
   scramble_ = NewChoiceList(kScrambleChoices, this);
   auto* groups = new QHBoxLayout;

@@ -82,9 +82,9 @@ TEST(Cli, ACompiledTemplateShowsTheSameLayoutsAsItsHeader) {
   const CommandResult from_compiled = Cli({"--template", compiled, "template", "show"});
   EXPECT_EQ(from_header.status, 0);
   EXPECT_EQ(from_compiled.out, from_header.out);
-  EXPECT_NE(from_header.out.find("kind=2 size=60 fields=19\n"), std::string::npos);
+  EXPECT_NE(from_header.out.find("kind=2 size=56 fields=19\n"), std::string::npos);
   EXPECT_NE(from_header.out.find("\n  Video Pid valueKind=0 masked=0 pos=4 unitWidth=13 "
-                                 "totalWidth=13 bitOffset=0 wordIndex=11\n"),
+                                 "totalWidth=13 bitOffset=0 wordIndex=10\n"),
             std::string::npos);
   EXPECT_NE(from_header.out.find("  columns=sat_id|Transponder|frq|pol|sym|FEC\n"),
             std::string::npos);
@@ -150,7 +150,7 @@ TEST_F(CliDemo, BothDatabasesOfTheDemoImageHoldTheSameLineup) {
   const nlohmann::json user = List({Demo(), "--chunk", "user"});
   const nlohmann::json fallback = List({Demo()});
   ASSERT_EQ(user["tree"].size(), 14u);
-  EXPECT_EQ(user["tree"][0]["label"], "Astra 1KR/1L/1M/1N");
+  EXPECT_EQ(user["tree"][0]["label"], "Astra 1KR/1L/1M");
   EXPECT_GT(user["tree"][0]["children"].size(), 100u);
   EXPECT_GT(user["rows"].size(), 1000u);
   EXPECT_EQ(Outline(user["tree"]), Outline(fallback["tree"]));

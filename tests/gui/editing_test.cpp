@@ -98,6 +98,72 @@ TEST_F(EditingTest, EnterEditsTheSelectedServiceAndARefusalKeepsTheDialogOpen) {
   EXPECT_TRUE(frame.Doc().Database().view.modified);
 }
 
+// Types one character after the other, as the keyboard would.
+void Type(QLineEdit* box, const QString& text) {
+  for (const char32_t c : text.toUcs4())
+    box->insert(QString::fromUcs4(&c, 1));
+}
+
+// A name box takes 17 characters, counted as characters (not bytes, not UTF-16 units), and
+// refuses each one past them as it is typed; a longer name put in by the program stays whole
+// and can still be shortened.
+void CheckNameBox(QLineEdit* box) {
+  const QString wide = QString::fromUcs4(U"\U0001F4E1");  // two UTF-16 units
+  const struct {
+    const char* what;
+    QString start;
+    QString typed;
+    QString shown;
+  } cases[] = {
+      {"letters", "", "ABCDEFGHIJKLMNOPQRSTU", "ABCDEFGHIJKLMNOPQ"},
+      {"two-byte letters", "", "ÄÖÜäöüßÉÈÊËÀÁÂÃÅÇÑ", "ÄÖÜäöüßÉÈÊËÀÁÂÃÅÇ"},
+      {"a wide character counts once", "0123456789abcdef", wide + wide, "0123456789abcdef" + wide},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    box->setText(c.start);
+    box->end(false);
+    Type(box, c.typed);
+    EXPECT_EQ(box->text(), c.shown);
+  }
+  box->clear();
+  QTest::keyClicks(box, "Sky Sport Bundesliga 7 HD");
+  EXPECT_EQ(box->text(), "Sky Sport Bundesl");
+
+  box->setText("Sky Sport Bundesli");  // 18 characters from a wider template
+  EXPECT_EQ(box->text(), "Sky Sport Bundesli");
+  box->end(false);
+  QTest::keyClick(box, Qt::Key_Backspace);
+  EXPECT_EQ(box->text(), "Sky Sport Bundesl");
+}
+
+TEST_F(EditingTest, NameBoxesStopAt17Characters) {
+  SelectNode(0, 0);
+  frame.View().selectRow(0);
+  bool checked = false;
+  AnswerInOrder({[&](QWidget* modal) {
+    auto* dialog = qobject_cast<ServiceDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    CheckNameBox(dialog->Box(kChannelNameBox));
+    checked = true;
+    Button(dialog, "Cancel")->click();
+  }});
+  Key(Qt::Key_Return);
+  EXPECT_TRUE(checked);
+
+  checked = false;
+  AnswerInOrder({[&](QWidget* modal) {
+    auto* dialog = qobject_cast<SatelliteDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    CheckNameBox(dialog->Box(kSatelliteNameBox));
+    checked = true;
+    Button(dialog, "Cancel")->click();
+  }});
+  TreeCommand(frame.Navigator().Model().index(1, 0), "Add  Information");
+  EXPECT_TRUE(checked);
+  EXPECT_FALSE(frame.Doc().Database().view.modified);
+}
+
 TEST_F(EditingTest, InsertOpensTheDefaultsResetRestoresThemAndCancelWritesNothing) {
   SelectNode(0, 0);
   frame.View().selectRow(1);

@@ -16,7 +16,7 @@ using testing::MakeRecord;
 using testing::SmallLineup;
 using testing::TestDatabase;
 
-constexpr std::size_t kServiceNode = 62;  // a 60-byte service record and its order word
+constexpr std::size_t kServiceNode = 58;  // a 56-byte service record and its order word
 
 std::vector<int> Orders(const ChannelDatabase& db, const std::vector<int>& slots) {
   std::vector<int> orders;
@@ -64,17 +64,17 @@ TEST(ChannelDatabase, FreeingBelowZeroSaysSo) {
 }
 
 TEST(ChannelDatabase, AFullAreaIsCompactedBeforeItRefuses) {
-  // Room for three satellite nodes of 54 bytes, but a node may never take the last byte.
-  TestDatabase t({}, 3 * 54);
+  // Room for three satellite nodes of 50 bytes, but a node may never take the last byte.
+  TestDatabase t({}, 3 * 50);
   ChannelDatabase& db = t.db;
   ASSERT_EQ(db.AllocNode(NodeKind::Satellite), 0);
   ASSERT_EQ(db.AllocNode(NodeKind::Satellite), 1);
   // used + size reaches the capacity exactly: compaction drops the two spare bytes of each
   // satellite, and then there is room.
   EXPECT_EQ(db.AllocNode(NodeKind::Satellite), 2);
-  EXPECT_EQ(db.Area().used, 2 * 52 + 54u);
+  EXPECT_EQ(db.Area().used, 2 * 48 + 50u);
   EXPECT_EQ(db.AllocNode(NodeKind::Satellite), -1);
-  EXPECT_EQ(db.Area().used, 3 * 52u);
+  EXPECT_EQ(db.Area().used, 3 * 48u);
 }
 
 TEST(ChannelDatabase, RearrangePacksRecordsAndLeavesTheTailUnused) {
@@ -85,12 +85,12 @@ TEST(ChannelDatabase, RearrangePacksRecordsAndLeavesTheTailUnused) {
   db.FreeNode(NodeKind::Service, 0);
   ASSERT_TRUE(db.Rearrange());
   const RecordArea& area = db.Area();
-  EXPECT_EQ(area.used, 2 * 52 + 3 * 12 + 4 * kServiceNode);
+  EXPECT_EQ(area.used, 2 * 48 + 3 * 12 + 4 * kServiceNode);
   EXPECT_TRUE(std::all_of(area.bytes.begin() + static_cast<std::ptrdiff_t>(area.used),
                           area.bytes.end(), [](std::uint8_t b) { return b == 0xFF; }));
-  EXPECT_EQ(area.tables[KindIndex(NodeKind::Satellite)].offsets[1], 52);
-  EXPECT_EQ(area.tables[KindIndex(NodeKind::Transponder)].offsets[0], 104);
-  EXPECT_EQ(area.tables[KindIndex(NodeKind::Service)].offsets[1], 140);
+  EXPECT_EQ(area.tables[KindIndex(NodeKind::Satellite)].offsets[1], 48);
+  EXPECT_EQ(area.tables[KindIndex(NodeKind::Transponder)].offsets[0], 96);
+  EXPECT_EQ(area.tables[KindIndex(NodeKind::Service)].offsets[1], 132);
   EXPECT_TRUE(std::equal(name_before.begin(), name_before.end(),
                          db.RecordBytes(NodeKind::Satellite, 1).begin()));
   EXPECT_EQ(Orders(db, {1, 2, 3, 4}), (std::vector<int>{1, 2, 3, 4}));  // kept
@@ -126,12 +126,12 @@ TEST(ChannelDatabase, PackForImageIndexesServicesByOrderNumber) {
   ASSERT_TRUE(t.db.PackForImage(&slot_map));
   const auto& offsets = t.db.Area().tables[KindIndex(NodeKind::Service)].offsets;
   // New slot k holds the service of order k: the former slots 1, 2, 0.
-  EXPECT_EQ(offsets[0], 60);
-  EXPECT_EQ(offsets[1], 120);
+  EXPECT_EQ(offsets[0], 56);
+  EXPECT_EQ(offsets[1], 112);
   EXPECT_EQ(offsets[2], 0);
   EXPECT_EQ(slot_map[0], 2);
   EXPECT_EQ(slot_map[1], 0);
-  EXPECT_EQ(t.db.Area().used, 180u);
+  EXPECT_EQ(t.db.Area().used, 168u);
 
   TestDatabase twice({});
   AddServices(twice.db, {1, 1});
@@ -271,7 +271,7 @@ TEST(ChannelDatabase, NodesFromDefaultRecordsAreLinkedAndLabelled) {
 }
 
 TEST(ChannelDatabase, AFullAreaRefusesNewNodesWithAMessage) {
-  TestDatabase t({}, 100);
+  TestDatabase t({}, 90);
   EXPECT_NE(t.db.AddSatelliteNode(MakeRecord(t.db.Template(), NodeKind::Satellite, {})), kNoItem);
   EXPECT_EQ(t.db.AddSatelliteNode(MakeRecord(t.db.Template(), NodeKind::Satellite, {})), kNoItem);
   EXPECT_EQ(t.prompter.Texts(), std::vector<std::string>{"AllocNode for Satellite failed"});

@@ -139,9 +139,9 @@ TEST(DefaultDatabase, SkipsFreeEntriesOfATransponderList) {
   ASSERT_TRUE(GenerateDefaultDatabase(t.db, file));
 
   const auto area = AreaOf(file);
-  const std::size_t count_at = 2 + 52 + 2 + 12;  // the sample's satellite and TP records
+  const std::size_t count_at = 2 + 48 + 2 + 12;  // the sample's satellite and TP records
   EXPECT_EQ(LoadLe16(area.data() + count_at), 1);
-  const Bytes entry(area.begin() + count_at + 2, area.begin() + count_at + 2 + 52);
+  const Bytes entry(area.begin() + count_at + 2, area.begin() + count_at + 2 + 48);
   EXPECT_EQ(entry, DefaultServiceRecord(t.db.Template(), kBayern));
 }
 
@@ -266,19 +266,19 @@ struct OverflowCase {
   std::vector<std::vector<int>> written;
 };
 
-// SmallLineup takes 412 bytes as a *.ddf and 428 as a *.df2; each smaller area cuts it at a
+// SmallLineup takes 384 bytes as a *.ddf and 400 as a *.df2; each smaller area cuts it at a
 // record that no longer fits, and what was written is a default database of its own.
 TEST(DefaultDatabase, AFullAreaKeepsWhatFitsWithCountsThatMatchIt) {
   const OverflowCase cases[] = {
-      {false, 412, nullptr, {{2, 1}, {2}}},
-      {false, 411, "GenerateProgInfo : Out of Range", {{2, 1}, {1}}},
-      {false, 359, "GenerateProgInfo : Out of Range", {{2, 1}, {0}}},
-      {false, 307, "GenerateTpInfo : Out of Range", {{2, 1}, {}}},
-      {false, 293, "GenerateSatInfo : Out of Range", {{2, 1}}},
-      {false, 239, "GenerateProgInfo : Out of Range", {{2, 0}}},
-      {false, 53, "GenerateSatInfo : Out of Range", {}},
-      {true, 428, nullptr, {{2, 1}, {2}}},
-      {true, 427, "GenerateProgInfo : Out of Range", {{2, 1}, {1}}},
+      {false, 384, nullptr, {{2, 1}, {2}}},
+      {false, 383, "GenerateProgInfo : Out of Range", {{2, 1}, {1}}},
+      {false, 335, "GenerateProgInfo : Out of Range", {{2, 1}, {0}}},
+      {false, 287, "GenerateTpInfo : Out of Range", {{2, 1}, {}}},
+      {false, 273, "GenerateSatInfo : Out of Range", {{2, 1}}},
+      {false, 223, "GenerateProgInfo : Out of Range", {{2, 0}}},
+      {false, 51, "GenerateSatInfo : Out of Range", {}},
+      {true, 400, nullptr, {{2, 1}, {2}}},
+      {true, 399, "GenerateProgInfo : Out of Range", {{2, 1}, {1}}},
   };
   for (const OverflowCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.area) + (c.withOrder ? " df2" : " ddf"));
@@ -474,7 +474,7 @@ TEST(DefaultDatabase, LoadRefusesStreamsThatEndBeforeTheirCounts) {
           << cut;
     }
     const std::size_t lead = with_order ? 6 : 0;
-    const std::size_t counts[] = {lead, lead + 54, lead + 54 + 14};  // satellites, TPs, services
+    const std::size_t counts[] = {lead, lead + 50, lead + 50 + 14};  // satellites, TPs, services
     for (const std::size_t at : counts) {
       for (const int raised : {0xFFFF, LoadLe16(stream.data() + at) + 1}) {
         Bytes bad = stream;

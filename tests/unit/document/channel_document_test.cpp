@@ -200,9 +200,9 @@ TEST_F(ChannelDocumentTest, AUserDatabaseThatDoesNotFitItsRegionIsNotWritten) {
   const std::string tight = dir.Write("tight.bin", bytes);
   ASSERT_TRUE(OpenUser(tight));
   ChannelDatabase& db = doc.Database();
-  // Five more satellites fit the area with their order words, but not the region once
+  // Six more satellites fit the area with their order words, but not the region once
   // the three headers are added.
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 6; ++i) {
     ASSERT_NE(db.AddSatelliteNode(
                   testing::MakeRecord(db.Template(), NodeKind::Satellite, {{"satname", "Extra"}})),
               kNoItem);

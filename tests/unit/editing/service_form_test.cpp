@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/listed_database.hpp"
+#include "support/utf.hpp"
 
 namespace kestravin {
 namespace {
@@ -135,6 +136,27 @@ TEST_F(ServiceFormTest, EditLoadsTheRecordAndWritesOnlyWhatChanged) {
   EXPECT_EQ(Stored(slot, "Favorite Groups"), "129");
   EXPECT_EQ(Stored(slot, "Scramble"), "1");
   EXPECT_TRUE(t.db.view.modified);
+}
+
+// A name as long as a demo service's keeps what the sample template's field holds, and that
+// is what the form allows: changing only a PID is accepted and keeps the name.
+TEST(ServiceFormNames, ALongNameKeepsWhatTheFormAllowsSoAPidCanChange) {
+  for (const char* name :
+       {"Sky Sport Bundesliga 7 HD", "RNE RADIO EXTERIOR DE ESPAÑA", "Sky Sport BL 7 HD"}) {
+    SCOPED_TRACE(name);
+    Listed l({{"Astra 19.2E", 192, {{11494, 0, 22000, {{name, 1, 7, 255, 256, 0, 0, 255}}}}}});
+    l.list.BuildColumns(kServiceKind);
+    l.list.FillServiceList(l.Tp(0, 0), l.Satellite(0));
+    ServiceForm form(l.t.db, l.Tp(0, 0), 0, ServiceEditMode::Edit);
+    EXPECT_EQ(form.values.name, Utf8Prefix(name, kChannelNameLimit));
+    form.values.audio1 = "257";
+    const auto refusal = form.Accept();
+    EXPECT_FALSE(refusal) << (refusal ? refusal->text : "");
+    EXPECT_TRUE(form.Write());
+    const int slot = l.list.SlotOf(0);
+    EXPECT_EQ(l.t.db.ReadColumnByName(kServiceKind, slot, "Audio Pid1"), "257");
+    EXPECT_EQ(l.t.db.ReadColumnByName(kServiceKind, slot, "Service Name"), form.values.name);
+  }
 }
 
 TEST_F(ServiceFormTest, AnAudioPidOutOfRangeBehindAServiceIdIsStoredAsZero) {

@@ -179,9 +179,9 @@ TEST(ParseTemplate, TheSampleTemplateDeclaresWhatTheEditorLooksUp) {
   ASSERT_TRUE(ParseTemplate(KESTRAVIN_SAMPLE_TEMPLATE, tmpl, prompter, &reason)) << reason;
   EXPECT_TRUE(prompter.messages.empty());
   EXPECT_EQ(tmpl.RecordSize(NodeKind::Transponder), 12);
-  EXPECT_EQ(tmpl.RecordSize(NodeKind::Satellite), 52);
-  EXPECT_EQ(tmpl.RecordSize(NodeKind::Service), 60);
-  EXPECT_EQ(tmpl.RecordSize(NodeKind::DefaultService), 52);
+  EXPECT_EQ(tmpl.RecordSize(NodeKind::Satellite), 48);
+  EXPECT_EQ(tmpl.RecordSize(NodeKind::Service), 56);
+  EXPECT_EQ(tmpl.RecordSize(NodeKind::DefaultService), 48);
   const NodeLayout& prog = *tmpl.Layout(NodeKind::Service);
   const std::vector<std::string> columns = {
       "Service Name", "Service Type", "Service ID", "Video Pid",       "Audio Pid1",
