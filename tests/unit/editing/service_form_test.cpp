@@ -145,7 +145,7 @@ TEST(ServiceFormNames, ALongNameKeepsWhatTheFormAllowsSoAPidCanChange) {
        {"Sky Sport Bundesliga 7 HD", "RNE RADIO EXTERIOR DE ESPAÑA", "Sky Sport BL 7 HD"}) {
     SCOPED_TRACE(name);
     Listed l({{"Astra 19.2E", 192, {{11494, 0, 22000, {{name, 1, 7, 255, 256, 0, 0, 255}}}}}});
-    l.list.BuildColumns(kServiceKind);
+    l.list.BuildColumns(NodeKind::Service);
     l.list.FillServiceList(l.Tp(0, 0), l.Satellite(0));
     ServiceForm form(l.t.db, l.Tp(0, 0), 0, ServiceEditMode::Edit);
     EXPECT_EQ(form.values.name, Utf8Prefix(name, kChannelNameLimit));
@@ -154,8 +154,8 @@ TEST(ServiceFormNames, ALongNameKeepsWhatTheFormAllowsSoAPidCanChange) {
     EXPECT_FALSE(refusal) << (refusal ? refusal->text : "");
     EXPECT_TRUE(form.Write());
     const int slot = l.list.SlotOf(0);
-    EXPECT_EQ(l.t.db.ReadColumnByName(kServiceKind, slot, "Audio Pid1"), "257");
-    EXPECT_EQ(l.t.db.ReadColumnByName(kServiceKind, slot, "Service Name"), form.values.name);
+    EXPECT_EQ(l.t.db.ReadColumnByName(NodeKind::Service, slot, "Audio Pid1"), "257");
+    EXPECT_EQ(l.t.db.ReadColumnByName(NodeKind::Service, slot, "Service Name"), form.values.name);
   }
 }
 
