@@ -523,7 +523,7 @@ TEST_F(LinkE2e, CancelDuringTheVerificationKeepsTheBurntFlash) {
                                    "--verify", "--timeout-scale", kScale});
   ASSERT_TRUE(cli.WaitForErr("Verifying the burnt chunks: 10%\n", kRunLimit)) << cli.Err();
   cli.Signal(SIGINT);
-  EXPECT_EQ(cli.Wait(30s), 1) << cli.Err();
+  EXPECT_EQ(cli.Wait(30s), 130) << cli.Err();  // Ctrl-C, as shells expect
   EXPECT_TRUE(Contains(cli.Err(), "Cancelled: the burn finished but was not verified\n"))
       << cli.Err();
   EXPECT_EQ(ChunkBytes(testing::ReadBytes(flash)).at(kUserDbChunkId),
