@@ -483,9 +483,10 @@ TEST_F(LinkE2e, VerificationReadsTheBurntChunksBack) {
        {},
        {"--user"},
        1,
-       {"Waiting for the receiver to restart\n",
-        "Error: The receiver did not answer after the reboot!",
-        "The receiver did not come back: the burn finished but was not verified"}},
+       // The simulator ends shortly after its reboot: on a busy machine it may still answer the
+       // identification and then stop in the middle of the dump. Either way the burn is said
+       // to be finished but not verified.
+       {"Waiting for the receiver to restart\n", "the burn finished but was not verified"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
