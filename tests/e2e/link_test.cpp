@@ -569,7 +569,7 @@ TEST_F(LinkE2e, CancelEndsCleanlyAndADownloadSendsTheExitSequence) {
     if (!c.upload) args = {"download", "--port", receiver.Port(), upgrade, "--user"};
     for (const std::string& a : c.extra)
       args.push_back(a == "BACKUP" ? backup : a);
-    args.insert(args.end(), {"--timeout-scale", kScale});
+    args.insert(args.end(), {"--timeout-scale", "1"});  // a loaded machine still identifies
     ChildProcess cli(KESTRAVIN_CLI, args);
     ASSERT_TRUE(cli.WaitForErr(c.when + "\n", kRunLimit)) << cli.Err();
     cli.Signal(SIGINT);
