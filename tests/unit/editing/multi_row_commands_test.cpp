@@ -341,10 +341,10 @@ TEST_F(InterleavedTest, AListWithOrderGapsKeepsItsNumbersAndLeavesTheOthersAlone
 std::vector<SatelliteSpec> Sortable() {
   std::vector<SatelliteSpec> lineup = Lineup(0);
   auto& services = lineup[0].transponders[0].services;
-  const std::vector<std::pair<std::string, int>> specs = {
+  const std::vector<std::pair<std::string, int>> named = {
       {"beta", 10}, {"Alpha", 9}, {"gamma", 100}, {"alpha", 9}, {"Beta", 10}, {"delta", 2}};
-  for (std::size_t k = 0; k < specs.size(); ++k) {
-    ServiceSpec s{specs[k].first, 1, specs[k].second, 100, 101, 0, 0, 100};
+  for (std::size_t k = 0; k < named.size(); ++k) {
+    ServiceSpec s{named[k].first, 1, named[k].second, 100, 101, 0, 0, 100};
     s.type = k == 2 ? 0 : 1;  // gamma is a radio service
     s.order = static_cast<int>(k);
     services.push_back(s);

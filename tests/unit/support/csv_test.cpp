@@ -34,7 +34,8 @@ std::string Slurp(const std::filesystem::path& path) {
 // Every case of the public conformance set: the records, keyed by the header, must be those of
 // its expected file.
 TEST(CsvReader, ReadsEveryCaseOfTheConformanceSet) {
-  const std::filesystem::path set = std::filesystem::path(KESTRAVIN_FIXTURES_DIR) / "csv-spectrum";
+  const std::filesystem::path set =
+      std::filesystem::path(KESTRAVIN_FIXTURES_DIR) / "csv-conformance";
   int cases = 0;
   for (const auto& entry : std::filesystem::directory_iterator(set / "csvs")) {
     const std::string name = entry.path().stem().string();
@@ -137,7 +138,10 @@ TEST(CsvWriter, QuotesOnlyWhatMustBeQuotedAndReadsBack) {
       {"Россия 1", "Россия 1"},
       {"ΕΡΤ1,\"HD\"", "\"ΕΡΤ1,\"\"HD\"\"\""},
       // last, so that it also starts the text below
-      {"\xEF\xBB\xBF" "first", "\"\xEF\xBB\xBF" "first\""},
+      {"\xEF\xBB\xBF"
+       "first",
+       "\"\xEF\xBB\xBF"
+       "first\""},
   };
   std::vector<std::string> fields;
   for (const Case& c : cases) {
