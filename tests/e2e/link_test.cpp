@@ -67,7 +67,7 @@ struct CliRun {
 };
 
 CliRun Cli(std::vector<std::string> args) {
-  args.insert(args.end(), {"--timeout-scale", kScale});
+  args.insert(args.end(), {"--timeout-scale", "1"});
   ChildProcess cli(KESTRAVIN_CLI, args);
   CliRun run;
   run.status = cli.Wait(kRunLimit);
