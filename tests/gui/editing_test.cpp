@@ -459,6 +459,56 @@ TEST_F(EditingTest, TheNavigatorMenuAddsEditsMovesAndDeletes) {
   EXPECT_TRUE(frame.Doc().Database().view.modified);
 }
 
+// What a drag of the navigator's item at `from` does over the item at `onto`: whether the
+// tree takes it while the drag passes there, and whether it takes the drop.
+std::pair<bool, bool> DragTreeItem(NavigatorView& tree, const QModelIndex& from,
+                                   const QModelIndex& onto) {
+  tree.setCurrentIndex(from);
+  std::unique_ptr<QMimeData> dragged(tree.model()->mimeData({from}));
+  const QPoint pos = tree.visualRect(onto).center();
+  QDragEnterEvent enter(pos, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(tree.viewport(), &enter);
+  QDragMoveEvent move(pos, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(tree.viewport(), &move);
+  QDropEvent drop(QPointF(pos), Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(tree.viewport(), &drop);
+  return {enter.isAccepted() && move.isAccepted(), drop.isAccepted()};
+}
+
+TEST_F(EditingTest, SatellitesAndTpsAreDraggedWithinTheirOwnListOnly) {
+  NavigatorView& tree = frame.Navigator();
+  tree.expand(TreeIndex(0));
+  tree.expand(TreeIndex(1));
+  const QStringList before = NavigatorLabels();
+  const std::pair<QModelIndex, QModelIndex> refused[] = {
+      {TreeIndex(0, 0), TreeIndex(1, 0)},        // a TP into another satellite
+      {TreeIndex(1), TreeIndex(0, 1)},           // a satellite onto a TP of another
+      {TreeIndex(0, 1), TreeIndex(1)},           // a TP onto a satellite
+      {TreeIndex(0), tree.Model().index(0, 0)},  // a satellite onto "All Services"
+  };
+  for (const auto& [from, onto] : refused) {
+    SCOPED_TRACE(from.data().toString().toStdString() + " onto " +
+                 onto.data().toString().toStdString());
+    EXPECT_EQ(DragTreeItem(tree, from, onto), std::pair(false, false));
+  }
+  EXPECT_EQ(NavigatorLabels(), before);
+  EXPECT_FALSE(frame.Doc().Database().view.modified);
+  EXPECT_EQ(frame.Doc().Database().History().Steps(), 0u);
+
+  EXPECT_EQ(DragTreeItem(tree, TreeIndex(0, 1), TreeIndex(0, 0)), std::pair(true, true));
+  EXPECT_EQ(TreeIndex(0, 0).data().toString(), "[ 1 ]  TP_12187_V_27500");
+  EXPECT_EQ(TreeIndex(0, 1).data().toString(), "[ 2 ]  TP_11494_H_22000");
+  EXPECT_EQ(tree.currentIndex(), TreeIndex(0, 0));
+  EXPECT_EQ(Column(1), QStringList({"Sky Cinema"}));
+  EXPECT_EQ(frame.Action("undo")->text(), "&Undo Move Transponder");
+
+  EXPECT_EQ(DragTreeItem(tree, TreeIndex(1), TreeIndex(0)), std::pair(true, true));
+  EXPECT_EQ(TreeIndex(0).data().toString(), "Hotbird 13E");
+  EXPECT_EQ(frame.Action("undo")->text(), "&Undo Move Satellite");
+  EXPECT_EQ(frame.Doc().Database().History().Steps(), 2u);
+  EXPECT_TRUE(frame.Doc().Database().view.modified);
+}
+
 TEST_F(EditingTest, KeysDoNothingInAnEmptyListButItsMenuInserts) {
   ChannelDatabase& db = frame.Doc().Database();
   TransponderForm form(db, TreeIndexItem(1), EditMode::Add);
