@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "ui/tab_order.hpp"
+
 namespace kestravin {
 
 ChunkDialog::ChunkDialog(const QString& caption, ChunkChoice initial, bool exclusive,
@@ -32,6 +34,7 @@ ChunkDialog::ChunkDialog(const QString& caption, ChunkChoice initial, bool exclu
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   ShowChoice();
+  TabInLayoutOrder(this);
 }
 
 std::optional<ChunkChoice> ChunkDialog::Ask(QWidget* parent, const QString& caption,

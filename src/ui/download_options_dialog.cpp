@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "link/transfer_pace.hpp"
+#include "ui/tab_order.hpp"
 
 namespace kestravin {
 namespace {
@@ -68,6 +69,7 @@ DownloadOptionsDialog::DownloadOptionsDialog(std::vector<std::uint8_t> file,
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   Refresh();
+  TabInLayoutOrder(this);
 }
 
 DownloadOptions DownloadOptionsDialog::Options() const {

@@ -10,6 +10,7 @@
 
 #include "support/prompter.hpp"
 #include "ui/qt_prompter.hpp"
+#include "ui/tab_order.hpp"
 
 namespace kestravin {
 
@@ -58,6 +59,7 @@ void LayOutFormDialog(QDialog* dialog, QFormLayout* fields,
   auto* layout = new QVBoxLayout(dialog);
   layout->addLayout(fields);
   layout->addWidget(box);
+  TabInLayoutOrder(dialog);
 }
 
 void ShowRefusal(QWidget* dialog, const FormMessage& refusal,

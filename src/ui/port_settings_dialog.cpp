@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/tab_order.hpp"
+
 namespace kestravin {
 namespace {
 
@@ -40,6 +42,7 @@ PortSettingsDialog::PortSettingsDialog(const SerialPortForm& form, QWidget* pare
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
   layout->addWidget(buttons);
+  TabInLayoutOrder(this);
 }
 
 int PortSettingsDialog::PortNumber() const {

@@ -4,6 +4,8 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 
+#include "ui/tab_order.hpp"
+
 namespace kestravin {
 
 SortDialog::SortDialog(const std::vector<std::string>& columns, QWidget* parent)
@@ -21,6 +23,7 @@ SortDialog::SortDialog(const std::vector<std::string>& columns, QWidget* parent)
   layout->addRow("&Column:", column_);
   layout->addRow("&Direction:", direction_);
   layout->addRow(buttons);
+  TabInLayoutOrder(this);
 }
 
 SortChoice SortDialog::Choice() const {

@@ -19,6 +19,7 @@
 #include "editing/navigator_commands.hpp"
 #include "editing/transponder_form.hpp"
 #include "main_window_fixture.hpp"
+#include "tab_walk.hpp"
 #include "ui/check_dialog.hpp"
 #include "ui/satellite_dialog.hpp"
 #include "ui/service_dialog.hpp"
@@ -507,6 +508,31 @@ TEST_F(EditingTest, SatellitesAndTpsAreDraggedWithinTheirOwnListOnly) {
   EXPECT_EQ(frame.Action("undo")->text(), "&Undo Move Satellite");
   EXPECT_EQ(frame.Doc().Database().History().Steps(), 2u);
   EXPECT_TRUE(frame.Doc().Database().view.modified);
+}
+
+TEST_F(EditingTest, TabReachesEveryBoxOfTheEditDialogsInReadingOrder) {
+  const std::function<void()> openers[] = {
+      [this] {
+        SelectNode(0, 0);
+        frame.View().selectRow(0);
+        Key(Qt::Key_Return);
+      },
+      [this] { TreeCommand(frame.Navigator().Model().index(1, 0), "Add  Information"); },
+      [this] { TreeCommand(TreeIndex(1), "Add  Information"); },
+      [this] { frame.Action("sort")->trigger(); },
+  };
+  QStringList titles;
+  for (const auto& open : openers) {
+    testing::WhenModal([&titles](QWidget* modal) {
+      titles << modal->windowTitle();
+      SCOPED_TRACE(modal->windowTitle().toStdString());
+      testing::ExpectTabReadsTheDialog(modal);
+      qobject_cast<QDialog*>(modal)->reject();
+    });
+    open();
+  }
+  EXPECT_EQ(titles, QStringList({"Program Information", "Satellite Information", "TP Information",
+                                 "Sort Channels"}));
 }
 
 TEST_F(EditingTest, KeysDoNothingInAnEmptyListButItsMenuInserts) {
