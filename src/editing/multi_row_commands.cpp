@@ -1,9 +1,12 @@
 #include "editing/multi_row_commands.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "database/undo_history.hpp"
@@ -47,23 +50,28 @@ std::vector<int> CleanRows(std::vector<int> rows, int row_count) {
 // Puts `arranged` in place of the node's list, each position keeping its order number. False
 // when nothing changed or two changed positions share a number ("Order Error!").
 bool Place(ChannelDatabase& db, const ShownList& shown, const NodeServiceList& arranged) {
-  std::vector<std::pair<int, std::int16_t>> changed;  // position, its order number
+  std::vector<int> positions;  // the positions that change, and their order numbers
+  std::vector<std::int16_t> orders;
+  positions.reserve(arranged.size());
+  orders.reserve(arranged.size());
+  std::vector<bool> taken(std::size_t{1} << 16);
+  bool repeated = false;
   for (std::size_t p = 0; p < arranged.size(); ++p) {
     if (arranged[p] == shown.services[p]) continue;
-    changed.emplace_back(static_cast<int>(p),
-                         db.OrderOf(NodeKind::Service, shown.services[p]).value_or(-1));
+    const std::int16_t order = db.OrderOf(NodeKind::Service, shown.services[p]).value_or(-1);
+    const auto bit = static_cast<std::uint16_t>(order);
+    repeated = repeated || taken[bit];
+    taken[bit] = true;
+    positions.push_back(static_cast<int>(p));
+    orders.push_back(order);
   }
-  if (changed.empty()) return false;
-  std::vector<std::int16_t> orders;
-  for (const auto& entry : changed)
-    orders.push_back(entry.second);
-  std::ranges::sort(orders);
-  if (std::ranges::adjacent_find(orders) != orders.end()) {
+  if (positions.empty()) return false;
+  if (repeated) {
     db.Messages().ShowMessage("Order Error!");
     return false;
   }
-  for (const auto& [position, order] : changed)
-    db.SetOrder(NodeKind::Service, arranged[static_cast<std::size_t>(position)], order);
+  for (std::size_t k = 0; k < positions.size(); ++k)
+    db.SetOrder(NodeKind::Service, arranged[static_cast<std::size_t>(positions[k])], orders[k]);
   NodeServiceList list = db.Navigator().Data(shown.node)->services;
   std::ranges::copy(arranged, list.begin());
   db.Navigator().SetServices(shown.node, std::move(list));
@@ -126,30 +134,100 @@ std::vector<int> Single(Command command, ChannelDatabase& db, ServiceList& list,
   return {moved >= 0 ? moved : row};
 }
 
-// What a sort compares: integers as numbers before text, text in lower case.
-struct SortKey {
-  bool text = false;
-  long long number = 0;
-  std::string lowered;
-
-  bool operator<(const SortKey& other) const {
-    return std::tie(text, number, lowered) < std::tie(other.text, other.number, other.lowered);
-  }
+// What a sort compares of one shown row: integers (and unreadable values, as 0) as numbers
+// before text, text in lower case. Most comparisons end at `key`: the number, or the eight
+// bytes of the text that follow the part all texts share. Only equal keys compare the texts,
+// which lie side by side in one buffer, so that 8 000 keys cost no allocation each.
+struct SortEntry {
+  static constexpr std::uint32_t kNumber = UINT32_MAX;
+  std::uint64_t key = 0;
+  std::uint32_t text = kNumber;  // where the text starts in the buffer
+  std::int32_t row = 0;
+  bool IsText() const { return text != kNumber; }
 };
 
-SortKey KeyOf(const std::optional<std::string>& value) {
-  SortKey key;
-  if (!value) return key;
-  const std::string& v = *value;
-  const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), key.number);
-  if (!v.empty() && error == std::errc() && end == v.data() + v.size()) return key;
-  key.text = true;
-  key.number = 0;
-  key.lowered.reserve(v.size());
-  for (unsigned char c : v)
-    key.lowered.push_back(static_cast<char>(std::tolower(c)));
-  return key;
-}
+class SortKeys {
+ public:
+  explicit SortKeys(std::size_t rows) {
+    for (int c = 0; c < 256; ++c)
+      lower_[static_cast<std::size_t>(c)] = static_cast<char>(std::tolower(c));
+    entries_.reserve(rows);
+    lengths_.reserve(rows);
+    texts_.reserve(rows * 16);
+  }
+
+  void Add(const std::optional<std::string>& value, int row) {
+    SortEntry entry;
+    entry.row = row;
+    std::int64_t number = 0;
+    lengths_.push_back(value ? static_cast<std::uint32_t>(value->size()) : 0);
+    if (value && !IsInteger(*value, number)) {
+      entry.text = static_cast<std::uint32_t>(texts_.size());
+      texts_.append(*value);
+      for (auto c = texts_.begin() + entry.text; c != texts_.end(); ++c)
+        *c = lower_[static_cast<unsigned char>(*c)];
+      NoteShared(entry);
+    } else {
+      entry.key = static_cast<std::uint64_t>(number) ^ (std::uint64_t{1} << 63);
+    }
+    entries_.push_back(entry);
+  }
+
+  // Equal values keep their sequence in either direction: the row decides between them.
+  void Sort(SortDirection direction) {
+    for (SortEntry& entry : entries_) {
+      if (entry.IsText()) entry.key = Window(TextOf(entry).substr(shared_));
+    }
+    const bool descending = direction == SortDirection::Descending;
+    std::ranges::sort(entries_, [this, descending](const SortEntry& a, const SortEntry& b) {
+      const int order = Compare(a, b);
+      if (order != 0) return descending ? order > 0 : order < 0;
+      return a.row < b.row;
+    });
+  }
+  const std::vector<SortEntry>& Entries() const { return entries_; }
+
+ private:
+  static bool IsInteger(const std::string& v, std::int64_t& number) {
+    const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), number);
+    return !v.empty() && error == std::errc() && end == v.data() + v.size();
+  }
+  // The first eight bytes, the first one highest, so that the numbers compare as the bytes do;
+  // a shorter text is padded with zeros and so comes first.
+  static std::uint64_t Window(std::string_view text) {
+    std::uint64_t key = 0;
+    for (std::size_t k = 0; k < 8; ++k) {
+      const auto byte = k < text.size() ? static_cast<unsigned char>(text[k]) : 0u;
+      key = key << 8 | byte;
+    }
+    return key;
+  }
+  void NoteShared(const SortEntry& entry) {
+    const std::string_view text = TextOf(entry);
+    if (first_ == SortEntry::kNumber) {
+      first_ = entry.text;
+      shared_ = text.size();
+      return;
+    }
+    const std::string_view first(texts_.data() + first_, shared_);
+    shared_ = static_cast<std::size_t>(std::ranges::mismatch(first, text).in1 - first.begin());
+  }
+  int Compare(const SortEntry& a, const SortEntry& b) const {
+    if (a.IsText() != b.IsText()) return a.IsText() ? 1 : -1;
+    if (a.key != b.key) return a.key < b.key ? -1 : 1;
+    return a.IsText() ? TextOf(a).compare(TextOf(b)) : 0;
+  }
+  std::string_view TextOf(const SortEntry& e) const {
+    return {texts_.data() + e.text, lengths_[static_cast<std::size_t>(e.row)]};
+  }
+
+  std::array<char, 256> lower_{};
+  std::vector<SortEntry> entries_;
+  std::vector<std::uint32_t> lengths_;  // by row
+  std::string texts_;
+  std::uint32_t first_ = SortEntry::kNumber;  // the first text, for the part all texts share
+  std::size_t shared_ = 0;
+};
 
 }  // namespace
 
@@ -264,24 +342,14 @@ bool SortRows(ChannelDatabase& db, ServiceList& list, std::string_view header,
   StepScope step(db, "Sort Channels");
   const FieldAccess fields = db.Fields();
   const std::vector<int> before = ShownSlots(*shown);
-  std::vector<SortKey> keys;
-  keys.reserve(before.size());
-  for (int slot : before)
-    keys.push_back(KeyOf(fields.ReadColumn(NodeKind::Service, slot, column->column)));
-  // The rows are sorted by index, so that no key is moved.
-  std::vector<int> order(before.size());
-  for (std::size_t k = 0; k < order.size(); ++k)
-    order[k] = static_cast<int>(k);
-  const auto key = [&keys](int k) -> const SortKey& { return keys[static_cast<std::size_t>(k)]; };
-  if (direction == SortDirection::Ascending) {
-    std::ranges::stable_sort(order, [&](int a, int b) { return key(a) < key(b); });
-  } else {
-    std::ranges::stable_sort(order, [&](int a, int b) { return key(b) < key(a); });
-  }
+  SortKeys keys(before.size());
+  for (std::size_t k = 0; k < before.size(); ++k)
+    keys.Add(fields.ReadColumn(NodeKind::Service, before[k], column->column), static_cast<int>(k));
+  keys.Sort(direction);
   std::vector<int> slots;
-  slots.reserve(order.size());
-  for (int k : order)
-    slots.push_back(before[static_cast<std::size_t>(k)]);
+  slots.reserve(before.size());
+  for (const SortEntry& entry : keys.Entries())
+    slots.push_back(before[static_cast<std::size_t>(entry.row)]);
   PlaceShown(db, list, *shown, slots, {});
   return true;
 }
@@ -291,16 +359,38 @@ int RemoveDuplicateServices(ChannelDatabase& db, ServiceList& list) {
   const int tp_field = db.CachedIndex(CachedField::ServiceTpId);
   const int sid_field =
       FindField(db.Template(), NodeKind::Service, FieldList::Columns, "Service ID");
-  // satellite, transponder, Service ID, order number, slot
-  std::vector<std::tuple<int, int, int, int, int>> services;
+  // Only a service whose Service ID occurs more than once can repeat another, so the
+  // satellite, transponder and order number are read for those alone.
+  // Service ID and slot in one number, so that sorting compares each pair once.
+  const auto pack = [](std::int32_t sid, int slot) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(sid) ^ 0x80000000u) << 32) |
+           static_cast<std::uint32_t>(slot);
+  };
+  const auto sid_of = [](std::uint64_t id) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(id >> 32) ^ 0x80000000u);
+  };
+  std::vector<std::uint64_t> ids;
   const SlotTable& table = db.Area().tables[KindIndex(NodeKind::Service)];
+  ids.reserve(static_cast<std::size_t>(std::max<int>(table.usedCount, 0)));
   for (int slot = 0; slot < table.Capacity(); ++slot) {
     if (table.offsets[static_cast<std::size_t>(slot)] == kFreeSlot) continue;
+    if (const auto sid = db.ReadNumber(NodeKind::Service, slot, sid_field)) {
+      ids.push_back(pack(*sid, slot));
+    }
+  }
+  std::ranges::sort(ids);
+  // satellite, transponder, Service ID, order number, slot
+  std::vector<std::tuple<int, int, int, int, int>> services;
+  for (std::size_t k = 0; k < ids.size(); ++k) {
+    const std::int32_t sid = sid_of(ids[k]);
+    const bool shared =
+        (k > 0 && sid_of(ids[k - 1]) == sid) || (k + 1 < ids.size() && sid_of(ids[k + 1]) == sid);
+    if (!shared) continue;
+    const auto slot = static_cast<int>(static_cast<std::uint32_t>(ids[k]));
     const auto sat = db.ReadNumber(NodeKind::Service, slot, sat_field);
     const auto tp = db.ReadNumber(NodeKind::Service, slot, tp_field);
-    const auto sid = db.ReadNumber(NodeKind::Service, slot, sid_field);
-    if (!sat || !tp || !sid) continue;
-    services.emplace_back(*sat, *tp, *sid, db.OrderOf(NodeKind::Service, slot).value_or(-1), slot);
+    if (!sat || !tp) continue;
+    services.emplace_back(*sat, *tp, sid, db.OrderOf(NodeKind::Service, slot).value_or(-1), slot);
   }
   std::ranges::sort(services);
   std::vector<int> repeats;

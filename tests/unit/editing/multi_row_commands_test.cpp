@@ -366,6 +366,25 @@ TEST_F(SortTest, TextIgnoresCaseAndEqualValuesKeepTheirSequenceBothWays) {
   EXPECT_EQ(t.db.History().UndoName(), "Sort Channels");
 }
 
+// Names alike for their first eleven letters, "Sky" among them, and two that differ only in
+// case: the order comes from the whole name, however long the part they share.
+TEST_F(SortTest, NamesAlikeAtTheStartSortByTheirWholeText) {
+  const int name =
+      FindField(t.db.Template(), NodeKind::Service, FieldList::Columns, "Service Name");
+  const Names names = {"Sky Sport Bund 10", "Sky",         "sky sport bund 1", "Sky Sport 2",
+                       "Sky Sport Bund 1",  "Sky Sport 10"};
+  for (int row = 0; row < list.RowCount(); ++row) {
+    ASSERT_TRUE(t.db.SetFieldIfChanged(NodeKind::Service, list.SlotOf(row), name,
+                                       names[static_cast<std::size_t>(row)]));
+  }
+  ASSERT_TRUE(SortRows(t.db, list, "Service Name", SortDirection::Ascending));
+  EXPECT_THAT(Column(1), ElementsAre("Sky", "Sky Sport 10", "Sky Sport 2", "sky sport bund 1",
+                                     "Sky Sport Bund 1", "Sky Sport Bund 10"));
+  ASSERT_TRUE(SortRows(t.db, list, "Service Name", SortDirection::Descending));
+  EXPECT_THAT(Column(1), ElementsAre("Sky Sport Bund 10", "sky sport bund 1", "Sky Sport Bund 1",
+                                     "Sky Sport 2", "Sky Sport 10", "Sky"));
+}
+
 TEST_F(SortTest, IntegersCompareAsNumbersAndHiddenRowsStay) {
   list.SetServiceTypeFilter(1);  // gamma (100) hidden at the third position
   ASSERT_TRUE(SortRows(t.db, list, "Service ID", SortDirection::Ascending));
