@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "ui/core_text.hpp"
+
 namespace kestravin {
 
 NavigatorModel::NavigatorModel(NavigatorTree& tree, QObject* parent)
@@ -37,7 +39,12 @@ int NavigatorModel::columnCount(const QModelIndex&) const {
 QVariant NavigatorModel::data(const QModelIndex& index, int role) const {
   const TreeItemData* item = tree_.Data(ItemOf(index));
   if (item == nullptr) return {};
-  if (role == Qt::DisplayRole) return QString::fromStdString(item->label);
+  if (role == Qt::DisplayRole) {
+    // The two roots are named by the editor; the items below by the database.
+    const bool root =
+        item->kind == TreeItemKind::AllServicesRoot || item->kind == TreeItemKind::SatelliteRoot;
+    return root ? CoreWord(item->label) : QString::fromStdString(item->label);
+  }
   if (role == Qt::FontRole && item->Bold()) {
     QFont font;
     font.setBold(true);
