@@ -46,7 +46,7 @@ TEST_F(MainWindowTest, AFirstStartAsksForATemplateAndKeepsIt) {
                           },
                           testing::Press("OK", &saved)});
   frame.StartUp();
-  EXPECT_TRUE(missing.endsWith("script.ini\" not exist")) << missing.toStdString();
+  EXPECT_EQ(missing, QString::fromStdString(MissingTemplateText(CompiledTemplateWritePath())));
   EXPECT_EQ(question, "Load Template ?");
   EXPECT_EQ(saved, "Save template ok.");
   EXPECT_EQ(frame.View().Model().columnCount(), 13);

@@ -7,6 +7,7 @@
 #include "support/config_paths.hpp"
 #include "support/recording_prompter.hpp"
 #include "support/temp_dir.hpp"
+#include "template/compiled_template.hpp"
 
 namespace kestravin {
 namespace {
@@ -31,7 +32,7 @@ TEST_F(TemplateSetupTest, TheFirstStartAsksOnceAndLaterStartsDoNot) {
   EXPECT_EQ(prompter.questions[0].text, "Load Template ?");
   EXPECT_EQ(prompter.fileFilters, std::vector<std::string>{"Template File(*.h)"});
   EXPECT_EQ(prompter.Texts(),
-            (std::vector<std::string>{"\"" + CompiledTemplateWritePath() + "\" not exist",
+            (std::vector<std::string>{MissingTemplateText(CompiledTemplateWritePath()),
                                       "Save template ok."}));
   EXPECT_TRUE(tmpl.Usable());
 
