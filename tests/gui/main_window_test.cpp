@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +20,7 @@
 
 #include "main_window_fixture.hpp"
 #include "modal_answer.hpp"
+#include "support/bundled_template.hpp"
 #include "support/config_paths.hpp"
 #include "support/database_fixture.hpp"
 #include "support/temp_dir.hpp"
@@ -36,16 +38,23 @@ using testing::MainWindowTest;
 using testing::TempDir;
 using testing::WhenModal;
 
+// Yes starts the header chooser on the template that ships with the program.
 TEST_F(MainWindowTest, AFirstStartAsksForATemplateAndKeepsIt) {
-  QString missing, question, saved;
+  QString missing, question, saved, folder;
+  QStringList chosen;
   testing::AnswerInOrder({testing::Press("OK", &missing), testing::Press("Yes", &question),
-                          [](QWidget* modal) {
+                          [&](QWidget* modal) {
                             auto* dialog = qobject_cast<QFileDialog*>(modal);
-                            dialog->selectFile(KESTRAVIN_SAMPLE_TEMPLATE);
+                            folder = dialog->directory().absolutePath();
+                            chosen = dialog->selectedFiles();
                             static_cast<QDialog*>(dialog)->accept();
                           },
                           testing::Press("OK", &saved)});
   frame.StartUp();
+  const QString bundled = QString::fromStdString(BundledTemplatePath());
+  ASSERT_FALSE(bundled.isEmpty());
+  EXPECT_EQ(folder, QFileInfo(bundled).absolutePath());
+  EXPECT_EQ(chosen, QStringList{bundled});
   EXPECT_EQ(missing, QString::fromStdString(MissingTemplateText(CompiledTemplateWritePath())));
   EXPECT_EQ(question, "Load Template ?");
   EXPECT_EQ(saved, "Save template ok.");

@@ -62,7 +62,17 @@ TEST_F(TemplateSetupTest, AHeaderThatDoesNotParseIsNotKept) {
   prompter.fileAnswers.push_back(config.WriteText("bad.h", "struct nothing;"));
   EXPECT_FALSE(SetUpTemplate(tmpl, prompter));
   EXPECT_EQ(prompter.Texts().back(), "ParseTemplate failed!");
+  EXPECT_EQ(prompter.messages.back().cause,
+            "bad.h: no structure body after the marker /*#tp_node@*/");
   EXPECT_FALSE(std::filesystem::exists(CompiledTemplateWritePath()));
+
+  // A template in use stays whole when another header does not parse.
+  RecordTemplate loaded;
+  std::string reason;
+  ASSERT_TRUE(ReadTemplateHeader(KESTRAVIN_SAMPLE_TEMPLATE, loaded, prompter, reason));
+  const RecordTemplate before = loaded;
+  EXPECT_FALSE(ReadTemplateHeader(config.File("bad.h"), loaded, prompter, reason));
+  EXPECT_EQ(loaded, before);
 
   RecordingPrompter cancel;
   cancel.answers.push_back(true);
