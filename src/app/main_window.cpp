@@ -19,6 +19,8 @@
 #include <QToolBar>
 
 #include "app/editing_controller.hpp"
+#include "app/recent_files_menu.hpp"
+#include "app/window_state.hpp"
 #include "document/template_setup.hpp"
 #include "editing/reference_order.hpp"
 #include "editing/transponder_import.hpp"
@@ -46,8 +48,6 @@ namespace {
 constexpr int kNavigatorWidth = 200;
 constexpr const char* kCsvFilter = "CSV File(*.csv)";
 constexpr const char* kSatellitesXmlFilter = "Satellite List(*.xml)";
-constexpr const char* kRecentFiles = "Recent File List";
-constexpr int kRecentFileCount = 4;
 constexpr const char* kSerialPort = "Serial Port";
 constexpr const char* kBackupFolder = "Backup Folder";
 constexpr const char* kTransferLog = "Transfer Log";
@@ -94,6 +94,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), prompter_(this) {
   EnableFileCommands(false, false);
   RefreshTitle();
   resize(1000, 680);
+  setAcceptDrops(true);
+  state_ = new WindowState(*this, *columns, *right, *view_, *filter_);
+  state_->Restore();
 }
 
 // The panes go first: their models follow the document's tree and list to the end.
@@ -130,6 +133,11 @@ void MainWindow::BuildMenus() {
                         &MainWindow::OnImportTransponders));
   file->addSeparator();
   saveGroup_.append(add(file, "close", "&Close", {}, &MainWindow::OnClose));
+  file->addSeparator();
+  recent_ = new RecentFilesMenu(tr("Recent &Files"), file);
+  file->addMenu(recent_);
+  connect(recent_, &RecentFilesMenu::FileChosen, this, &MainWindow::OpenRecentFile);
+  add(file, "loadTemplate", tr("Load &Template…"), {}, &MainWindow::OnLoadTemplate);
   file->addSeparator();
   add(file, "exit", "E&xit", {}, &QWidget::close);
 
@@ -288,15 +296,8 @@ void MainWindow::OpenPath(const QString& path) {
   RefreshTitle();
 }
 
-// The last four files opened, newest first; no menu shows them.
 void MainWindow::RememberRecentFile(const QString& path) {
-  QSettings settings;
-  QStringList recent = settings.value(kRecentFiles).toStringList();
-  recent.removeAll(path);
-  recent.prepend(path);
-  while (recent.size() > kRecentFileCount)
-    recent.removeLast();
-  settings.setValue(kRecentFiles, recent);
+  recent_->Remember(path);
 }
 
 void MainWindow::OnSave() {
@@ -317,6 +318,7 @@ void MainWindow::OnClose() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (doc_.File().Close()) {
+    state_->Save();
     event->accept();
   } else {
     event->ignore();  // Cancel: the window and the file stay as they were

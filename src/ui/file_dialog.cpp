@@ -1,6 +1,7 @@
 #include "ui/file_dialog.hpp"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QStringList>
@@ -50,8 +51,10 @@ std::optional<QString> FileDialog::Run(Mode mode, QWidget* parent, const QString
   if (!suggested.isEmpty()) {
     dialog.setDirectory(QFileInfo(suggested).absolutePath());
     dialog.selectFile(QFileInfo(suggested).fileName());
-  } else if (const QString folder = LastFolder(kind); !folder.isEmpty()) {
-    dialog.setDirectory(folder);
+  } else {
+    // A kind of chooser used for the first time starts at home, not where another kind was.
+    const QString folder = LastFolder(kind);
+    dialog.setDirectory(folder.isEmpty() ? QDir::homePath() : folder);
   }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   RememberFolder(kind, dialog.selectedFiles().front());
