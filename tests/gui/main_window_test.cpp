@@ -83,6 +83,51 @@ TEST_F(MainWindowTest, AStoredTemplateStartsStraightAway) {
   EXPECT_FALSE(frame.DownloadEnabled());
 }
 
+// File > Load Template… at any time: a header that does not parse says why and changes
+// nothing; another header closes the open file and is kept for the next start.
+TEST_F(MainWindowTest, LoadTemplateTakesAnotherHeaderAtAnyTime) {
+  StoreTemplate();
+  frame.StartUp();
+  OpenUser();
+  const std::vector<std::uint8_t> text = testing::ReadBytes(KESTRAVIN_SAMPLE_TEMPLATE);
+  std::string renamed(text.begin(), text.end());
+  renamed.replace(renamed.find("name:Service Name"), 17, "name:Programme");
+  const std::string other = files.WriteText("other.h", renamed);
+  const std::string broken = files.WriteText("broken.h", "typedef struct { int a; } X;");
+  const auto choose = [](const std::string& header) {
+    return [header](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      dialog->selectFile(QString::fromStdString(header));
+      static_cast<QDialog*>(dialog)->accept();
+    };
+  };
+
+  QString failed, why;
+  testing::AnswerInOrder({choose(broken), [&](QWidget* modal) {
+                            auto* box = qobject_cast<QMessageBox*>(modal);
+                            failed = box->text();
+                            why = box->informativeText();
+                            box->accept();
+                          }});
+  frame.Action("loadTemplate")->trigger();
+  EXPECT_EQ(failed, "ParseTemplate failed!");
+  EXPECT_EQ(why, "broken.h: no structure body after the marker /*#tp_node@*/");
+  EXPECT_EQ(frame.windowTitle(), "Kestravin - flash.bin[*]");
+  EXPECT_EQ(frame.View().Model().headerData(1, Qt::Horizontal).toString(), "Service Name");
+
+  QString saved;
+  testing::AnswerInOrder({choose(other), testing::Press("OK", &saved)});
+  frame.Action("loadTemplate")->trigger();
+  EXPECT_EQ(saved, "Save template ok.");
+  EXPECT_EQ(frame.windowTitle(), "Kestravin[*]");
+  EXPECT_FALSE(frame.SaveGroupEnabled());
+  EXPECT_EQ(frame.View().Model().headerData(1, Qt::Horizontal).toString(), "Programme");
+  RecordTemplate kept;
+  testing::RecordingPrompter quiet;
+  ASSERT_TRUE(LoadCompiledTemplate(CompiledTemplateWritePath(), kept, quiet));
+  EXPECT_EQ(kept, frame.Doc().Database().Template());
+}
+
 TEST_F(MainWindowTest, OpeningAnImageShowsItsTreeAndServices) {
   StoreTemplate();
   frame.StartUp();
