@@ -93,7 +93,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), prompter_(this) {
   BuildStatusBar();
   EnableFileCommands(false, false);
   RefreshTitle();
-  resize(1000, 680);
+  resize(1320, 680);  // every column of the sample template beside the navigator
   setAcceptDrops(true);
   state_ = new WindowState(*this, *columns, *right, *view_, *filter_);
   state_->Restore();

@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +83,19 @@ TEST_F(MainWindowTest, AStoredTemplateStartsStraightAway) {
   EXPECT_EQ(frame.windowTitle(), "Kestravin[*]");
   EXPECT_FALSE(frame.SaveGroupEnabled());
   EXPECT_FALSE(frame.DownloadEnabled());
+}
+
+// The first window is wide enough for every column of the sample template beside the
+// navigator, with room for the list's vertical scroll bar.
+TEST_F(MainWindowTest, TheFirstWindowShowsEveryColumnOfTheSampleTemplate) {
+  StoreTemplate();
+  frame.StartUp();
+  frame.show();
+  OpenUser();
+  const ServiceListView& list = frame.View();
+  EXPECT_LE(list.horizontalHeader()->length() + list.verticalScrollBar()->sizeHint().width(),
+            list.viewport()->width())
+      << frame.width();
 }
 
 // File > Load Template… at any time: a header that does not parse says why and changes
