@@ -413,6 +413,7 @@ int ChannelDocument::SaveImage() {
 }
 
 std::optional<std::vector<std::uint8_t>> ChannelDocument::SaveImageToMemory() {
+  FlagScope with_order(db_.view.withoutOrder, false);  // as Save: the image keeps the order
   if (!PutChosenChunksIntoImage() || imageBuffer_.empty()) return std::nullopt;
   std::vector<std::uint8_t> bytes = std::move(imageBuffer_);
   imageBuffer_.clear();
