@@ -19,6 +19,8 @@
 #include <QToolBar>
 
 #include "app/editing_controller.hpp"
+#include "app/recent_files_menu.hpp"
+#include "app/window_state.hpp"
 #include "document/template_setup.hpp"
 #include "editing/reference_order.hpp"
 #include "editing/transponder_import.hpp"
@@ -48,8 +50,6 @@ constexpr int kNavigatorWidth = 200;
 constexpr const char* kCsvFilter = QT_TRANSLATE_NOOP("kestravin::MainWindow", "CSV File(*.csv)");
 constexpr const char* kSatellitesXmlFilter =
     QT_TRANSLATE_NOOP("kestravin::MainWindow", "Satellite List(*.xml)");
-constexpr const char* kRecentFiles = "Recent File List";
-constexpr int kRecentFileCount = 4;
 constexpr const char* kSerialPort = "Serial Port";
 constexpr const char* kBackupFolder = "Backup Folder";
 constexpr const char* kTransferLog = "Transfer Log";
@@ -95,7 +95,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), prompter_(this) {
   BuildStatusBar();
   EnableFileCommands(false, false);
   RefreshTitle();
-  resize(1000, 680);
+  resize(1320, 680);  // every column of the sample template beside the navigator
+  setAcceptDrops(true);
+  state_ = new WindowState(*this, *columns, *right, *view_, *filter_);
+  state_->Restore();
 }
 
 // The panes go first: their models follow the document's tree and list to the end.
@@ -132,6 +135,11 @@ void MainWindow::BuildMenus() {
                         {}, &MainWindow::OnImportTransponders));
   file->addSeparator();
   saveGroup_.append(add(file, "close", tr("&Close"), {}, &MainWindow::OnClose));
+  file->addSeparator();
+  recent_ = new RecentFilesMenu(tr("Recent &Files"), file);
+  file->addMenu(recent_);
+  connect(recent_, &RecentFilesMenu::FileChosen, this, &MainWindow::OpenRecentFile);
+  add(file, "loadTemplate", tr("Load &Template…"), {}, &MainWindow::OnLoadTemplate);
   file->addSeparator();
   add(file, "exit", tr("E&xit"), {}, &QWidget::close);
 
@@ -290,15 +298,8 @@ void MainWindow::OpenPath(const QString& path) {
   RefreshTitle();
 }
 
-// The last four files opened, newest first; no menu shows them.
 void MainWindow::RememberRecentFile(const QString& path) {
-  QSettings settings;
-  QStringList recent = settings.value(kRecentFiles).toStringList();
-  recent.removeAll(path);
-  recent.prepend(path);
-  while (recent.size() > kRecentFileCount)
-    recent.removeLast();
-  settings.setValue(kRecentFiles, recent);
+  recent_->Remember(path);
 }
 
 void MainWindow::OnSave() {
@@ -319,6 +320,7 @@ void MainWindow::OnClose() {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (doc_.File().Close()) {
+    state_->Save();
     event->accept();
   } else {
     event->ignore();  // Cancel: the window and the file stay as they were

@@ -85,4 +85,9 @@ std::optional<std::string> QtPrompter::OpenFile(std::string_view filter) {
   return ToPath(FileDialog::GetOpenFile(parent_, FromUtf8(filter)));
 }
 
+std::optional<std::string> QtPrompter::OpenFileAt(std::string_view filter,
+                                                  std::string_view suggested) {
+  return ToPath(FileDialog::GetOpenFile(parent_, FromUtf8(filter), FromUtf8(suggested)));
+}
+
 }  // namespace kestravin

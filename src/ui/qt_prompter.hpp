@@ -29,6 +29,8 @@ class QtPrompter : public Prompter {
                                     bool exclusive) override;
   std::optional<std::string> SaveFile(std::string_view filter) override;
   std::optional<std::string> OpenFile(std::string_view filter) override;
+  std::optional<std::string> OpenFileAt(std::string_view filter,
+                                        std::string_view suggested) override;
 
  private:
   QPointer<QWidget> parent_;
