@@ -26,6 +26,7 @@ EditingController::EditingController(EditorDocument& doc, NavigatorView& navigat
   connect(&navigator_, &NavigatorView::CommandRequested, this,
           &EditingController::RunNavigatorCommand);
   connect(&view_, &ServiceListView::RowsDropped, this, &EditingController::DropRows);
+  connect(&navigator_, &NavigatorView::ItemDropped, this, &EditingController::DropNavigatorItem);
 }
 
 void EditingController::RunListCommand(ListCommand command) {
@@ -177,6 +178,13 @@ void EditingController::RunNavigatorCommand(NavigatorCommand command, ItemId ite
       }
       break;
   }
+  doc_.List().Refill();
+  emit Edited();
+}
+
+void EditingController::DropNavigatorItem(ItemId item, ItemId onto) {
+  if (!kestravin::DropNavigatorItem(doc_.Database(), item, onto)) return;
+  navigator_.SelectItem(item);
   doc_.List().Refill();
   emit Edited();
 }

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ui/core_text.hpp"
+#include "ui/tab_order.hpp"
 
 namespace kestravin {
 
@@ -34,6 +35,7 @@ ChunkDialog::ChunkDialog(const QString& caption, ChunkChoice initial, bool exclu
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   ShowChoice();
+  TabInLayoutOrder(this);
 }
 
 std::optional<ChunkChoice> ChunkDialog::Ask(QWidget* parent, const QString& caption,

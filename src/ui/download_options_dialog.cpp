@@ -11,6 +11,7 @@
 
 #include "link/transfer_pace.hpp"
 #include "ui/core_text.hpp"
+#include "ui/tab_order.hpp"
 
 namespace kestravin {
 namespace {}  // namespace
@@ -63,6 +64,7 @@ DownloadOptionsDialog::DownloadOptionsDialog(std::vector<std::uint8_t> file,
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   Refresh();
+  TabInLayoutOrder(this);
 }
 
 DownloadOptions DownloadOptionsDialog::Options() const {

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ui/tab_order.hpp"
+
 namespace kestravin {
 
 FindDialog::FindDialog(QWidget* parent)
@@ -25,6 +27,7 @@ FindDialog::FindDialog(QWidget* parent)
     const FindRequest request = Request();
     emit nextRequested(request.text, request.partial);
   });
+  TabInLayoutOrder(this);
 }
 
 FindRequest FindDialog::Request() const {

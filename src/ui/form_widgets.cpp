@@ -12,6 +12,7 @@
 #include "support/prompter.hpp"
 #include "ui/core_text.hpp"
 #include "ui/qt_prompter.hpp"
+#include "ui/tab_order.hpp"
 
 namespace kestravin {
 namespace {
@@ -69,6 +70,7 @@ void LayOutFormDialog(QDialog* dialog, QFormLayout* fields,
   auto* layout = new QVBoxLayout(dialog);
   layout->addLayout(fields);
   layout->addWidget(box);
+  TabInLayoutOrder(dialog);
 }
 
 void ShowRefusal(QWidget* dialog, const FormMessage& refusal,

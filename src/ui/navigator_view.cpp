@@ -1,8 +1,8 @@
 #include "ui/navigator_view.hpp"
 
-#include <QKeyEvent>
-
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 
 #include "ui/view_style.hpp"
@@ -41,7 +41,13 @@ NavigatorView::NavigatorView(NavigatorTree& tree, QWidget* parent)
   setRootIsDecorated(true);
   setItemsExpandable(true);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setDragEnabled(false);
+  // Satellites and TPs are dragged within their own list; a drop is Move Information.
+  setDragEnabled(true);
+  viewport()->setAcceptDrops(true);
+  setDragDropMode(QAbstractItemView::DragDrop);
+  setDragDropOverwriteMode(true);  // a drop lands on an item, not between two
+  setDefaultDropAction(Qt::MoveAction);
+  setDropIndicatorShown(true);
   KeepSelectionVisible(*this);
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -78,6 +84,30 @@ void NavigatorView::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QTreeView::keyPressEvent(event);
+}
+
+std::pair<ItemId, ItemId> NavigatorView::DropAt(const QDropEvent* event) const {
+  const ItemId item = NavigatorModel::DraggedItem(event->mimeData());
+  const ItemId onto = model_.ItemOf(indexAt(event->position().toPoint()));
+  if (NavigatorDropNumber(tree_, item, onto) == 0) return {kNoItem, kNoItem};
+  return {item, onto};
+}
+
+void NavigatorView::dragMoveEvent(QDragMoveEvent* event) {
+  QTreeView::dragMoveEvent(event);  // scrolls and opens items as the drag passes
+  if (DropAt(event).first == kNoItem) event->ignore();
+}
+
+void NavigatorView::dropEvent(QDropEvent* event) {
+  const auto [item, onto] = DropAt(event);
+  stopAutoScroll();
+  setState(NoState);
+  viewport()->update();
+  if (item == kNoItem) return event->ignore();
+  // Copy, so that the drag does not try to take the item out of the model itself.
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  emit ItemDropped(item, onto);
 }
 
 void NavigatorView::OnCurrentChanged(const QModelIndex& current) {

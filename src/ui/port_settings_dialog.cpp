@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/core_text.hpp"
+#include "ui/tab_order.hpp"
 
 namespace kestravin {
 namespace {
@@ -42,6 +43,7 @@ PortSettingsDialog::PortSettingsDialog(const SerialPortForm& form, QWidget* pare
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
   layout->addWidget(buttons);
+  TabInLayoutOrder(this);
 }
 
 int PortSettingsDialog::PortNumber() const {

@@ -5,6 +5,7 @@
 #include <QFormLayout>
 
 #include "ui/core_text.hpp"
+#include "ui/tab_order.hpp"
 
 namespace kestravin {
 
@@ -23,6 +24,7 @@ SortDialog::SortDialog(const std::vector<std::string>& columns, QWidget* parent)
   layout->addRow(tr("&Column:"), column_);
   layout->addRow(tr("&Direction:"), direction_);
   layout->addRow(buttons);
+  TabInLayoutOrder(this);
 }
 
 SortChoice SortDialog::Choice() const {

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/tab_order.hpp"
+
 namespace kestravin {
 
 TransferLogDialog::TransferLogDialog(const TransferLogSetting& setting, QWidget* parent)
@@ -32,6 +34,7 @@ TransferLogDialog::TransferLogDialog(const TransferLogSetting& setting, QWidget*
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   onBox_->setChecked(setting.on);
   path_->setEnabled(setting.on);
+  TabInLayoutOrder(this);
 }
 
 TransferLogSetting TransferLogDialog::Setting() const {
