@@ -2,7 +2,8 @@
 // measured against the floor the line and the protocol set: every byte that crosses the line
 // at 11 bits (8E1), plus the pauses the protocol prescribes. Also the editor's CPU time.
 // Run without and with the transfer log, side by side: the log must cost under 1 % of the
-// wall time.
+// wall time. A download with a backup before the burn and a verification after it: each of
+// the two dumps measured against the floor of a dump of that flash.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -69,7 +70,7 @@ struct Simulator {
   pid_t pid = -1;
   std::string port;
 
-  explicit Simulator(const std::string& flash) {
+  explicit Simulator(const std::string& flash, std::vector<std::string> extra = {}) {
     int out[2];
     if (::pipe(out) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -78,6 +79,7 @@ struct Simulator {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     std::vector<std::string> args = {KESTRAVIN_STBSIM, "--flash", flash, "--baud",
                                      std::to_string(kBaud)};
+    args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (auto& a : args)
       argv.push_back(a.data());
@@ -164,6 +166,76 @@ BENCHMARK(BM_Download256KiBAt115200)
     ->ArgName("log")
     ->Arg(0)
     ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+// The least a dump of `length` flash bytes can take on the line: "dump\r" and its echo, the
+// length word, the PC's answer, the flash and its CRC, 11 bits a byte.
+double DumpFloorSeconds(std::size_t length) {
+  const std::size_t bytes = 5 + 5 + 4 + 1 + length + 4;
+  return static_cast<double>(bytes) * kBitsPerByte / kBaud;
+}
+
+// Wall time from a step's label to its "Finished".
+struct StepClock {
+  std::chrono::steady_clock::time_point shown;
+  double seconds = 0;
+};
+
+void BM_BackupAndVerificationAgainstTheDumpFloor(benchmark::State& state) {
+  char folder[] = "/tmp/kestravin-link-bench-XXXXXX";
+  if (::mkdtemp(folder) == nullptr) return state.SkipWithError("no temporary folder");
+  const std::string flash = std::string(folder) + "/flash.bin";
+  const std::string upgrade = std::string(folder) + "/upgrade.bin";
+  const std::string backup = std::string(folder) + "/backup.bin";
+  WriteFileAtomically(upgrade, Image(7));
+  for (auto _ : state) {
+    WriteFileAtomically(flash, Image(3));
+    Simulator sim(flash, {"--keep-running"});
+    if (sim.port.empty()) return state.SkipWithError("the simulator did not start");
+    SilentPrompter prompter;
+    CancelToken cancel;
+    StepClock backupStep;
+    StepClock verifyStep;
+    auto clockOf = [&](JobStep step) -> StepClock* {
+      if (step == JobStep::BackUpFlash) return &backupStep;
+      if (step == JobStep::VerifyFlash) return &verifyStep;
+      return nullptr;
+    };
+    JobCallbacks callbacks;
+    callbacks.stepShown = [&](JobStep step) {
+      if (StepClock* c = clockOf(step)) c->shown = std::chrono::steady_clock::now();
+    };
+    callbacks.stepFinished = [&](JobStep step) {
+      if (StepClock* c = clockOf(step)) {
+        c->seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - c->shown).count();
+      }
+    };
+    DownloadRequest request{upgrade, {true, false}, {sim.port, kBaud, LinkTimings{}, nullptr}};
+    request.backupPath = backup;
+    request.verify = true;
+    const auto wall0 = std::chrono::steady_clock::now();
+    const JobResult result = RunDownload(request, prompter, callbacks, cancel);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    if (result.outcome != JobOutcome::Done) return state.SkipWithError(result.reason.c_str());
+    state.SetIterationTime(wall);
+    const double floor = DumpFloorSeconds(Image(3).size());
+    state.counters["dump_floor_s"] = floor;
+    state.counters["backup_s"] = backupStep.seconds;
+    state.counters["backup_over_floor_pct"] = (backupStep.seconds / floor - 1.0) * 100.0;
+    state.counters["verify_s"] = verifyStep.seconds;
+    state.counters["verify_over_floor_pct"] = (verifyStep.seconds / floor - 1.0) * 100.0;
+    state.counters["wall_s"] = wall;
+  }
+  for (const std::string& file : {backup, flash, upgrade})
+    std::remove(file.c_str());
+  ::rmdir(folder);
+}
+
+BENCHMARK(BM_BackupAndVerificationAgainstTheDumpFloor)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

@@ -91,7 +91,7 @@ void EditingController::MoveServiceTo(bool switch_places) {
   const int row = view_.FirstSelectedRow();
   if (row < 0 || doc_.List().RowCount() == 0) return;
   const auto entered = MoveDialog::Ask(
-      window_, switch_places ? "Switch Service Information" : "Move Service Information");
+      window_, switch_places ? tr("Switch Service Information") : tr("Move Service Information"));
   if (!entered) return;
   ChannelDatabase& db = doc_.Database();
   if (switch_places) return SelectRow(SwitchServices(db, doc_.List(), row, *entered));
@@ -123,9 +123,9 @@ void EditingController::SortChannels() {
 
 void EditingController::RemoveDuplicates() {
   const int removed = RemoveDuplicateServices(doc_.Database(), doc_.List());
-  doc_.Database().Messages().ShowMessage(removed == 1 ? "Removed 1 duplicate service"
-                                                      : "Removed " + std::to_string(removed) +
-                                                            " duplicate services");
+  const QString text = removed == 1 ? tr("Removed 1 duplicate service")
+                                    : tr("Removed %1 duplicate services").arg(removed);
+  doc_.Database().Messages().ShowMessage(text.toStdString());
   emit Edited();
 }
 

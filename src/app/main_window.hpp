@@ -19,7 +19,9 @@ namespace kestravin {
 class ServiceListView;
 class EditingController;
 class NavigatorView;
+class RecentFilesMenu;
 class ServiceTypeBar;
+class WindowState;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -32,6 +34,9 @@ class MainWindow : public QMainWindow {
   void StartUp();
   // File → Open of a chosen path, as the open dialog hands it over.
   void OpenPath(const QString& path);
+  // An entry of File → Recent Files: opened as Open does; a file that is gone is said so and
+  // taken off the list.
+  void OpenRecentFile(const QString& path);
 
   EditorDocument& Doc() { return doc_; }
   NavigatorView& Navigator() { return *navigator_; }
@@ -47,6 +52,9 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A flash image or default-database file dropped on the window opens as Open does.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildMenus();
@@ -60,6 +68,8 @@ class MainWindow : public QMainWindow {
   void OnSave();
   void OnSaveAs();
   void OnClose();
+  // File → Load Template…: another header, compiled for the next starts too.
+  void OnLoadTemplate();
   // File → Export and File → Import: a file chosen, the core's command run on it, its result
   // or its refusal shown.
   void OnExportCsv();
@@ -90,6 +100,8 @@ class MainWindow : public QMainWindow {
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
   EditingController* editing_ = nullptr;
+  RecentFilesMenu* recent_ = nullptr;
+  WindowState* state_ = nullptr;
   int portNumber_ = 0;
   LinkTimings linkTimings_ = LinkTimings::ForTimeoutScale(1.0);
 };

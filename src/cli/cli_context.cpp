@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "support/bundled_template.hpp"
 #include "support/config_paths.hpp"
 #include "template/compiled_template.hpp"
 #include "template/template_parser.hpp"
@@ -23,7 +24,24 @@ bool CliPrompter::Ask(std::string_view text, std::string_view title) {
   return answer_yes_;
 }
 
+namespace {
+
+// A first run after installing has no compiled template yet: the header that ships stands in,
+// said once on stderr. Empty when there is none.
+std::string BundledTemplateInstead() {
+  const std::string bundled = BundledTemplatePath();
+  if (bundled.empty()) return {};
+  std::cerr << "kestravin-cli: there is no compiled template " << CompiledTemplateWritePath()
+            << " yet, so the bundled template " << bundled << " is used\n";
+  return bundled;
+}
+
+}  // namespace
+
 bool CliContext::LoadTemplate() {
+  if (template_path.empty() && !PathExists(CompiledTemplateReadPath())) {
+    template_path = BundledTemplateInstead();
+  }
   const bool header = template_path.size() > 2 && template_path.ends_with(".h");
   if (!header) {
     const std::string path = template_path.empty() ? CompiledTemplateReadPath() : template_path;

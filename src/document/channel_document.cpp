@@ -50,6 +50,11 @@ std::string LowerExtension(const std::string& path) {
   return ext;
 }
 
+bool OpensAsDocument(const std::string& path) {
+  const std::string ext = LowerExtension(path);
+  return ext == "bin" || ext == "ddf" || ext == "df2";
+}
+
 bool ChannelDocument::ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
   const IoResult read = ReadWholeFile(path, bytes);
   readCause_ = !read ? read.reason : bytes.empty() ? "\"" + path + "\": empty file" : "";
@@ -408,6 +413,7 @@ int ChannelDocument::SaveImage() {
 }
 
 std::optional<std::vector<std::uint8_t>> ChannelDocument::SaveImageToMemory() {
+  FlagScope with_order(db_.view.withoutOrder, false);  // as Save: the image keeps the order
   if (!PutChosenChunksIntoImage() || imageBuffer_.empty()) return std::nullopt;
   std::vector<std::uint8_t> bytes = std::move(imageBuffer_);
   imageBuffer_.clear();

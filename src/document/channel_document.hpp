@@ -128,4 +128,7 @@ class ChannelDocument {
 // The extension of a path in lower case, without the dot; empty when there is none.
 std::string LowerExtension(const std::string& path);
 
+// Whether Open takes the file, by its extension: a flash image or a default-database file.
+bool OpensAsDocument(const std::string& path);
+
 }  // namespace kestravin

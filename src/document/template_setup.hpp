@@ -11,13 +11,24 @@ namespace kestravin {
 
 inline constexpr const char* kTemplateFilter = "Template File(*.h)";
 
-// Asks for a template header, parses it into `tmpl` ("ParseTemplate failed!" when it does not
-// parse) and, with `save`, compiles it to `compiled_path`. False on Cancel or failure.
-bool LoadTemplateHeader(RecordTemplate& tmpl, Prompter& prompter, bool save,
-                        const std::string& compiled_path);
+// Parses the header at `header` into `tmpl`, which a failed parse leaves whole; `reason` then
+// names the file and what is wrong in it.
+bool ReadTemplateHeader(const std::string& header, RecordTemplate& tmpl, Prompter& prompter,
+                        std::string& reason);
 
-// Loads the compiled template; without one asks "Load Template ?": Yes loads a header and
-// keeps it compiled, No deletes the stored copy. True when a template is in place.
+// Writes `tmpl` compiled to `compiled_path` for the next start ("Save template ok.").
+bool KeepCompiledTemplate(const RecordTemplate& tmpl, Prompter& prompter,
+                          const std::string& compiled_path);
+
+// Asks for a template header (starting with `suggested` chosen, when given), parses it into
+// `tmpl` ("ParseTemplate failed!" with the reason when it does not parse) and, with `save`,
+// compiles it to `compiled_path`. False on Cancel or failure.
+bool LoadTemplateHeader(RecordTemplate& tmpl, Prompter& prompter, bool save,
+                        const std::string& compiled_path, const std::string& suggested = {});
+
+// Loads the compiled template; without one asks "Load Template ?": Yes loads a header, starting
+// at the bundled one, and keeps it compiled; No deletes the stored copy. True when a template
+// is in place.
 bool SetUpTemplate(RecordTemplate& tmpl, Prompter& prompter);
 
 }  // namespace kestravin

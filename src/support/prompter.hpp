@@ -67,6 +67,10 @@ class Prompter {
     Show(text, title, icon);
   }
   std::optional<std::string> ChooseOpenFile(std::string_view filter) { return OpenFile(filter); }
+  // The same, starting in the folder of `suggested` with that file chosen.
+  std::optional<std::string> ChooseOpenFile(std::string_view filter, std::string_view suggested) {
+    return OpenFileAt(filter, suggested);
+  }
 
  protected:
   virtual void Show(std::string_view text, std::string_view title, MessageIcon icon) = 0;
@@ -79,6 +83,9 @@ class Prompter {
   }
   virtual std::optional<std::string> SaveFile(std::string_view) { return std::nullopt; }
   virtual std::optional<std::string> OpenFile(std::string_view) { return std::nullopt; }
+  virtual std::optional<std::string> OpenFileAt(std::string_view filter, std::string_view) {
+    return OpenFile(filter);
+  }
 
  private:
   std::size_t shown_ = 0;

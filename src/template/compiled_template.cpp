@@ -134,6 +134,11 @@ void LoadCompiledTemplateBytes(std::span<const std::uint8_t> bytes, RecordTempla
   }
 }
 
+std::string MissingTemplateText(const std::string& path) {
+  return "There is no compiled template \"" + path +
+         "\"; compile one from a template header (*.h).";
+}
+
 bool LoadCompiledTemplate(const std::string& path, RecordTemplate& tmpl, Prompter& prompter) {
   if (path.empty()) {
     prompter.ShowMessage("script path is empty");
@@ -141,7 +146,7 @@ bool LoadCompiledTemplate(const std::string& path, RecordTemplate& tmpl, Prompte
   }
   std::vector<std::uint8_t> bytes;
   if (IoResult read = ReadWholeFile(path, bytes); !read) {
-    prompter.ShowFailure("\"" + path + "\" not exist", read.reason);
+    prompter.ShowFailure(MissingTemplateText(path), read.reason);
     return false;
   }
   LoadCompiledTemplateBytes(bytes, tmpl);

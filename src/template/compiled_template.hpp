@@ -27,7 +27,10 @@ bool SaveCompiledTemplate(const std::string& path, const RecordTemplate& tmpl, P
 // read before it.
 void LoadCompiledTemplateBytes(std::span<const std::uint8_t> bytes, RecordTemplate& tmpl);
 
-// Loads the file at `path` as above; shows "script path is empty" or "\"PATH\" not exist" and
+// What a compiled template that cannot be read is told with: the file and what to do.
+std::string MissingTemplateText(const std::string& path);
+
+// Loads the file at `path` as above; shows "script path is empty" or MissingTemplateText and
 // fails when there is nothing to read.
 bool LoadCompiledTemplate(const std::string& path, RecordTemplate& tmpl, Prompter& prompter);
 

@@ -1,6 +1,8 @@
 #include "ui/file_dialog.hpp"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QStringList>
 
@@ -8,6 +10,8 @@
 #include <vector>
 
 #include "document/file_types.hpp"
+#include "ui/core_text.hpp"
+#include "ui/dialog_folders.hpp"
 
 namespace kestravin {
 
@@ -23,7 +27,7 @@ FileDialog::FileDialog(Mode mode, const QString& filter, QWidget* parent) : QFil
   const std::vector<kestravin::FileType> types = ParseFileTypes(filter.toStdString());
   QStringList names;
   for (const kestravin::FileType& type : types)
-    names << QString::fromStdString(type.description);
+    names << CoreWord(type.description);
   setNameFilters(names);
   if (!names.isEmpty()) selectNameFilter(names.front());
   if (nameBox_ != nullptr) nameBox_->setText(QString::fromStdString(InitialFileName(types)));
@@ -32,17 +36,29 @@ FileDialog::FileDialog(Mode mode, const QString& filter, QWidget* parent) : QFil
   connect(this, &QFileDialog::filterSelected, this, &FileDialog::OnTypePicked);
 }
 
-std::optional<QString> FileDialog::GetOpenFile(QWidget* parent, const QString& filter) {
-  return Run(Mode::Open, parent, filter);
+std::optional<QString> FileDialog::GetOpenFile(QWidget* parent, const QString& filter,
+                                               const QString& suggested) {
+  return Run(Mode::Open, parent, filter, suggested);
 }
 
 std::optional<QString> FileDialog::GetSaveFile(QWidget* parent, const QString& filter) {
   return Run(Mode::Save, parent, filter);
 }
 
-std::optional<QString> FileDialog::Run(Mode mode, QWidget* parent, const QString& filter) {
+std::optional<QString> FileDialog::Run(Mode mode, QWidget* parent, const QString& filter,
+                                       const QString& suggested) {
   FileDialog dialog(mode, filter, parent);
+  const QString kind = ChooserKind(mode == Mode::Save, filter);
+  if (!suggested.isEmpty()) {
+    dialog.setDirectory(QFileInfo(suggested).absolutePath());
+    dialog.selectFile(QFileInfo(suggested).fileName());
+  } else {
+    // A kind of chooser used for the first time starts at home, not where another kind was.
+    const QString folder = LastFolder(kind);
+    dialog.setDirectory(folder.isEmpty() ? QDir::homePath() : folder);
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  RememberFolder(kind, dialog.selectedFiles().front());
   return dialog.selectedFiles().front();
 }
 

@@ -24,12 +24,15 @@ class FileDialog : public QFileDialog {
   QLineEdit* NameBox() const { return nameBox_; }
   QComboBox* TypeBox() const { return typeBox_; }
 
-  // Run the dialog; the chosen path on OK, nothing on Cancel.
-  static std::optional<QString> GetOpenFile(QWidget* parent, const QString& filter);
+  // Run the dialog; the chosen path on OK, nothing on Cancel. It starts in the folder the
+  // same kind of dialog was last left in, or with `suggested` chosen when one is given.
+  static std::optional<QString> GetOpenFile(QWidget* parent, const QString& filter,
+                                            const QString& suggested = {});
   static std::optional<QString> GetSaveFile(QWidget* parent, const QString& filter);
 
  private:
-  static std::optional<QString> Run(Mode mode, QWidget* parent, const QString& filter);
+  static std::optional<QString> Run(Mode mode, QWidget* parent, const QString& filter,
+                                    const QString& suggested = {});
   void OnTypePicked(const QString& description);
 
   QLineEdit* nameBox_;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "editing/navigator_commands.hpp"
+#include "ui/core_text.hpp"
 
 namespace kestravin {
 
@@ -41,7 +42,12 @@ int NavigatorModel::columnCount(const QModelIndex&) const {
 QVariant NavigatorModel::data(const QModelIndex& index, int role) const {
   const TreeItemData* item = tree_.Data(ItemOf(index));
   if (item == nullptr) return {};
-  if (role == Qt::DisplayRole) return QString::fromStdString(item->label);
+  if (role == Qt::DisplayRole) {
+    // The two roots are named by the editor; the items below by the database.
+    const bool root =
+        item->kind == TreeItemKind::AllServicesRoot || item->kind == TreeItemKind::SatelliteRoot;
+    return root ? CoreWord(item->label) : QString::fromStdString(item->label);
+  }
   if (role == Qt::FontRole && item->Bold()) {
     QFont font;
     font.setBold(true);

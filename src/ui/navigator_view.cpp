@@ -16,12 +16,15 @@ constexpr struct {
   const char* text;
   bool separator_after;
 } kMenuItems[kNavigatorMenuItems] = {
-    {NavigatorCommand::Edit, "Edit ", true},
-    {NavigatorCommand::Add, "Add  Information", false},
-    {NavigatorCommand::Delete, "Delete Information", true},
-    {NavigatorCommand::MoveUp, "Move Up", false},
-    {NavigatorCommand::MoveDown, "Move Down", false},
-    {NavigatorCommand::MoveTo, "Move Information", false},
+    {NavigatorCommand::Edit, QT_TRANSLATE_NOOP("kestravin::NavigatorView", "Edit "), true},
+    {NavigatorCommand::Add, QT_TRANSLATE_NOOP("kestravin::NavigatorView", "Add  Information"),
+     false},
+    {NavigatorCommand::Delete, QT_TRANSLATE_NOOP("kestravin::NavigatorView", "Delete Information"),
+     true},
+    {NavigatorCommand::MoveUp, QT_TRANSLATE_NOOP("kestravin::NavigatorView", "Move Up"), false},
+    {NavigatorCommand::MoveDown, QT_TRANSLATE_NOOP("kestravin::NavigatorView", "Move Down"), false},
+    {NavigatorCommand::MoveTo, QT_TRANSLATE_NOOP("kestravin::NavigatorView", "Move Information"),
+     false},
 };
 
 }  // namespace
@@ -129,7 +132,7 @@ QMenu* NavigatorView::BuildContextMenu(const QPoint& pos) {
   if (!state.shown) return nullptr;
   auto* menu = new QMenu(this);
   for (std::size_t i = 0; i < kNavigatorMenuItems; ++i) {
-    QAction* action = menu->addAction(kMenuItems[i].text);
+    QAction* action = menu->addAction(tr(kMenuItems[i].text));
     action->setEnabled(state.enabled[i]);
     connect(action, &QAction::triggered, this, [this, item, command = kMenuItems[i].command] {
       emit CommandRequested(command, item);

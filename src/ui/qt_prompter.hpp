@@ -1,5 +1,5 @@
-// The editor's answers to the core's messages and questions: message boxes with the exact
-// texts, and the chunk and file choice dialogs.
+// The editor's answers to the core's messages and questions: message boxes with the core's
+// texts in the user's language (English: the exact texts), and the chunk and file choices.
 #pragma once
 
 #include <QPointer>
@@ -29,6 +29,8 @@ class QtPrompter : public Prompter {
                                     bool exclusive) override;
   std::optional<std::string> SaveFile(std::string_view filter) override;
   std::optional<std::string> OpenFile(std::string_view filter) override;
+  std::optional<std::string> OpenFileAt(std::string_view filter,
+                                        std::string_view suggested) override;
 
  private:
   QPointer<QWidget> parent_;

@@ -14,11 +14,11 @@ namespace kestravin {
 
 TransferLogDialog::TransferLogDialog(const TransferLogSetting& setting, QWidget* parent)
     : QDialog(parent),
-      onBox_(new QCheckBox("Record every byte of the line during a transfer", this)),
+      onBox_(new QCheckBox(tr("Record every byte of the line during a transfer"), this)),
       path_(new QLineEdit(setting.path, this)) {
-  setWindowTitle("Transfer Log");
+  setWindowTitle(tr("Transfer Log"));
   path_->setObjectName("logPath");
-  auto* browse = new QPushButton("Browse...", this);
+  auto* browse = new QPushButton(tr("Browse..."), this);
   auto* row = new QHBoxLayout;
   row->addWidget(path_, 1);
   row->addWidget(browse);
@@ -43,8 +43,8 @@ TransferLogSetting TransferLogDialog::Setting() const {
 }
 
 void TransferLogDialog::Browse() {
-  const QString path = QFileDialog::getSaveFileName(this, "Transfer Log", path_->text(),
-                                                    "Log File (*.log);;All Files (*)");
+  const QString path = QFileDialog::getSaveFileName(this, tr("Transfer Log"), path_->text(),
+                                                    tr("Log File (*.log);;All Files (*)"));
   if (!path.isEmpty()) path_->setText(path);
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "e2e/child_process.hpp"
 #include "image/chunk_header.hpp"
 #include "support/byte_order.hpp"
+#include "support/config_paths.hpp"
 #include "support/database_fixture.hpp"
 #include "support/image_builder.hpp"
 #include "support/run_command.hpp"
@@ -96,11 +98,34 @@ TEST(Cli, TemplateFailuresAreReported) {
   const CommandResult compile = Cli({"template", "compile", bad, dir.File("out.ini")});
   EXPECT_EQ(compile.status, 1);
   EXPECT_EQ(compile.err.substr(0, 33), "Kestravin: ParseTemplate failed!\n");
+}
 
-  // Without --template the editor's own compiled template is used; there is none yet.
-  const CommandResult show = Cli({"template", "show"});
-  EXPECT_EQ(show.status, 1);
-  EXPECT_NE(show.err.find("script.ini\" not exist"), std::string::npos);
+// A first run after installing: no compiled template yet, so the bundled header stands in and
+// the command says so once; a compiled template of the user's own then takes over, silently.
+TEST(Cli, WithoutACompiledTemplateTheBundledOneIsUsed) {
+  TempDir config;
+  const char* outer = std::getenv("XDG_CONFIG_HOME");
+  const std::string kept = outer != nullptr ? outer : "";
+  ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+  const std::string demo = config.File("demo.bin");
+  ASSERT_EQ(Cli({"sample", demo}).status, 0);
+  const std::string script = config.WriteText("script.txt", "select all\nup 2\ndown 1\n");
+
+  const CommandResult bundled = Cli({"edit", demo, script});
+  const std::string compiled = config.Path() + "/Kestravin/script.ini";
+  EXPECT_EQ(bundled.status, 0) << bundled.err;
+  EXPECT_EQ(bundled.err, "kestravin-cli: there is no compiled template " + compiled +
+                             " yet, so the bundled template " + KESTRAVIN_BUNDLED_TEMPLATE +
+                             " is used\n");
+  const CommandResult listed = Cli({"list", demo});
+  EXPECT_EQ(listed.out, Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "list", demo}).out);
+
+  std::filesystem::create_directories(config.Path() + "/Kestravin");
+  ASSERT_EQ(Cli({"template", "compile", KESTRAVIN_SAMPLE_TEMPLATE, compiled}).status, 0);
+  const CommandResult own = Cli({"list", demo});
+  EXPECT_EQ(own.err, "");
+  EXPECT_EQ(own.out, listed.out);
+  ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
 }
 
 // The demo image, written once for the tests that read it.
@@ -206,6 +231,26 @@ TEST_F(CliDemo, CsvHoldsTheCellsListPrints) {
   }
   EXPECT_EQ(Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "csv", Demo(), "--node", "tp:1"}).status,
             1);
+}
+
+// The readable summary names the satellites with their counts and the first rows of the node,
+// in columns that line up.
+TEST_F(CliDemo, SummaryShowsSatellitesAndTheFirstRows) {
+  const CommandResult run = Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "summary", Demo(),
+                                 "--chunk", "user", "--node", "tp:1:2", "--rows", "2"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::istringstream lines(run.out);
+  std::vector<std::string> out;
+  for (std::string line; std::getline(lines, line);)
+    out.push_back(line);
+  ASSERT_EQ(out.size(), 1u + 14u + 1u + 1u + 3u) << run.out;
+  EXPECT_EQ(out[0], "Satellites (user database): 14");
+  EXPECT_EQ(out[1], "  Astra 1KR/1L/1M: 104 TPs, 1146 services");
+  EXPECT_EQ(out[2], "  Hotbird 13B/C/E: 98 TPs, 0 services");
+  EXPECT_EQ(out[16], "[ 2 ]  TP_10729_V_22000: 12 services, the first 2");
+  EXPECT_EQ(out[17].substr(0, 34), "  Index Service Name Service Type ");
+  EXPECT_EQ(out[18].substr(0, 34), "    1   BEINLALIGA1  TV           ");
+  EXPECT_EQ(out[19].substr(0, 34), "    2   ALQUILER HD  TV           ");
 }
 
 // apply-order in a script over the demo's user database, with reference lists made from its
@@ -435,8 +480,10 @@ TEST(Cli, FieldsInTheLastPartialWordSurviveEveryDatabaseForm) {
 }
 
 TEST(Cli, ACommandWithoutItsTemplateFails) {
-  // There is no compiled template of the editor's own yet, and /nope.ini does not exist.
+  // /nope.ini does not exist, and a program without the bundled header has no template at all.
   TempDir dir;
+  const std::string alone = dir.File("kestravin-cli");
+  std::filesystem::copy_file(KESTRAVIN_CLI, alone);
   const std::string demo = dir.File("demo.bin");
   ASSERT_EQ(Cli({"sample", demo}).status, 0);
   const std::vector<std::vector<std::string>> commands = {
@@ -446,13 +493,16 @@ TEST(Cli, ACommandWithoutItsTemplateFails) {
       {"template", "show"},
   };
   for (const auto& command : commands) {
-    for (const std::vector<std::string>& global :
-         {std::vector<std::string>{}, std::vector<std::string>{"--template", "/nope.ini"}}) {
-      std::vector<std::string> args = global;
-      args.insert(args.end(), command.begin(), command.end());
-      const CommandResult run = Cli(args);
+    for (const bool named : {false, true}) {
+      std::vector<std::string> args = command;
+      if (named) args.insert(args.begin(), {"--template", "/nope.ini"});
+      const CommandResult run = testing::RunCommand(named ? KESTRAVIN_CLI : alone, args);
+      const std::string missing = named ? "/nope.ini" : CompiledTemplateWritePath();
       EXPECT_EQ(run.status, 1) << ::testing::PrintToString(args);
-      EXPECT_NE(run.err.find("\" not exist\n"), std::string::npos) << run.err;
+      EXPECT_EQ(run.err, "Kestravin: There is no compiled template \"" + missing +
+                             "\"; compile one from a template header (*.h).\n"
+                             "kestravin-cli: \"" +
+                             missing + "\": No such file or directory\n");
       EXPECT_EQ(run.out, "");
     }
   }

@@ -480,13 +480,13 @@ TEST_F(LinkE2e, VerificationReadsTheBurntChunksBack) {
         std::string("kestravin-cli: Verification failed: the user database differs at offset ") +
             spoilt + "\n"}},
       {"a receiver that does not come back",
-       {},
+       {"--fault", "silent-after-reboot"},
        {"--user"},
        1,
-       // The simulator ends shortly after its reboot: on a busy machine it may still answer the
-       // identification and then stop in the middle of the dump. Either way the burn is said
-       // to be finished but not verified.
-       {"Waiting for the receiver to restart\n", "the burn finished but was not verified"}},
+       {"Waiting for the receiver to restart\n",
+        "Error: The receiver did not answer after the reboot!\n",
+        "The receiver did not come back: the burn finished but was not verified\n",
+        "kestravin-cli: the receiver did not answer after the reboot\n"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

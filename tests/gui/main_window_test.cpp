@@ -4,6 +4,9 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +22,7 @@
 
 #include "main_window_fixture.hpp"
 #include "modal_answer.hpp"
+#include "support/bundled_template.hpp"
 #include "support/config_paths.hpp"
 #include "support/database_fixture.hpp"
 #include "support/temp_dir.hpp"
@@ -36,17 +40,24 @@ using testing::MainWindowTest;
 using testing::TempDir;
 using testing::WhenModal;
 
+// Yes starts the header chooser on the template that ships with the program.
 TEST_F(MainWindowTest, AFirstStartAsksForATemplateAndKeepsIt) {
-  QString missing, question, saved;
+  QString missing, question, saved, folder;
+  QStringList chosen;
   testing::AnswerInOrder({testing::Press("OK", &missing), testing::Press("Yes", &question),
-                          [](QWidget* modal) {
+                          [&](QWidget* modal) {
                             auto* dialog = qobject_cast<QFileDialog*>(modal);
-                            dialog->selectFile(KESTRAVIN_SAMPLE_TEMPLATE);
+                            folder = dialog->directory().absolutePath();
+                            chosen = dialog->selectedFiles();
                             static_cast<QDialog*>(dialog)->accept();
                           },
                           testing::Press("OK", &saved)});
   frame.StartUp();
-  EXPECT_TRUE(missing.endsWith("script.ini\" not exist")) << missing.toStdString();
+  const QString bundled = QString::fromStdString(BundledTemplatePath());
+  ASSERT_FALSE(bundled.isEmpty());
+  EXPECT_EQ(folder, QFileInfo(bundled).absolutePath());
+  EXPECT_EQ(chosen, QStringList{bundled});
+  EXPECT_EQ(missing, QString::fromStdString(MissingTemplateText(CompiledTemplateWritePath())));
   EXPECT_EQ(question, "Load Template ?");
   EXPECT_EQ(saved, "Save template ok.");
   EXPECT_EQ(frame.View().Model().columnCount(), 13);
@@ -72,6 +83,64 @@ TEST_F(MainWindowTest, AStoredTemplateStartsStraightAway) {
   EXPECT_EQ(frame.windowTitle(), "Kestravin[*]");
   EXPECT_FALSE(frame.SaveGroupEnabled());
   EXPECT_FALSE(frame.DownloadEnabled());
+}
+
+// The first window is wide enough for every column of the sample template beside the
+// navigator, with room for the list's vertical scroll bar.
+TEST_F(MainWindowTest, TheFirstWindowShowsEveryColumnOfTheSampleTemplate) {
+  StoreTemplate();
+  frame.StartUp();
+  frame.show();
+  OpenUser();
+  const ServiceListView& list = frame.View();
+  EXPECT_LE(list.horizontalHeader()->length() + list.verticalScrollBar()->sizeHint().width(),
+            list.viewport()->width())
+      << frame.width();
+}
+
+// File > Load Template… at any time: a header that does not parse says why and changes
+// nothing; another header closes the open file and is kept for the next start.
+TEST_F(MainWindowTest, LoadTemplateTakesAnotherHeaderAtAnyTime) {
+  StoreTemplate();
+  frame.StartUp();
+  OpenUser();
+  const std::vector<std::uint8_t> text = testing::ReadBytes(KESTRAVIN_SAMPLE_TEMPLATE);
+  std::string renamed(text.begin(), text.end());
+  renamed.replace(renamed.find("name:Service Name"), 17, "name:Programme");
+  const std::string other = files.WriteText("other.h", renamed);
+  const std::string broken = files.WriteText("broken.h", "typedef struct { int a; } X;");
+  const auto choose = [](const std::string& header) {
+    return [header](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      dialog->selectFile(QString::fromStdString(header));
+      static_cast<QDialog*>(dialog)->accept();
+    };
+  };
+
+  QString failed, why;
+  testing::AnswerInOrder({choose(broken), [&](QWidget* modal) {
+                            auto* box = qobject_cast<QMessageBox*>(modal);
+                            failed = box->text();
+                            why = box->informativeText();
+                            box->accept();
+                          }});
+  frame.Action("loadTemplate")->trigger();
+  EXPECT_EQ(failed, "ParseTemplate failed!");
+  EXPECT_EQ(why, "broken.h: no structure body after the marker /*#tp_node@*/");
+  EXPECT_EQ(frame.windowTitle(), "Kestravin - flash.bin[*]");
+  EXPECT_EQ(frame.View().Model().headerData(1, Qt::Horizontal).toString(), "Service Name");
+
+  QString saved;
+  testing::AnswerInOrder({choose(other), testing::Press("OK", &saved)});
+  frame.Action("loadTemplate")->trigger();
+  EXPECT_EQ(saved, "Save template ok.");
+  EXPECT_EQ(frame.windowTitle(), "Kestravin[*]");
+  EXPECT_FALSE(frame.SaveGroupEnabled());
+  EXPECT_EQ(frame.View().Model().headerData(1, Qt::Horizontal).toString(), "Programme");
+  RecordTemplate kept;
+  testing::RecordingPrompter quiet;
+  ASSERT_TRUE(LoadCompiledTemplate(CompiledTemplateWritePath(), kept, quiet));
+  EXPECT_EQ(kept, frame.Doc().Database().Template());
 }
 
 TEST_F(MainWindowTest, OpeningAnImageShowsItsTreeAndServices) {

@@ -40,6 +40,9 @@ constexpr std::array<FaultInfo, static_cast<std::size_t>(Fault::kCount)> kFaults
      "every burn reports success, but the middle byte of the contents of the first chunk that "
      "came over the line is stored with its lowest bit flipped, in the flash file too; a dump "
      "sends the flash as stored"},
+    {Fault::kSilentAfterReboot, "silent-after-reboot",
+     "after a reboot, keeps the line open but never answers again, as a receiver that does "
+     "not start up; every byte is read and dropped, the exit sequence still ends the session"},
 }};
 
 }  // namespace

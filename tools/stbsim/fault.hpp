@@ -22,6 +22,7 @@ enum class Fault {
   kStall,
   kHangUp,
   kFlippedByte,
+  kSilentAfterReboot,
   kCount,
 };
 

@@ -116,6 +116,7 @@ void ReceiverMonitor::LineClosed() {
 }
 
 MonitorEvent ReceiverMonitor::Take(std::uint8_t byte, std::vector<std::uint8_t>& out) {
+  if (silent_) return MonitorEvent::kNone;
   switch (state_) {
     case State::kStalled:
       return MonitorEvent::kNone;
@@ -183,6 +184,7 @@ MonitorEvent ReceiverMonitor::RunLine(std::vector<std::uint8_t>& out) {
   } else if (command == "dump" && words.size() == 1) {
     Dump(out);
   } else if (command == "reboot" && words.size() == 1) {
+    silent_ = options_.faults.Has(Fault::kSilentAfterReboot);
     return MonitorEvent::kReboot;
   }
   // Anything else is not a command of this monitor; it says nothing.

@@ -44,6 +44,8 @@ class ReceiverMonitor {
   void LineClosed();
 
   const std::vector<std::uint8_t>& Flash() const { return flash_; }
+  // After a reboot with the silent-after-reboot fault: nothing is answered any more.
+  bool Silent() const { return silent_; }
 
  private:
   enum class State { kLine, kSignature, kBlock, kDumpWait, kStalled };
@@ -69,6 +71,7 @@ class ReceiverMonitor {
   FlashWriter writer_;
 
   State state_ = State::kLine;
+  bool silent_ = false;  // survives a closed line, as a receiver that never came back
   std::string line_;
   bool lineTooLong_ = false;
   std::size_t signatureLeft_ = 0;

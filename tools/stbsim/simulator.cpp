@@ -152,7 +152,8 @@ int Session::Run(int signals) {
   while (ending_ == Ending::kNone || ending_ == Ending::kReboot || ending_ == Ending::kExit) {
     if (ending_ != Ending::kNone) {
       if (ending_ == Ending::kReboot) Linger();
-      if (!options_.keepRunning) break;
+      // A receiver that never starts up again keeps the line until the PC lets go.
+      if (!options_.keepRunning && !monitor_.Silent()) break;
       // Back at the monitor's prompt, as a receiver that restarted.
       monitor_.LineClosed();
       pending_.clear();

@@ -144,6 +144,33 @@ TEST_F(ChannelDocumentTest, TheDefaultDatabaseWrittenIntoTheImageOpensAsTheSameL
   EXPECT_EQ(Outline(doc), kSmallOutline);
 }
 
+// The fuzzing of the open path saves into memory: those bytes are the ones Save writes (a save
+// lays the services out anew, so each is the first save of its own document), and the file
+// is not touched by it.
+TEST_F(ChannelDocumentTest, SaveIntoMemoryGivesTheBytesSaveWrites) {
+  const auto openAndSwap = [&](ChannelDocument& d) {
+    testing::LoadSampleTemplate(d.Database().Template());
+    prompter.chunkAnswers.push_back(kUserChunk);
+    ASSERT_EQ(d.Open(image), OpenedAs::Image);
+    ChannelDatabase& db = d.Database();
+    const NodeServiceList all = db.AllServicesByOrder();
+    ASSERT_TRUE(db.SwapOrder(NodeKind::Service, all[0], all[1]));
+    db.view.modified = true;
+  };
+  const std::vector<std::uint8_t> before = ReadBytes(image);
+  ChannelDocument inMemory(prompter);
+  openAndSwap(inMemory);
+  prompter.chunkAnswers.push_back(kBothChunks);
+  const auto bytes = inMemory.SaveImageToMemory();
+  ASSERT_TRUE(bytes.has_value());
+  EXPECT_EQ(ReadBytes(image), before);
+  EXPECT_NE(*bytes, before);
+
+  openAndSwap(doc);
+  ASSERT_EQ(SaveWith(kBothChunks), 1);
+  EXPECT_EQ(ReadBytes(image), *bytes);
+}
+
 TEST_F(ChannelDocumentTest, ImagesWithoutTheChosenDatabaseAreRefused) {
   const std::vector<std::uint8_t> full = ReadBytes(image);
   // Only the code and default-database chunks: cut the chain after the second chunk.

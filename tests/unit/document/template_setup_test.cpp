@@ -7,6 +7,7 @@
 #include "support/config_paths.hpp"
 #include "support/recording_prompter.hpp"
 #include "support/temp_dir.hpp"
+#include "template/compiled_template.hpp"
 
 namespace kestravin {
 namespace {
@@ -31,7 +32,7 @@ TEST_F(TemplateSetupTest, TheFirstStartAsksOnceAndLaterStartsDoNot) {
   EXPECT_EQ(prompter.questions[0].text, "Load Template ?");
   EXPECT_EQ(prompter.fileFilters, std::vector<std::string>{"Template File(*.h)"});
   EXPECT_EQ(prompter.Texts(),
-            (std::vector<std::string>{"\"" + CompiledTemplateWritePath() + "\" not exist",
+            (std::vector<std::string>{MissingTemplateText(CompiledTemplateWritePath()),
                                       "Save template ok."}));
   EXPECT_TRUE(tmpl.Usable());
 
@@ -61,7 +62,17 @@ TEST_F(TemplateSetupTest, AHeaderThatDoesNotParseIsNotKept) {
   prompter.fileAnswers.push_back(config.WriteText("bad.h", "struct nothing;"));
   EXPECT_FALSE(SetUpTemplate(tmpl, prompter));
   EXPECT_EQ(prompter.Texts().back(), "ParseTemplate failed!");
+  EXPECT_EQ(prompter.messages.back().cause,
+            "bad.h: no structure body after the marker /*#tp_node@*/");
   EXPECT_FALSE(std::filesystem::exists(CompiledTemplateWritePath()));
+
+  // A template in use stays whole when another header does not parse.
+  RecordTemplate loaded;
+  std::string reason;
+  ASSERT_TRUE(ReadTemplateHeader(KESTRAVIN_SAMPLE_TEMPLATE, loaded, prompter, reason));
+  const RecordTemplate before = loaded;
+  EXPECT_FALSE(ReadTemplateHeader(config.File("bad.h"), loaded, prompter, reason));
+  EXPECT_EQ(loaded, before);
 
   RecordingPrompter cancel;
   cancel.answers.push_back(true);

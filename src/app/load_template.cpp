@@ -1,0 +1,42 @@
+// File > Load Template…: another template header at any time, compiled for the next starts.
+#include <QMessageBox>
+
+#include <utility>
+
+#include "app/main_window.hpp"
+#include "document/template_setup.hpp"
+#include "support/bundled_template.hpp"
+#include "support/config_paths.hpp"
+#include "ui/dialog_folders.hpp"
+#include "ui/file_dialog.hpp"
+#include "ui/service_list_view.hpp"
+
+namespace kestravin {
+
+// The header is parsed before anything else changes: a header that does not parse, or Cancel
+// to the question about saving, leaves the template and the open file as they were.
+void MainWindow::OnLoadTemplate() {
+  const bool chosen_before = !LastFolder(ChooserKind(false, kTemplateFilter)).isEmpty();
+  const auto header = FileDialog::GetOpenFile(
+      this, kTemplateFilter,
+      chosen_before ? QString() : QString::fromStdString(BundledTemplatePath()));
+  if (!header) return;
+  RecordTemplate fresh;
+  std::string reason;
+  if (!ReadTemplateHeader(header->toStdString(), fresh, prompter_, reason)) {
+    QMessageBox box(QMessageBox::Critical, tr("Kestravin"), tr("ParseTemplate failed!"),
+                    QMessageBox::Ok, this);
+    box.setInformativeText(QString::fromStdString(reason));
+    box.exec();
+    return;
+  }
+  // The records of an open file were read through the template they were written with.
+  if (!doc_.File().Close()) return;
+  EnableFileCommands(false, false);
+  doc_.Database().Template() = std::move(fresh);
+  KeepCompiledTemplate(doc_.Database().Template(), prompter_, CompiledTemplateWritePath());
+  doc_.List().BuildColumns(NodeKind::Service);
+  RefreshTitle();
+}
+
+}  // namespace kestravin
