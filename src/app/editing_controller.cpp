@@ -76,7 +76,9 @@ void EditingController::InsertService() {
   ServiceDialog dialog(form, window_);
   if (dialog.exec() != QDialog::Accepted) return;
   StepScope step(doc_.Database());
-  if (form.Write()) ServiceInserted(doc_.Database(), doc_.List(), *target);
+  if (!form.Write()) return;
+  ServiceInserted(doc_.Database(), doc_.List(), *target);
+  SelectRow(RowShowing(doc_.List(), form.CreatedSlot()));
 }
 
 void EditingController::DeleteServices() {
@@ -237,12 +239,23 @@ void EditingController::AddItem(ItemId item) {
   if (data->kind == TreeItemKind::SatelliteRoot) {
     SatelliteForm form(db, item, EditMode::Add);
     SatelliteDialog dialog(form, window_);
-    if (dialog.exec() == QDialog::Accepted && form.Write()) AddNavigatorItem(db, item, form.Item());
+    if (dialog.exec() == QDialog::Accepted && form.Write()) {
+      ShowItem(AddNavigatorItem(db, item, form.Item()));
+    }
   } else if (data->kind == TreeItemKind::SatelliteItem) {
     TransponderForm form(db, item, EditMode::Add);
     TransponderDialog dialog(form, window_);
-    if (dialog.exec() == QDialog::Accepted && form.Write()) AddNavigatorItem(db, item, form.Item());
+    if (dialog.exec() == QDialog::Accepted && form.Write()) {
+      ShowItem(AddNavigatorItem(db, item, form.Item()));
+    }
   }
+}
+
+void EditingController::ShowItem(ItemId item) {
+  const QModelIndex index = navigator_.Model().IndexOf(item);
+  if (!index.isValid()) return;
+  navigator_.SelectItem(item);
+  navigator_.scrollTo(index);
 }
 
 }  // namespace kestravin

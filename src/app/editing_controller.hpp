@@ -48,6 +48,8 @@ class EditingController : public QObject {
   void SelectRow(int row);
   void EditItem(ItemId item);
   void AddItem(ItemId item);
+  // Selects a new satellite or TP and scrolls to it, its satellite opened.
+  void ShowItem(ItemId item);
   void ShowRestored(bool undo);
 
   EditorDocument& doc_;

@@ -106,6 +106,14 @@ void ServiceInserted(ChannelDatabase& db, ServiceList& list, const ServiceTarget
   db.view.modified = true;
 }
 
+int RowShowing(const ServiceList& list, int slot) {
+  if (slot < 0) return -1;
+  for (int row = 0; row < list.RowCount(); ++row) {
+    if (list.SlotOf(row) == slot) return row;
+  }
+  return -1;
+}
+
 bool DeleteServices(ChannelDatabase& db, ServiceList& list, std::vector<int> rows) {
   if (rows.empty()) return true;
   StepScope step(db, "Delete Channel");

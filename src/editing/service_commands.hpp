@@ -29,6 +29,8 @@ std::optional<ServiceTarget> InsertTarget(const ChannelDatabase& db, const Servi
 void ServiceEdited(ServiceList& list, int row, const ServiceTarget& target);
 // After the dialog made a new service: the lists are rebuilt around it.
 void ServiceInserted(ChannelDatabase& db, ServiceList& list, const ServiceTarget& target);
+// The row that shows the service slot, or -1 when the list does not show it.
+int RowShowing(const ServiceList& list, int slot);
 
 // Deletes the services of the rows; false when a row could not be resolved ("del failed N").
 bool DeleteServices(ChannelDatabase& db, ServiceList& list, std::vector<int> rows);

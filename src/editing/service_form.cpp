@@ -257,6 +257,7 @@ bool ServiceForm::Write() {
     slot = Slot();
   } else {
     slot = InsertService(db_, owner_, position_);
+    created_ = slot;
   }
   if (slot < 0) return false;
   WriteField(slot, "Service Name", values.name);

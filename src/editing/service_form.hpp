@@ -71,6 +71,8 @@ class ServiceForm {
   // Writes the accepted values (creating the service first in Append and Insert); false when
   // there is no record to write to.
   bool Write();
+  // The service the last Write created (Append and Insert); -1 before, or in Edit.
+  int CreatedSlot() const { return created_; }
 
  private:
   struct Numbers {
@@ -96,6 +98,7 @@ class ServiceForm {
   ServiceEditMode mode_;
   int position_ = 0;
   Numbers numbers_;
+  int created_ = -1;
 };
 
 }  // namespace kestravin

@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -535,6 +536,86 @@ TEST_F(EditingTest, TabReachesEveryBoxOfTheEditDialogsInReadingOrder) {
                                  "Sort Channels"}));
 }
 
+// PIDs the new-service defaults lack.
+void FillPids(ServiceDialog* dialog) {
+  dialog->Box(kVideoPidBox)->setText("160");
+  dialog->Box(kAudio1Box)->setText("80");
+  dialog->Box(kPcrPidBox)->setText("160");
+}
+
+// Whether the item's row lies inside the part of its view that is shown.
+bool InSight(QAbstractItemView& view, const QModelIndex& index) {
+  const QRect row = view.visualRect(index);
+  return index.isValid() && row.top() >= 0 && row.bottom() <= view.viewport()->height();
+}
+
+// The views are made a few rows high, so that a new item lies out of sight unless the view
+// scrolls to it.
+TEST_F(EditingTest, ANewSatelliteTpOrServiceIsSelectedAndScrolledTo) {
+  NavigatorView& tree = frame.Navigator();
+  ServiceListView& view = frame.View();
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  tree.setFixedHeight(tree.sizeHintForRow(0) * 3);
+  view.setFixedHeight(view.horizontalHeader()->height() + view.rowHeight(0) * 2);
+  QApplication::processEvents();
+
+  tree.collapse(TreeIndex(1));
+  tree.scrollToTop();
+  ASSERT_FALSE(InSight(tree, TreeIndex(1)));
+  AnswerInOrder({[](QWidget* modal) {
+    auto* dialog = qobject_cast<TransponderDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->Box(kFrequencyBox)->setText("11766");
+    dialog->Box(kSymbolRateBox)->setText("27500");
+    Button(dialog, "OK")->click();
+  }});
+  TreeCommand(TreeIndex(1), "Add  Information");
+  ASSERT_EQ(TreeIndex(1, 1).data().toString(), "[ 2 ]  TP_11766_H_27500");
+  EXPECT_EQ(tree.currentIndex(), TreeIndex(1, 1));
+  EXPECT_TRUE(InSight(tree, TreeIndex(1, 1)));
+
+  tree.scrollToTop();
+  AnswerInOrder({[](QWidget* modal) {
+    auto* dialog = qobject_cast<SatelliteDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->Box(kSatelliteNameBox)->setText("Thor 1W");
+    Button(dialog, "Ok")->click();
+  }});
+  TreeCommand(tree.Model().index(1, 0), "Add  Information");
+  ASSERT_EQ(TreeIndex(2).data().toString(), "Thor 1W");
+  EXPECT_EQ(tree.currentIndex(), TreeIndex(2));
+  EXPECT_TRUE(InSight(tree, TreeIndex(2)));
+  EXPECT_EQ(frame.Doc().List().CurrentNode(), tree.Model().ItemOf(TreeIndex(2)));
+
+  // A service inserted before the last of three rows.
+  SelectNode(0, 0);
+  view.selectRow(1);
+  view.scrollToTop();
+  AnswerInOrder({[](QWidget* modal) {
+    auto* dialog = qobject_cast<ServiceDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    FillPids(dialog);
+    Button(dialog, "OK")->click();
+  }});
+  Key(Qt::Key_Insert);
+  ASSERT_EQ(Column(1), QStringList({"Das Erste HD", "New Channel", "Bayern 3"}));
+  view.selectRow(2);
+  view.scrollToTop();
+  ASSERT_FALSE(InSight(view, view.model()->index(2, 1)));
+  AnswerInOrder({[](QWidget* modal) {
+    auto* dialog = qobject_cast<ServiceDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    dialog->Box(kChannelNameBox)->setText("Phoenix");
+    FillPids(dialog);
+    Button(dialog, "OK")->click();
+  }});
+  Key(Qt::Key_Insert);
+  ASSERT_EQ(Column(1), QStringList({"Das Erste HD", "New Channel", "Phoenix", "Bayern 3"}));
+  EXPECT_EQ(view.SelectedRows(), (std::vector<int>{2}));
+  EXPECT_TRUE(InSight(view, view.model()->index(2, 1)));
+}
+
 TEST_F(EditingTest, KeysDoNothingInAnEmptyListButItsMenuInserts) {
   ChannelDatabase& db = frame.Doc().Database();
   TransponderForm form(db, TreeIndexItem(1), EditMode::Add);
@@ -566,6 +647,7 @@ TEST_F(EditingTest, KeysDoNothingInAnEmptyListButItsMenuInserts) {
   }});
   insert->trigger();
   EXPECT_EQ(Column(1), QStringList({"New Channel"}));
+  EXPECT_EQ(frame.View().SelectedRows(), (std::vector<int>{0}));  // appended, and selected
 }
 
 }  // namespace
