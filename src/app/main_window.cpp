@@ -20,6 +20,7 @@
 
 #include "app/editing_controller.hpp"
 #include "app/recent_files_menu.hpp"
+#include "app/shortcuts_dialog.hpp"
 #include "app/window_state.hpp"
 #include "document/template_setup.hpp"
 #include "editing/reference_order.hpp"
@@ -173,6 +174,8 @@ void MainWindow::BuildMenus() {
   add(setting, "transferLog", "Transfer &Log...", {}, &MainWindow::OnTransferLog);
 
   QMenu* help = menuBar()->addMenu("&Help");
+  add(help, "shortcuts", tr("&Keyboard Shortcuts"), {},
+      [this] { ShortcutsDialog(*this, this).exec(); });
   add(help, "about", "&About Kestravin...", {}, &MainWindow::OnAbout);
 }
 
