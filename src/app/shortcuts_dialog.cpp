@@ -74,6 +74,7 @@ void AddGroup(QTreeWidget& tree, const QString& title, const QList<ShortcutRow>&
   QFont bold = group->font(0);
   bold.setBold(true);
   group->setFont(0, bold);
+  group->setFirstColumnSpanned(true);
   for (const ShortcutRow& row : rows)
     new QTreeWidgetItem(group, {row.command, row.keys});
   group->setExpanded(true);
@@ -113,7 +114,7 @@ ShortcutsDialog::ShortcutsDialog(const QMainWindow& window, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tree_);
   layout->addWidget(buttons);
-  resize(460, 520);
+  resize(440, 440);
 }
 
 }  // namespace kestravin
