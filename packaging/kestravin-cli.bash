@@ -104,6 +104,7 @@ _kestravin_cli() {
     if [[ $cur == -* ]]; then
         case $command in
         list | csv) _kestravin_cli_words --chunk --node --filter ;;
+        summary) _kestravin_cli_words --chunk --node --filter --rows ;;
         check) _kestravin_cli_words --chunk ;;
         export | edit) _kestravin_cli_words --chunk --write ;;
         save) _kestravin_cli_words --chunk --write --script ;;
@@ -118,7 +119,7 @@ _kestravin_cli() {
     local data=(bin ddf df2)
     case $command in
     "")
-        _kestravin_cli_words crc chunks template list csv check export save edit sample ports upload download
+        _kestravin_cli_words crc chunks template list csv summary check export save edit sample ports upload download
         ;;
     template)
         if [[ -z $sub ]]; then
@@ -129,7 +130,7 @@ _kestravin_cli() {
         ;;
     crc) ((count == 0)) && _kestravin_cli_files "$cur" ;;
     chunks | sample | upload | download) ((count == 0)) && _kestravin_cli_files "$cur" bin ;;
-    list | csv | check | save) ((count == 0)) && _kestravin_cli_files "$cur" "${data[@]}" ;;
+    list | csv | summary | check | save) ((count == 0)) && _kestravin_cli_files "$cur" "${data[@]}" ;;
     export) ((count < 2)) && _kestravin_cli_files "$cur" "${data[@]}" ;;
     edit)
         if ((count == 0)); then

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
 #include <QTimer>
 
 #include "app/main_window.hpp"
+#include "ui/interface_language.hpp"
 
 namespace kestravin {
 
@@ -12,6 +14,7 @@ int Application::Run(const QStringList& arguments) {
   QApplication::setOrganizationName("Kestravin");
   QApplication::setApplicationName("Kestravin");
   QApplication::setWindowIcon(QIcon::fromTheme("kestravin", QIcon(":/kestravin.png")));
+  const InterfaceLanguage language(QLocale::system());  // before any text is set
   MainWindow frame;
   frame.show();
   // Once the window shows: the template, then the file the command line names.

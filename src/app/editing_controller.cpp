@@ -26,6 +26,7 @@ EditingController::EditingController(EditorDocument& doc, NavigatorView& navigat
   connect(&navigator_, &NavigatorView::CommandRequested, this,
           &EditingController::RunNavigatorCommand);
   connect(&view_, &ServiceListView::RowsDropped, this, &EditingController::DropRows);
+  connect(&navigator_, &NavigatorView::ItemDropped, this, &EditingController::DropNavigatorItem);
 }
 
 void EditingController::RunListCommand(ListCommand command) {
@@ -90,7 +91,7 @@ void EditingController::MoveServiceTo(bool switch_places) {
   const int row = view_.FirstSelectedRow();
   if (row < 0 || doc_.List().RowCount() == 0) return;
   const auto entered = MoveDialog::Ask(
-      window_, switch_places ? "Switch Service Information" : "Move Service Information");
+      window_, switch_places ? tr("Switch Service Information") : tr("Move Service Information"));
   if (!entered) return;
   ChannelDatabase& db = doc_.Database();
   if (switch_places) return SelectRow(SwitchServices(db, doc_.List(), row, *entered));
@@ -122,9 +123,9 @@ void EditingController::SortChannels() {
 
 void EditingController::RemoveDuplicates() {
   const int removed = RemoveDuplicateServices(doc_.Database(), doc_.List());
-  doc_.Database().Messages().ShowMessage(removed == 1 ? "Removed 1 duplicate service"
-                                                      : "Removed " + std::to_string(removed) +
-                                                            " duplicate services");
+  const QString text = removed == 1 ? tr("Removed 1 duplicate service")
+                                    : tr("Removed %1 duplicate services").arg(removed);
+  doc_.Database().Messages().ShowMessage(text.toStdString());
   emit Edited();
 }
 
@@ -177,6 +178,13 @@ void EditingController::RunNavigatorCommand(NavigatorCommand command, ItemId ite
       }
       break;
   }
+  doc_.List().Refill();
+  emit Edited();
+}
+
+void EditingController::DropNavigatorItem(ItemId item, ItemId onto) {
+  if (!kestravin::DropNavigatorItem(doc_.Database(), item, onto)) return;
+  navigator_.SelectItem(item);
   doc_.List().Refill();
   emit Edited();
 }

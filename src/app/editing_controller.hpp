@@ -29,6 +29,8 @@ class EditingController : public QObject {
   void RemoveDuplicates();
   void CheckDatabase();
   void RunNavigatorCommand(NavigatorCommand command, ItemId item);
+  // A satellite or TP dragged onto a sibling: Move Information to its place.
+  void DropNavigatorItem(ItemId item, ItemId onto);
   // Edit → Undo and Redo: the navigator and the list show the restored state, with the item
   // the step acted on selected where it still exists.
   void Undo();

@@ -32,6 +32,7 @@
 #include "listing/list_csv.hpp"
 #include "support/file_io.hpp"
 #include "support/version.hpp"
+#include "ui/core_text.hpp"
 #include "ui/download_dialog.hpp"
 #include "ui/download_options_dialog.hpp"
 #include "ui/file_dialog.hpp"
@@ -47,8 +48,9 @@ namespace kestravin {
 namespace {
 
 constexpr int kNavigatorWidth = 200;
-constexpr const char* kCsvFilter = "CSV File(*.csv)";
-constexpr const char* kSatellitesXmlFilter = "Satellite List(*.xml)";
+constexpr const char* kCsvFilter = QT_TRANSLATE_NOOP("kestravin::MainWindow", "CSV File(*.csv)");
+constexpr const char* kSatellitesXmlFilter =
+    QT_TRANSLATE_NOOP("kestravin::MainWindow", "Satellite List(*.xml)");
 constexpr const char* kSerialPort = "Serial Port";
 constexpr const char* kBackupFolder = "Backup Folder";
 constexpr const char* kTransferLog = "Transfer Log";
@@ -118,75 +120,76 @@ void MainWindow::BuildMenus() {
     connect(action, &QAction::triggered, this, slot);
     return action;
   };
-  QMenu* file = menuBar()->addMenu("&File");
-  add(file, "open", "&Open...", QKeySequence::Open, &MainWindow::OnOpen);
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  add(file, "open", tr("&Open..."), QKeySequence::Open, &MainWindow::OnOpen);
   file->addSeparator();
-  saveGroup_ = {add(file, "save", "&Save", QKeySequence::Save, &MainWindow::OnSave),
-                add(file, "saveAs", "Save &As...", {}, &MainWindow::OnSaveAs)};
+  saveGroup_ = {add(file, "save", tr("&Save"), QKeySequence::Save, &MainWindow::OnSave),
+                add(file, "saveAs", tr("Save &As..."), {}, &MainWindow::OnSaveAs)};
   file->addSeparator();
-  QMenu* exports = file->addMenu("&Export");
+  QMenu* exports = file->addMenu(tr("&Export"));
   saveGroup_.append(
-      add(exports, "exportCsv", "Service List as &CSV...", {}, &MainWindow::OnExportCsv));
-  QMenu* imports = file->addMenu("&Import");
-  saveGroup_.append(add(imports, "importOrder", "&Order from a Reference List...", {},
+      add(exports, "exportCsv", tr("Service List as &CSV..."), {}, &MainWindow::OnExportCsv));
+  QMenu* imports = file->addMenu(tr("&Import"));
+  saveGroup_.append(add(imports, "importOrder", tr("&Order from a Reference List..."), {},
                         &MainWindow::OnImportOrder));
-  saveGroup_.append(add(imports, "importTransponders", "&Transponders from satellites.xml...", {},
-                        &MainWindow::OnImportTransponders));
+  saveGroup_.append(add(imports, "importTransponders", tr("&Transponders from satellites.xml..."),
+                        {}, &MainWindow::OnImportTransponders));
   file->addSeparator();
-  saveGroup_.append(add(file, "close", "&Close", {}, &MainWindow::OnClose));
+  saveGroup_.append(add(file, "close", tr("&Close"), {}, &MainWindow::OnClose));
   file->addSeparator();
   recent_ = new RecentFilesMenu(tr("Recent &Files"), file);
   file->addMenu(recent_);
   connect(recent_, &RecentFilesMenu::FileChosen, this, &MainWindow::OpenRecentFile);
   add(file, "loadTemplate", tr("Load &Template…"), {}, &MainWindow::OnLoadTemplate);
   file->addSeparator();
-  add(file, "exit", "E&xit", {}, &QWidget::close);
+  add(file, "exit", tr("E&xit"), {}, &QWidget::close);
 
-  QMenu* edit = menuBar()->addMenu("&Edit");
-  undo_ =
-      add(edit, "undo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { editing_->Undo(); });
+  QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+  undo_ = add(edit, "undo", tr("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+              [this] { editing_->Undo(); });
   undo_->setIcon(QIcon::fromTheme("edit-undo", style()->standardIcon(QStyle::SP_ArrowBack)));
-  redo_ = add(edit, "redo", "&Redo", {}, [this] { editing_->Redo(); });
+  redo_ = add(edit, "redo", tr("&Redo"), {}, [this] { editing_->Redo(); });
   redo_->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
   redo_->setIcon(QIcon::fromTheme("edit-redo", style()->standardIcon(QStyle::SP_ArrowForward)));
   edit->addSeparator();
-  add(edit, "find", "&Find", QKeySequence(Qt::CTRL | Qt::Key_F), [this] { view_->FindService(); });
-  add(edit, "switch", "S&witch", QKeySequence(Qt::CTRL | Qt::Key_W),
+  add(edit, "find", tr("&Find"), QKeySequence(Qt::CTRL | Qt::Key_F),
+      [this] { view_->FindService(); });
+  add(edit, "switch", tr("S&witch"), QKeySequence(Qt::CTRL | Qt::Key_W),
       [this] { editing_->RunListCommand(ListCommand::Switch); });
-  add(edit, "filter", "Fi&lter", QKeySequence(Qt::CTRL | Qt::Key_L), [this] {
+  add(edit, "filter", tr("Fi&lter"), QKeySequence(Qt::CTRL | Qt::Key_L), [this] {
     filter_->setFocus(Qt::ShortcutFocusReason);
     filter_->selectAll();
   });
   edit->addSeparator();
-  add(edit, "sort", "S&ort Channels…", {}, [this] { editing_->SortChannels(); });
-  add(edit, "dedupe", "Remove &Duplicates", {}, [this] { editing_->RemoveDuplicates(); });
-  add(edit, "check", "&Check Database…", {}, [this] { editing_->CheckDatabase(); });
+  add(edit, "sort", tr("S&ort Channels…"), {}, [this] { editing_->SortChannels(); });
+  add(edit, "dedupe", tr("Remove &Duplicates"), {}, [this] { editing_->RemoveDuplicates(); });
+  add(edit, "check", tr("&Check Database…"), {}, [this] { editing_->CheckDatabase(); });
 
-  QMenu* process = menuBar()->addMenu("&Process");
-  add(process, "upload", "&UpLoad  (STB --> PC)", {}, &MainWindow::OnUpload);
-  download_ = add(process, "download", "&DownLoad  (PC --> STB)", {}, &MainWindow::OnDownload);
+  QMenu* process = menuBar()->addMenu(tr("&Process"));
+  add(process, "upload", tr("&UpLoad  (STB --> PC)"), {}, &MainWindow::OnUpload);
+  download_ = add(process, "download", tr("&DownLoad  (PC --> STB)"), {}, &MainWindow::OnDownload);
   process->addSeparator();
-  add(process, "downloadFile", "DownLoad &File (PC --> STB)", {}, &MainWindow::OnDownloadFile);
+  add(process, "downloadFile", tr("DownLoad &File (PC --> STB)"), {}, &MainWindow::OnDownloadFile);
 
-  QMenu* setting = menuBar()->addMenu("&Setting");
-  add(setting, "serialPort", "Serial &Port", {}, &MainWindow::OnSerialPort);
-  add(setting, "transferLog", "Transfer &Log...", {}, &MainWindow::OnTransferLog);
+  QMenu* setting = menuBar()->addMenu(tr("&Setting"));
+  add(setting, "serialPort", tr("Serial &Port"), {}, &MainWindow::OnSerialPort);
+  add(setting, "transferLog", tr("Transfer &Log..."), {}, &MainWindow::OnTransferLog);
 
-  QMenu* help = menuBar()->addMenu("&Help");
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
   add(help, "shortcuts", tr("&Keyboard Shortcuts"), {},
       [this] { ShortcutsDialog(*this, this).exec(); });
-  add(help, "about", "&About Kestravin...", {}, &MainWindow::OnAbout);
+  add(help, "about", tr("&About Kestravin..."), {}, &MainWindow::OnAbout);
 }
 
 void MainWindow::BuildToolBar() {
-  QToolBar* tools = addToolBar("Standard");
+  QToolBar* tools = addToolBar(tr("Standard"));
   tools->setObjectName("toolBar");
-  QAction* open = tools->addAction(style()->standardIcon(QStyle::SP_DialogOpenButton), "Open");
-  open->setToolTip("Open");
+  QAction* open = tools->addAction(style()->standardIcon(QStyle::SP_DialogOpenButton), tr("Open"));
+  open->setToolTip(tr("Open"));
   connect(open, &QAction::triggered, this, &MainWindow::OnOpen);
-  QAction* save = tools->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), "Save");
-  save->setToolTip("Save");
+  QAction* save = tools->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), tr("Save"));
+  save->setToolTip(tr("Save"));
   save->setObjectName("toolSave");
   connect(save, &QAction::triggered, this, &MainWindow::OnSave);
   saveGroup_.append(save);
@@ -197,11 +200,11 @@ void MainWindow::BuildToolBar() {
 
 // The platform tells no lock-key state to a Qt program, so the indicators stay grayed.
 void MainWindow::BuildStatusBar() {
-  statusBar()->showMessage("Ready");
+  statusBar()->showMessage(tr("Ready"));
   databaseLabel_ = new QLabel;
   databaseLabel_->setObjectName("databaseLabel");
   statusBar()->addPermanentWidget(databaseLabel_);
-  for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
+  for (const QString& indicator : {tr("CAP"), tr("NUM"), tr("SCRL")}) {
     auto* label = new QLabel(indicator);
     label->setEnabled(false);
     statusBar()->addPermanentWidget(label);
@@ -225,21 +228,20 @@ bool MainWindow::DownloadEnabled() const {
 void MainWindow::RefreshTitle() {
   setWindowTitle(QString::fromStdString(doc_.File().Title()) + "[*]");
   const std::string_view database = doc_.File().DatabaseLabel();
-  databaseLabel_->setText(
-      QString::fromUtf8(database.data(), static_cast<qsizetype>(database.size())));
+  databaseLabel_->setText(CoreWord(database));
   setWindowModified(doc_.File().FileOpen() && doc_.Database().view.modified);
   const UndoHistory& history = doc_.Database().History();
   undo_->setEnabled(history.CanUndo());
-  undo_->setText(history.CanUndo() ? "&Undo " + QString::fromStdString(history.UndoName())
-                                   : "&Undo");
+  undo_->setText(history.CanUndo() ? tr("&Undo %1").arg(CoreWord(history.UndoName()))
+                                   : tr("&Undo"));
   redo_->setEnabled(history.CanRedo());
-  redo_->setText(history.CanRedo() ? "&Redo " + QString::fromStdString(history.RedoName())
-                                   : "&Redo");
+  redo_->setText(history.CanRedo() ? tr("&Redo %1").arg(CoreWord(history.RedoName()))
+                                   : tr("&Redo"));
 }
 
 // The list as shown, through the atomic writer.
 void MainWindow::OnExportCsv() {
-  const auto path = FileDialog::GetSaveFile(this, kCsvFilter);
+  const auto path = FileDialog::GetSaveFile(this, tr(kCsvFilter));
   if (!path) return;
   const std::string text = ServiceListCsv(doc_.List());
   const IoResult written = WriteFileAtomically(
@@ -249,7 +251,7 @@ void MainWindow::OnExportCsv() {
 }
 
 void MainWindow::OnImportOrder() {
-  const auto path = FileDialog::GetOpenFile(this, kCsvFilter);
+  const auto path = FileDialog::GetOpenFile(this, tr(kCsvFilter));
   if (!path) return;
   std::string error;
   const auto result = ApplyReferenceOrderFile(doc_.Database(), path->toStdString(), error);
@@ -258,7 +260,7 @@ void MainWindow::OnImportOrder() {
 
 // The receiver tunes DVB-S only, so DVB-S2 transponders stay out.
 void MainWindow::OnImportTransponders() {
-  const auto path = FileDialog::GetOpenFile(this, kSatellitesXmlFilter);
+  const auto path = FileDialog::GetOpenFile(this, tr(kSatellitesXmlFilter));
   if (!path) return;
   std::string error;
   const auto result = ImportTranspondersFile(doc_.Database(), path->toStdString(), false, error);
@@ -330,9 +332,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::OnAbout() {
   QMessageBox about(this);
-  about.setWindowTitle("About Kestravin");
+  about.setWindowTitle(tr("About Kestravin"));
   about.setIconPixmap(windowIcon().pixmap(48, 48));
-  about.setText(QString("Kestravin Version %1").arg(kProgramVersion));
+  about.setText(tr("Kestravin Version %1").arg(kProgramVersion));
   about.setStandardButtons(QMessageBox::Ok);
   about.exec();
 }
@@ -419,8 +421,8 @@ void MainWindow::WriteTransferLog(const LineLog& log) {
   const std::string& text = log.Text();
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   if (const auto written = WriteFileAtomically(path, {bytes, text.size()}); !written) {
-    prompter_.ShowFailure("Can not write the transfer log!", written.reason, "Error",
-                          MessageIcon::Error);
+    prompter_.ShowFailure(tr("Can not write the transfer log!").toStdString(), written.reason,
+                          tr("Error").toStdString(), MessageIcon::Error);
   }
 }
 

@@ -19,6 +19,7 @@ void AddListCommand(CLI::App& app, CliContext& ctx);
 void AddPortsCommand(CLI::App& app, CliContext& ctx);
 void AddSampleCommand(CLI::App& app, CliContext& ctx);
 void AddSaveCommand(CLI::App& app, CliContext& ctx);
+void AddSummaryCommand(CLI::App& app, CliContext& ctx);
 void AddTemplateCommand(CLI::App& app, CliContext& ctx);
 void AddUploadCommand(CLI::App& app, CliContext& ctx);
 

@@ -30,6 +30,7 @@ int Run(int argc, char** argv) {
   AddTemplateCommand(app, ctx);
   AddListCommand(app, ctx);
   AddCsvCommand(app, ctx);
+  AddSummaryCommand(app, ctx);
   AddCheckCommand(app, ctx);
   AddExportCommand(app, ctx);
   AddSaveCommand(app, ctx);

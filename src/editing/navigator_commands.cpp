@@ -135,4 +135,21 @@ bool MoveNavigatorItemTo(ChannelDatabase& db, ItemId item, int number) {
   return true;
 }
 
+int NavigatorDropNumber(const NavigatorTree& tree, ItemId item, ItemId onto) {
+  const TreeItemData* dragged = tree.Data(item);
+  const TreeItemData* target = tree.Data(onto);
+  if (dragged == nullptr || target == nullptr || item == onto) return 0;
+  const bool movable = dragged->kind == TreeItemKind::SatelliteItem ||
+                       dragged->kind == TreeItemKind::TransponderItem;
+  if (!movable || target->kind != dragged->kind || tree.Parent(onto) != tree.Parent(item)) {
+    return 0;
+  }
+  return tree.SiblingIndex(onto) + 1;
+}
+
+bool DropNavigatorItem(ChannelDatabase& db, ItemId item, ItemId onto) {
+  const int number = NavigatorDropNumber(db.Navigator(), item, onto);
+  return number > 0 && MoveNavigatorItemTo(db, item, number);
+}
+
 }  // namespace kestravin

@@ -30,4 +30,11 @@ void MoveNavigatorItemDown(ChannelDatabase& db, ItemId item);
 // `number` is the 1-based position typed into "Move Information".
 bool MoveNavigatorItemTo(ChannelDatabase& db, ItemId item, int number);
 
+// A dragged satellite or TP dropped onto `onto`: the 1-based position it then takes, as typed
+// into "Move Information". Only another satellite of "Satellite Information", or another TP of
+// the same satellite, takes the drop; 0 for every other place.
+int NavigatorDropNumber(const NavigatorTree& tree, ItemId item, ItemId onto);
+// The drop as Move Information to that position; false when the place takes no drop.
+bool DropNavigatorItem(ChannelDatabase& db, ItemId item, ItemId onto);
+
 }  // namespace kestravin

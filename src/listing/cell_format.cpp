@@ -68,4 +68,8 @@ std::string FormatCell(ChannelDatabase& db, std::string_view value, int pos) {
   }
 }
 
+bool ShowsChoiceWord(int pos) {
+  return pos == kTypePos || pos == kScramblePos;
+}
+
 }  // namespace kestravin

@@ -12,4 +12,8 @@ namespace kestravin {
 // with its satellite; any other position shows the value itself.
 std::string FormatCell(ChannelDatabase& db, std::string_view value, int pos);
 
+// Whether the cells at `pos` are the words of a choice ("TV", "No"), which the editor shows in
+// the user's language, rather than data.
+bool ShowsChoiceWord(int pos);
+
 }  // namespace kestravin

@@ -5,17 +5,19 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include "ui/core_text.hpp"
+
 namespace kestravin {
 
 CheckDialog::CheckDialog(const std::vector<CheckProblem>& problems, QWidget* parent)
     : QDialog(parent), lines_(new QListWidget(this)) {
-  setWindowTitle("Check Database");
+  setWindowTitle(tr("Check Database"));
   resize(640, 360);
   for (const CheckProblem& problem : problems)
-    lines_->addItem(QString::fromStdString(problem.text));
-  auto* summary = new QLabel(problems.empty() ? QString("No problems found.")
-                                              : QString("%1 problem(s) found; click one to "
-                                                        "select what it concerns.")
+    lines_->addItem(CoreText(problem.text));
+  auto* summary = new QLabel(problems.empty() ? tr("No problems found.")
+                                              : tr("%1 problem(s) found; click one to "
+                                                   "select what it concerns.")
                                                     .arg(problems.size()),
                              this);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);

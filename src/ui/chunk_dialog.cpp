@@ -5,23 +5,26 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "ui/core_text.hpp"
+#include "ui/tab_order.hpp"
+
 namespace kestravin {
 
 ChunkDialog::ChunkDialog(const QString& caption, ChunkChoice initial, bool exclusive,
                          QWidget* parent)
     : QDialog(parent),
-      defaultBox_(new QCheckBox("Default Chunk", this)),
-      userBox_(new QCheckBox("User  Chunk", this)),
+      defaultBox_(new QCheckBox(tr("Default Chunk"), this)),
+      userBox_(new QCheckBox(tr("User  Chunk"), this)),
       choice_(initial),
       exclusive_(exclusive) {
-  setWindowTitle(caption);
+  setWindowTitle(CoreText(caption.toStdString()));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(defaultBox_);
   layout->addWidget(userBox_);
   const std::string_view hint = ChunkQuestionHint(caption.toStdString());
   if (!hint.empty()) {
-    auto* words = new QLabel(QString::fromUtf8(hint.data(), static_cast<qsizetype>(hint.size())));
+    auto* words = new QLabel(CoreText(hint));
     words->setObjectName("hint");
     words->setWordWrap(true);
     layout->addWidget(words);
@@ -32,6 +35,7 @@ ChunkDialog::ChunkDialog(const QString& caption, ChunkChoice initial, bool exclu
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   ShowChoice();
+  TabInLayoutOrder(this);
 }
 
 std::optional<ChunkChoice> ChunkDialog::Ask(QWidget* parent, const QString& caption,

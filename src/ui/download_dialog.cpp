@@ -15,7 +15,7 @@ std::vector<JobStep> Steps(const DownloadRequest& request) {
 }  // namespace
 
 DownloadDialog::DownloadDialog(DownloadRequest request, Prompter& messages, QWidget* parent)
-    : TransferDialog("Download (PC --> STB)", Steps(request),
+    : TransferDialog(tr("Download (PC --> STB)"), Steps(request),
                      {JobStep::BackUpFlash, JobStep::DownloadToSdram, JobStep::BurnToFlash,
                       JobStep::VerifyFlash},
                      messages, parent) {

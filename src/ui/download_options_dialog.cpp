@@ -10,33 +10,29 @@
 #include <QVBoxLayout>
 
 #include "link/transfer_pace.hpp"
+#include "ui/core_text.hpp"
+#include "ui/tab_order.hpp"
 
 namespace kestravin {
-namespace {
-
-QString Text(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 DownloadOptionsDialog::DownloadOptionsDialog(std::vector<std::uint8_t> file,
                                              const QString& backupPath, int baud, QWidget* parent)
     : QDialog(parent),
       file_(std::move(file)),
       baud_(baud),
-      defaultBox_(new QCheckBox("Default Chunk", this)),
-      userBox_(new QCheckBox("User  Chunk", this)),
-      backupBox_(new QCheckBox("Back up the receiver's flash first", this)),
+      defaultBox_(new QCheckBox(tr("Default Chunk"), this)),
+      userBox_(new QCheckBox(tr("User  Chunk"), this)),
+      backupBox_(new QCheckBox(tr("Back up the receiver's flash first"), this)),
       backupPath_(new QLineEdit(backupPath, this)),
-      verifyBox_(new QCheckBox("Verify after burning", this)),
+      verifyBox_(new QCheckBox(tr("Verify after burning"), this)),
       estimate_(new QLabel(this)) {
-  setWindowTitle(Text(kDownloadChunksCaption));
-  auto* hint = new QLabel(Text(ChunkQuestionHint(kDownloadChunksCaption)), this);
+  setWindowTitle(CoreWord(kDownloadChunksCaption));
+  auto* hint = new QLabel(CoreWord(ChunkQuestionHint(kDownloadChunksCaption)), this);
   hint->setObjectName("hint");
   hint->setWordWrap(true);
   backupPath_->setObjectName("backupPath");
-  auto* browse = new QPushButton("Browse...", this);
+  auto* browse = new QPushButton(tr("Browse..."), this);
   auto* backupRow = new QHBoxLayout;
   backupRow->addSpacing(20);
   backupRow->addWidget(backupPath_, 1);
@@ -68,6 +64,7 @@ DownloadOptionsDialog::DownloadOptionsDialog(std::vector<std::uint8_t> file,
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   Refresh();
+  TabInLayoutOrder(this);
 }
 
 DownloadOptions DownloadOptionsDialog::Options() const {
@@ -82,8 +79,8 @@ void DownloadOptionsDialog::OnClicked(ChunkBox box) {
 }
 
 void DownloadOptionsDialog::BrowseBackup() {
-  const QString path = QFileDialog::getSaveFileName(this, "Back up the receiver's flash",
-                                                    backupPath_->text(), "Bin File (*.bin)");
+  const QString path = QFileDialog::getSaveFileName(this, tr("Back up the receiver's flash"),
+                                                    backupPath_->text(), tr("Bin File (*.bin)"));
   if (!path.isEmpty()) backupPath_->setText(path);
 }
 
@@ -93,7 +90,7 @@ void DownloadOptionsDialog::Refresh() {
   backupPath_->setEnabled(backupBox_->isChecked());
   const DownloadEstimate estimate =
       EstimateDownload(file_, choice_, backupBox_->isChecked(), verifyBox_->isChecked(), baud_);
-  estimate_->setText(Text(EstimateText(estimate, baud_)));
+  estimate_->setText(CoreText(EstimateText(estimate, baud_)));
 }
 
 }  // namespace kestravin

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/file_types.hpp"
+#include "ui/core_text.hpp"
 #include "ui/dialog_folders.hpp"
 
 namespace kestravin {
@@ -26,7 +27,7 @@ FileDialog::FileDialog(Mode mode, const QString& filter, QWidget* parent) : QFil
   const std::vector<kestravin::FileType> types = ParseFileTypes(filter.toStdString());
   QStringList names;
   for (const kestravin::FileType& type : types)
-    names << QString::fromStdString(type.description);
+    names << CoreWord(type.description);
   setNameFilters(names);
   if (!names.isEmpty()) selectNameFilter(names.front());
   if (nameBox_ != nullptr) nameBox_->setText(QString::fromStdString(InitialFileName(types)));

@@ -6,17 +6,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ui/tab_order.hpp"
+
 namespace kestravin {
 
 FindDialog::FindDialog(QWidget* parent)
     : QDialog(parent),
       textBox_(new QLineEdit(this)),
-      partialBox_(new QCheckBox("Partial find", this)) {
-  setWindowTitle("FIND");
+      partialBox_(new QCheckBox(tr("Partial find"), this)) {
+  setWindowTitle(tr("FIND"));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  QPushButton* next = buttons->addButton("Next", QDialogButtonBox::ActionRole);
+  QPushButton* next = buttons->addButton(tr("Next"), QDialogButtonBox::ActionRole);
   auto* layout = new QFormLayout(this);
-  layout->addRow("Find:", textBox_);
+  layout->addRow(tr("Find:"), textBox_);
   layout->addRow(partialBox_);
   layout->addRow(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -25,6 +27,7 @@ FindDialog::FindDialog(QWidget* parent)
     const FindRequest request = Request();
     emit nextRequested(request.text, request.partial);
   });
+  TabInLayoutOrder(this);
 }
 
 FindRequest FindDialog::Request() const {

@@ -5,7 +5,7 @@
 namespace kestravin {
 
 MoveDialog::MoveDialog(const QString& caption, QWidget* parent)
-    : NumberEntryDialog("Enter another index", "1", "Please enter an integer.", parent) {
+    : NumberEntryDialog(tr("Enter another index"), "1", tr("Please enter an integer."), parent) {
   setWindowTitle(caption);
 }
 

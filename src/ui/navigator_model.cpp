@@ -1,8 +1,13 @@
 #include "ui/navigator_model.hpp"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QMimeData>
 
 #include <algorithm>
+
+#include "editing/navigator_commands.hpp"
+#include "ui/core_text.hpp"
 
 namespace kestravin {
 
@@ -37,13 +42,56 @@ int NavigatorModel::columnCount(const QModelIndex&) const {
 QVariant NavigatorModel::data(const QModelIndex& index, int role) const {
   const TreeItemData* item = tree_.Data(ItemOf(index));
   if (item == nullptr) return {};
-  if (role == Qt::DisplayRole) return QString::fromStdString(item->label);
+  if (role == Qt::DisplayRole) {
+    // The two roots are named by the editor; the items below by the database.
+    const bool root =
+        item->kind == TreeItemKind::AllServicesRoot || item->kind == TreeItemKind::SatelliteRoot;
+    return root ? CoreWord(item->label) : QString::fromStdString(item->label);
+  }
   if (role == Qt::FontRole && item->Bold()) {
     QFont font;
     font.setBold(true);
     return font;
   }
   return {};
+}
+
+Qt::ItemFlags NavigatorModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags flags = QAbstractItemModel::flags(index);
+  const ItemId item = ItemOf(index);
+  const TreeItemData* data = tree_.Data(item);
+  if (data == nullptr) return flags;
+  if (NavigatorMenu(tree_, item).enabled[static_cast<std::size_t>(NavigatorCommand::MoveTo)]) {
+    flags |= Qt::ItemIsDragEnabled;
+  }
+  if (data->kind == TreeItemKind::SatelliteItem || data->kind == TreeItemKind::TransponderItem) {
+    flags |= Qt::ItemIsDropEnabled;
+  }
+  return flags;
+}
+
+QStringList NavigatorModel::mimeTypes() const {
+  return {kItemMimeType};
+}
+
+// "process:item", so that a drag from another window of the program lands nowhere.
+QMimeData* NavigatorModel::mimeData(const QModelIndexList& indexes) const {
+  if (indexes.isEmpty()) return nullptr;
+  auto* data = new QMimeData;
+  data->setData(kItemMimeType, QByteArray::number(QCoreApplication::applicationPid()) + ':' +
+                                   QByteArray::number(ItemOf(indexes.front())));
+  return data;
+}
+
+ItemId NavigatorModel::DraggedItem(const QMimeData* data) {
+  if (data == nullptr || !data->hasFormat(kItemMimeType)) return kNoItem;
+  const QList<QByteArray> parts = data->data(kItemMimeType).split(':');
+  bool ok = false;
+  if (parts.size() != 2 || parts[0].toLongLong(&ok) != QCoreApplication::applicationPid() || !ok) {
+    return kNoItem;
+  }
+  const ItemId item = parts[1].toInt(&ok);
+  return ok ? item : kNoItem;
 }
 
 ItemId NavigatorModel::ItemOf(const QModelIndex& index) const {

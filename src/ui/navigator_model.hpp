@@ -5,8 +5,11 @@
 #include <QAbstractItemModel>
 #include <QList>
 #include <QPersistentModelIndex>
+#include <QStringList>
 
 #include "database/navigator_tree.hpp"
+
+class QMimeData;
 
 namespace kestravin {
 
@@ -24,6 +27,16 @@ class NavigatorModel : public QAbstractItemModel {
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+  // A satellite or TP that Move Information can move is dragged; the drop decides where it may
+  // land. A drag carries the item of this program only: its id and the process.
+  static constexpr const char* kItemMimeType = "application/x-kestravin-navigator-item";
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  QStringList mimeTypes() const override;
+  QMimeData* mimeData(const QModelIndexList& indexes) const override;
+  Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
+  // The item a drag from this program's navigator carries; kNoItem for anything else.
+  static ItemId DraggedItem(const QMimeData* data);
 
   // The tree item of an index of this model; kNoItem for any other index.
   ItemId ItemOf(const QModelIndex& index) const;

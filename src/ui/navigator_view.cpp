@@ -1,8 +1,8 @@
 #include "ui/navigator_view.hpp"
 
-#include <QKeyEvent>
-
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 
 #include "ui/view_style.hpp"
@@ -16,12 +16,15 @@ constexpr struct {
   const char* text;
   bool separator_after;
 } kMenuItems[kNavigatorMenuItems] = {
-    {NavigatorCommand::Edit, "Edit ", true},
-    {NavigatorCommand::Add, "Add  Information", false},
-    {NavigatorCommand::Delete, "Delete Information", true},
-    {NavigatorCommand::MoveUp, "Move Up", false},
-    {NavigatorCommand::MoveDown, "Move Down", false},
-    {NavigatorCommand::MoveTo, "Move Information", false},
+    {NavigatorCommand::Edit, QT_TRANSLATE_NOOP("kestravin::NavigatorView", "Edit "), true},
+    {NavigatorCommand::Add, QT_TRANSLATE_NOOP("kestravin::NavigatorView", "Add  Information"),
+     false},
+    {NavigatorCommand::Delete, QT_TRANSLATE_NOOP("kestravin::NavigatorView", "Delete Information"),
+     true},
+    {NavigatorCommand::MoveUp, QT_TRANSLATE_NOOP("kestravin::NavigatorView", "Move Up"), false},
+    {NavigatorCommand::MoveDown, QT_TRANSLATE_NOOP("kestravin::NavigatorView", "Move Down"), false},
+    {NavigatorCommand::MoveTo, QT_TRANSLATE_NOOP("kestravin::NavigatorView", "Move Information"),
+     false},
 };
 
 }  // namespace
@@ -38,7 +41,13 @@ NavigatorView::NavigatorView(NavigatorTree& tree, QWidget* parent)
   setRootIsDecorated(true);
   setItemsExpandable(true);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setDragEnabled(false);
+  // Satellites and TPs are dragged within their own list; a drop is Move Information.
+  setDragEnabled(true);
+  viewport()->setAcceptDrops(true);
+  setDragDropMode(QAbstractItemView::DragDrop);
+  setDragDropOverwriteMode(true);  // a drop lands on an item, not between two
+  setDefaultDropAction(Qt::MoveAction);
+  setDropIndicatorShown(true);
   KeepSelectionVisible(*this);
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -77,6 +86,30 @@ void NavigatorView::keyPressEvent(QKeyEvent* event) {
   QTreeView::keyPressEvent(event);
 }
 
+std::pair<ItemId, ItemId> NavigatorView::DropAt(const QDropEvent* event) const {
+  const ItemId item = NavigatorModel::DraggedItem(event->mimeData());
+  const ItemId onto = model_.ItemOf(indexAt(event->position().toPoint()));
+  if (NavigatorDropNumber(tree_, item, onto) == 0) return {kNoItem, kNoItem};
+  return {item, onto};
+}
+
+void NavigatorView::dragMoveEvent(QDragMoveEvent* event) {
+  QTreeView::dragMoveEvent(event);  // scrolls and opens items as the drag passes
+  if (DropAt(event).first == kNoItem) event->ignore();
+}
+
+void NavigatorView::dropEvent(QDropEvent* event) {
+  const auto [item, onto] = DropAt(event);
+  stopAutoScroll();
+  setState(NoState);
+  viewport()->update();
+  if (item == kNoItem) return event->ignore();
+  // Copy, so that the drag does not try to take the item out of the model itself.
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+  emit ItemDropped(item, onto);
+}
+
 void NavigatorView::OnCurrentChanged(const QModelIndex& current) {
   const ItemId item = model_.ItemOf(current);
   if (item == kNoItem || tree_.Selected() == item) return;
@@ -99,7 +132,7 @@ QMenu* NavigatorView::BuildContextMenu(const QPoint& pos) {
   if (!state.shown) return nullptr;
   auto* menu = new QMenu(this);
   for (std::size_t i = 0; i < kNavigatorMenuItems; ++i) {
-    QAction* action = menu->addAction(kMenuItems[i].text);
+    QAction* action = menu->addAction(tr(kMenuItems[i].text));
     action->setEnabled(state.enabled[i]);
     connect(action, &QAction::triggered, this, [this, item, command = kMenuItems[i].command] {
       emit CommandRequested(command, item);

@@ -3,6 +3,8 @@
 
 #include <QTreeView>
 
+#include <utility>
+
 #include "database/navigator_tree.hpp"
 #include "editing/navigator_commands.hpp"
 #include "ui/navigator_model.hpp"
@@ -29,14 +31,21 @@ class NavigatorView : public QTreeView {
   void NodeSelected(ItemId item, ItemId parent);
   // A popup-menu command on `item`.
   void CommandRequested(NavigatorCommand command, ItemId item);
+  // A dragged satellite or TP was dropped onto a sibling, whose place it is to take.
+  void ItemDropped(ItemId item, ItemId onto);
 
  protected:
   // Enter and F2 open the dialog of the current satellite or TP, as a double click does.
   void keyPressEvent(QKeyEvent* event) override;
+  // A drag lands only where Move Information could put the item.
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void OnCurrentChanged(const QModelIndex& current);
   void OnTreeSelection(const QModelIndex& index);
+  // The item dropped and the item under `pos`, when the drop is taken; kNoItem otherwise.
+  std::pair<ItemId, ItemId> DropAt(const QDropEvent* event) const;
 
   NavigatorTree& tree_;
   NavigatorModel model_;

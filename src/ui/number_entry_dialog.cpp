@@ -7,6 +7,7 @@
 
 #include "support/prompter.hpp"
 #include "ui/qt_prompter.hpp"
+#include "ui/tab_order.hpp"
 
 namespace kestravin {
 
@@ -20,6 +21,7 @@ NumberEntryDialog::NumberEntryDialog(const QString& label, const QString& initia
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &NumberEntryDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  TabInLayoutOrder(this);
 }
 
 void NumberEntryDialog::accept() {

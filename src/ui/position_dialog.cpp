@@ -5,8 +5,8 @@
 namespace kestravin {
 
 PositionDialog::PositionDialog(QWidget* parent)
-    : NumberEntryDialog("Another order", "0", "Please enter a positive integer.", parent) {
-  setWindowTitle("Move Information");
+    : NumberEntryDialog(tr("Another order"), "0", tr("Please enter a positive integer."), parent) {
+  setWindowTitle(tr("Move Information"));
 }
 
 std::optional<unsigned> PositionDialog::Value() const {

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "ui/chunk_dialog.hpp"
+#include "ui/core_text.hpp"
 #include "ui/file_dialog.hpp"
 
 namespace kestravin {
@@ -39,25 +40,25 @@ void ShowMessageBox(QWidget* parent, const QString& text, const QString& title, 
 }
 
 void QtPrompter::Show(std::string_view text, std::string_view title, MessageIcon icon) {
-  ShowMessageBox(parent_, FromUtf8(text), FromUtf8(title), icon);
+  ShowMessageBox(parent_, CoreText(text), CoreText(title), icon);
 }
 
 void QtPrompter::ShowWithCause(std::string_view text, std::string_view cause,
                                std::string_view title, MessageIcon icon) {
-  QMessageBox box(BoxIcon(icon), FromUtf8(title), FromUtf8(text), QMessageBox::Ok, parent_);
-  box.setDetailedText(FromUtf8(cause));
+  QMessageBox box(BoxIcon(icon), CoreText(title), CoreText(text), QMessageBox::Ok, parent_);
+  box.setDetailedText(CoreText(cause));
   box.exec();
 }
 
 bool QtPrompter::Ask(std::string_view text, std::string_view title) {
-  QMessageBox box(QMessageBox::Question, FromUtf8(title), FromUtf8(text),
+  QMessageBox box(QMessageBox::Question, CoreText(title), CoreText(text),
                   QMessageBox::Yes | QMessageBox::No, parent_);
   box.setDefaultButton(QMessageBox::Yes);
   return box.exec() == QMessageBox::Yes;
 }
 
 Answer QtPrompter::AskOrCancel(std::string_view text, std::string_view title) {
-  QMessageBox box(QMessageBox::Question, FromUtf8(title), FromUtf8(text),
+  QMessageBox box(QMessageBox::Question, CoreText(title), CoreText(text),
                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::Cancel);  // the close box too

@@ -1,5 +1,5 @@
-// The editor's answers to the core's messages and questions: message boxes with the exact
-// texts, and the chunk and file choice dialogs.
+// The editor's answers to the core's messages and questions: message boxes with the core's
+// texts in the user's language (English: the exact texts), and the chunk and file choices.
 #pragma once
 
 #include <QPointer>

@@ -14,7 +14,7 @@ namespace kestravin {
 
 SatelliteDialog::SatelliteDialog(SatelliteForm& form, QWidget* parent)
     : QDialog(parent), form_(form) {
-  setWindowTitle("Satellite Information");
+  setWindowTitle(tr("Satellite Information"));
   for (QLineEdit*& box : boxes_)
     box = new QLineEdit(this);
   LimitCharacters(Box(kSatelliteNameBox), kSatelliteNameLimit);
@@ -31,17 +31,17 @@ SatelliteDialog::SatelliteDialog(SatelliteForm& form, QWidget* parent)
   longitude->addWidget(new QLabel("###.#", this));
 
   auto* fields = new QFormLayout;
-  fields->addRow("Satellite Name", Box(kSatelliteNameBox));
-  fields->addRow("LNB Type", lnb_);
-  fields->addRow("First Frequency", low_);
-  fields->addRow("Second Frequency", high_);
-  fields->addRow("Satellite Position", Box(kPositionBox));
-  fields->addRow("Satellite Longitude", longitude);
-  fields->addRow("East / West Flag", eastWest_);
-  fields->addRow("DiSEqC", diseqc_);
-  fields->addRow("22K", k22_);
-  fields->addRow("0 / 12V", v12_);
-  fields->addRow("Toneburst", toneburst_);
+  fields->addRow(tr("Satellite Name"), Box(kSatelliteNameBox));
+  fields->addRow(tr("LNB Type"), lnb_);
+  fields->addRow(tr("First Frequency"), low_);
+  fields->addRow(tr("Second Frequency"), high_);
+  fields->addRow(tr("Satellite Position"), Box(kPositionBox));
+  fields->addRow(tr("Satellite Longitude"), longitude);
+  fields->addRow(tr("East / West Flag"), eastWest_);
+  fields->addRow(tr("DiSEqC"), diseqc_);
+  fields->addRow(tr("22K"), k22_);
+  fields->addRow(tr("0 / 12V"), v12_);
+  fields->addRow(tr("Toneburst"), toneburst_);
 
   LayOutFormDialog(this, fields, {"Ok", "Cancel", "Reset"}, [this] {
     form_.Reset();

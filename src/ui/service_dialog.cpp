@@ -12,7 +12,7 @@
 namespace kestravin {
 
 ServiceDialog::ServiceDialog(ServiceForm& form, QWidget* parent) : QDialog(parent), form_(form) {
-  setWindowTitle("Program Information");
+  setWindowTitle(tr("Program Information"));
   for (QLineEdit*& box : boxes_)
     box = new QLineEdit(this);
   LimitCharacters(Box(kChannelNameBox), kChannelNameLimit);
@@ -30,16 +30,16 @@ ServiceDialog::ServiceDialog(ServiceForm& form, QWidget* parent) : QDialog(paren
   groups->addStretch();
 
   auto* fields = new QFormLayout;
-  fields->addRow("Channel Name", Box(kChannelNameBox));
-  fields->addRow("Channel Type", type_);
-  fields->addRow("Service ID", Box(kServiceIdBox));
-  fields->addRow("Video Pid", Box(kVideoPidBox));
-  fields->addRow("Audio Pid1", Box(kAudio1Box));
-  fields->addRow("Audio Pid2", Box(kAudio2Box));
-  fields->addRow("Audio Pid3", Box(kAudio3Box));
-  fields->addRow("PCR Pid", Box(kPcrPidBox));
-  fields->addRow("Favorite Groups", groups);
-  fields->addRow("Scramble", scramble_);
+  fields->addRow(tr("Channel Name"), Box(kChannelNameBox));
+  fields->addRow(tr("Channel Type"), type_);
+  fields->addRow(tr("Service ID"), Box(kServiceIdBox));
+  fields->addRow(tr("Video Pid"), Box(kVideoPidBox));
+  fields->addRow(tr("Audio Pid1"), Box(kAudio1Box));
+  fields->addRow(tr("Audio Pid2"), Box(kAudio2Box));
+  fields->addRow(tr("Audio Pid3"), Box(kAudio3Box));
+  fields->addRow(tr("PCR Pid"), Box(kPcrPidBox));
+  fields->addRow(tr("Favorite Groups"), groups);
+  fields->addRow(tr("Scramble"), scramble_);
 
   LayOutFormDialog(this, fields, {"OK", "Cancel", "Reset"}, [this] {
     form_.Reset();

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "listing/cell_format.hpp"
+#include "ui/core_text.hpp"
+
 namespace kestravin {
 namespace {
 
@@ -76,7 +79,7 @@ QVariant ServiceListModel::data(const QModelIndex& index, int role) const {
 QVariant ServiceListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation == Qt::Horizontal && section >= 0 && section < columnCount()) {
     if (role == Qt::DisplayRole)
-      return QString::fromStdString(list_.Columns()[static_cast<std::size_t>(section)].header);
+      return CoreWord(list_.Columns()[static_cast<std::size_t>(section)].header);
     if (role == Qt::TextAlignmentRole) return kLeft;
   }
   return QAbstractTableModel::headerData(section, orientation, role);
@@ -112,8 +115,12 @@ void ServiceListModel::OnChange(const ServiceListChange& change) {
 const QVector<QString>& ServiceListModel::CellsOf(int row) const {
   if (row == cachedRow_) return cachedCells_;
   cachedCells_.clear();
-  for (const std::string& cell : list_.Cells(row))
-    cachedCells_.append(QString::fromStdString(cell));
+  const std::vector<ListColumn>& columns = list_.Columns();
+  for (const std::string& cell : list_.Cells(row)) {
+    const std::size_t column = static_cast<std::size_t>(cachedCells_.size());
+    const bool word = column < columns.size() && ShowsChoiceWord(columns[column].pos);
+    cachedCells_.append(word ? CoreWord(cell) : QString::fromStdString(cell));
+  }
   cachedRow_ = row;
   return cachedCells_;
 }

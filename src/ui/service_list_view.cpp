@@ -24,13 +24,18 @@ struct MenuItem {
 
 // The context menu's texts carry their keys after the blanks, as the list's keys do.
 constexpr MenuItem kMenuItems[kListMenuItems] = {
-    {ListCommand::Edit, "Edit Channel          Enter", false},
-    {ListCommand::MoveUp, "Move Up                 -", true},
-    {ListCommand::MoveDown, "Move Down            +", false},
-    {ListCommand::MoveTo, "Move Channel", false},
-    {ListCommand::Switch, "Switch Channel", false},
-    {ListCommand::Insert, "Insert Channel       Insert", true},
-    {ListCommand::Delete, "Delete Channel    Delete", false},
+    {ListCommand::Edit,
+     QT_TRANSLATE_NOOP("kestravin::ServiceListView", "Edit Channel          Enter"), false},
+    {ListCommand::MoveUp,
+     QT_TRANSLATE_NOOP("kestravin::ServiceListView", "Move Up                 -"), true},
+    {ListCommand::MoveDown,
+     QT_TRANSLATE_NOOP("kestravin::ServiceListView", "Move Down            +"), false},
+    {ListCommand::MoveTo, QT_TRANSLATE_NOOP("kestravin::ServiceListView", "Move Channel"), false},
+    {ListCommand::Switch, QT_TRANSLATE_NOOP("kestravin::ServiceListView", "Switch Channel"), false},
+    {ListCommand::Insert,
+     QT_TRANSLATE_NOOP("kestravin::ServiceListView", "Insert Channel       Insert"), true},
+    {ListCommand::Delete,
+     QT_TRANSLATE_NOOP("kestravin::ServiceListView", "Delete Channel    Delete"), false},
 };
 
 }  // namespace
@@ -143,7 +148,7 @@ QMenu* ServiceListView::BuildContextMenu(const QPoint& pos) {
   for (int i = 0; i < kListMenuItems; ++i) {
     const MenuItem& item = kMenuItems[i];
     if (item.separator_before) menu->addSeparator();
-    QAction* action = menu->addAction(QString::fromUtf8(item.text));
+    QAction* action = menu->addAction(tr(item.text));
     action->setEnabled(editingAvailable_ && state.enabled[static_cast<std::size_t>(i)]);
     connect(action, &QAction::triggered, this,
             [this, command = item.command] { emit CommandRequested(command); });
@@ -195,7 +200,7 @@ void ServiceListView::keyPressEvent(QKeyEvent* event) {
 
 void ServiceListView::SelectFound(int row) {
   if (row < 0) {
-    emit StatusMessage("Not found");
+    emit StatusMessage(tr("Not found"));
     return;
   }
   selectRow(row);

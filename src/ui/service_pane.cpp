@@ -16,10 +16,10 @@ ServicePane::ServicePane(QWidget* list, QWidget* parent)
   addWidget(serviceTypeBar_);
   auto* lower = new QWidget(this);
   auto* filter_row = new QHBoxLayout;
-  auto* label = new QLabel("Fi&lter:");
+  auto* label = new QLabel(tr("Fi&lter:"));
   label->setBuddy(filterBox_);
   filterBox_->setObjectName("filter");
-  filterBox_->setPlaceholderText("Filter");
+  filterBox_->setPlaceholderText(tr("Filter"));
   filterBox_->setClearButtonEnabled(true);
   filter_row->addWidget(label);
   filter_row->addWidget(filterBox_);

@@ -12,8 +12,8 @@ namespace kestravin {
 ServiceTypeBar::ServiceTypeBar(QWidget* parent) : QWidget(parent), group_(new QButtonGroup(this)) {
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(4, 0, 4, 0);
-  const std::pair<const char*, int> buttons[] = {
-      {"TV", kTv}, {"Radio", kRadio}, {"TV/Radio", kTvAndRadio}};
+  const std::pair<QString, int> buttons[] = {
+      {tr("TV"), kTv}, {tr("Radio"), kRadio}, {tr("TV/Radio"), kTvAndRadio}};
   for (const auto& [text, filter] : buttons) {
     auto* button = new QRadioButton(text, this);
     group_->addButton(button, filter);

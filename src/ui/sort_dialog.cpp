@@ -4,27 +4,31 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 
+#include "ui/core_text.hpp"
+#include "ui/tab_order.hpp"
+
 namespace kestravin {
 
 SortDialog::SortDialog(const std::vector<std::string>& columns, QWidget* parent)
     : QDialog(parent), column_(new QComboBox(this)), direction_(new QComboBox(this)) {
-  setWindowTitle("Sort Channels");
+  setWindowTitle(tr("Sort Channels"));
   column_->setObjectName("column");
   direction_->setObjectName("direction");
   for (const std::string& column : columns)
-    column_->addItem(QString::fromStdString(column));
-  direction_->addItems({"Ascending", "Descending"});
+    column_->addItem(CoreWord(column), QString::fromStdString(column));
+  direction_->addItems({tr("Ascending"), tr("Descending")});
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QFormLayout(this);
-  layout->addRow("&Column:", column_);
-  layout->addRow("&Direction:", direction_);
+  layout->addRow(tr("&Column:"), column_);
+  layout->addRow(tr("&Direction:"), direction_);
   layout->addRow(buttons);
+  TabInLayoutOrder(this);
 }
 
 SortChoice SortDialog::Choice() const {
-  return {column_->currentText().toStdString(),
+  return {column_->currentData().toString().toStdString(),
           direction_->currentIndex() == 1 ? SortDirection::Descending : SortDirection::Ascending};
 }
 

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "link/transfer_pace.hpp"
+#include "ui/core_text.hpp"
 #include "ui/dish_bitmap.hpp"
 
 namespace kestravin {
@@ -22,10 +23,6 @@ void HideKeepingRoom(QWidget* widget) {
   policy.setRetainSizeWhenHidden(true);
   widget->setSizePolicy(policy);
   widget->hide();
-}
-
-QString Text(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -41,8 +38,8 @@ TransferDialog::TransferDialog(const QString& title, const std::vector<JobStep>&
   int line = 0;
   for (JobStep step : steps) {
     Row row;
-    row.label = new QLabel(Text(kestravin::StepLabel(step)), this);
-    row.finished = new QLabel(Text(kFinishedLabel), this);
+    row.label = new QLabel(CoreWord(kestravin::StepLabel(step)), this);
+    row.finished = new QLabel(CoreWord(kFinishedLabel), this);
     grid->addWidget(row.label, line, 0);
     grid->addWidget(row.finished, line++, 1);
     HideKeepingRoom(row.label);
@@ -68,7 +65,7 @@ TransferDialog::TransferDialog(const QString& title, const std::vector<JobStep>&
   ending_ = new QLabel(this);
   ending_->setWordWrap(true);
   HideKeepingRoom(ending_);
-  cancelButton_ = new QPushButton("Cancel", this);
+  cancelButton_ = new QPushButton(tr("Cancel"), this);
   connect(cancelButton_, &QPushButton::clicked, this, &TransferDialog::reject);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -162,7 +159,7 @@ void TransferDialog::ShowStep(JobStep step) {
     it->second.bar->show();
     it->second.percent->show();
     it->second.finished->hide();
-    it->second.pace->setText("--:-- left");
+    it->second.pace->setText(tr("--:-- left"));
     it->second.pace->show();
     it->second.start = std::chrono::steady_clock::now();
   }
@@ -181,7 +178,7 @@ void TransferDialog::ShowProgress(const JobProgress& progress) {
   // A step's pace counts from when its label appeared, as the bytes are counted from there.
   const double elapsed =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - row.start).count();
-  row.pace->setText(Text(PaceText(PaceOf(progress.bytes, progress.totalBytes, elapsed))));
+  row.pace->setText(CoreText(PaceText(PaceOf(progress.bytes, progress.totalBytes, elapsed))));
 }
 
 // Cancel, Escape: the job stops at its next wait and the dialog ends when it has.
@@ -204,9 +201,9 @@ void TransferDialog::closeEvent(QCloseEvent* event) {
 void TransferDialog::JobEnded() {
   if (worker_.joinable()) worker_.join();
   finished_ = true;
-  ending_->setText(Text(result_.ending));
+  ending_->setText(CoreText(result_.ending));
   ending_->show();
-  cancelButton_->setText("Close");
+  cancelButton_->setText(tr("Close"));
   cancelButton_->setEnabled(true);
   cancelButton_->setDefault(true);
 }

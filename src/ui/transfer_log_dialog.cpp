@@ -8,15 +8,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/tab_order.hpp"
+
 namespace kestravin {
 
 TransferLogDialog::TransferLogDialog(const TransferLogSetting& setting, QWidget* parent)
     : QDialog(parent),
-      onBox_(new QCheckBox("Record every byte of the line during a transfer", this)),
+      onBox_(new QCheckBox(tr("Record every byte of the line during a transfer"), this)),
       path_(new QLineEdit(setting.path, this)) {
-  setWindowTitle("Transfer Log");
+  setWindowTitle(tr("Transfer Log"));
   path_->setObjectName("logPath");
-  auto* browse = new QPushButton("Browse...", this);
+  auto* browse = new QPushButton(tr("Browse..."), this);
   auto* row = new QHBoxLayout;
   row->addWidget(path_, 1);
   row->addWidget(browse);
@@ -32,6 +34,7 @@ TransferLogDialog::TransferLogDialog(const TransferLogSetting& setting, QWidget*
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   onBox_->setChecked(setting.on);
   path_->setEnabled(setting.on);
+  TabInLayoutOrder(this);
 }
 
 TransferLogSetting TransferLogDialog::Setting() const {
@@ -40,8 +43,8 @@ TransferLogSetting TransferLogDialog::Setting() const {
 }
 
 void TransferLogDialog::Browse() {
-  const QString path = QFileDialog::getSaveFileName(this, "Transfer Log", path_->text(),
-                                                    "Log File (*.log);;All Files (*)");
+  const QString path = QFileDialog::getSaveFileName(this, tr("Transfer Log"), path_->text(),
+                                                    tr("Log File (*.log);;All Files (*)"));
   if (!path.isEmpty()) path_->setText(path);
 }
 

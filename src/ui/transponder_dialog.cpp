@@ -11,7 +11,7 @@ namespace kestravin {
 
 TransponderDialog::TransponderDialog(TransponderForm& form, QWidget* parent)
     : QDialog(parent), form_(form) {
-  setWindowTitle("TP Information");
+  setWindowTitle(tr("TP Information"));
   for (QLineEdit*& box : boxes_)
     box = new QLineEdit(this);
   name_ = new QLineEdit(this);
@@ -19,10 +19,10 @@ TransponderDialog::TransponderDialog(TransponderForm& form, QWidget* parent)
   polarization_ = NewChoiceList(kPolarizations, this);
 
   auto* fields = new QFormLayout;
-  fields->addRow("TP Name", name_);
-  fields->addRow("Frequency (MHz)", Box(kFrequencyBox));
-  fields->addRow("Polarization", polarization_);
-  fields->addRow("Symbol Rate (KsPs)", Box(kSymbolRateBox));
+  fields->addRow(tr("TP Name"), name_);
+  fields->addRow(tr("Frequency (MHz)"), Box(kFrequencyBox));
+  fields->addRow(tr("Polarization"), polarization_);
+  fields->addRow(tr("Symbol Rate (KsPs)"), Box(kSymbolRateBox));
 
   LayOutFormDialog(this, fields, {"Reset", "Cancel", "OK"}, [this] {
     form_.Reset();

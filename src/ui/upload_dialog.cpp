@@ -3,7 +3,7 @@
 namespace kestravin {
 
 UploadDialog::UploadDialog(UploadRequest request, Prompter& messages, QWidget* parent)
-    : TransferDialog("Upload (STB --> PC)",
+    : TransferDialog(tr("Upload (STB --> PC)"),
                      {JobStep::TestSerialPort, JobStep::StartUploading, JobStep::ParsingUserDb},
                      {JobStep::StartUploading}, messages, parent) {
   SetJob([request = std::move(request)](Prompter& prompter, const JobCallbacks& callbacks,

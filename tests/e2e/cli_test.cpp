@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -230,6 +231,26 @@ TEST_F(CliDemo, CsvHoldsTheCellsListPrints) {
   }
   EXPECT_EQ(Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "csv", Demo(), "--node", "tp:1"}).status,
             1);
+}
+
+// The readable summary names the satellites with their counts and the first rows of the node,
+// in columns that line up.
+TEST_F(CliDemo, SummaryShowsSatellitesAndTheFirstRows) {
+  const CommandResult run = Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "summary", Demo(),
+                                 "--chunk", "user", "--node", "tp:1:2", "--rows", "2"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::istringstream lines(run.out);
+  std::vector<std::string> out;
+  for (std::string line; std::getline(lines, line);)
+    out.push_back(line);
+  ASSERT_EQ(out.size(), 1u + 14u + 1u + 1u + 3u) << run.out;
+  EXPECT_EQ(out[0], "Satellites (user database): 14");
+  EXPECT_EQ(out[1], "  Astra 1KR/1L/1M: 104 TPs, 1146 services");
+  EXPECT_EQ(out[2], "  Hotbird 13B/C/E: 98 TPs, 0 services");
+  EXPECT_EQ(out[16], "[ 2 ]  TP_10729_V_22000: 12 services, the first 2");
+  EXPECT_EQ(out[17].substr(0, 34), "  Index Service Name Service Type ");
+  EXPECT_EQ(out[18].substr(0, 34), "    1   BEINLALIGA1  TV           ");
+  EXPECT_EQ(out[19].substr(0, 34), "    2   ALQUILER HD  TV           ");
 }
 
 // apply-order in a script over the demo's user database, with reference lists made from its

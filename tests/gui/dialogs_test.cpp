@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -25,10 +26,13 @@
 
 #include "document/channel_document.hpp"
 #include "support/temp_dir.hpp"
+#include "tab_walk.hpp"
 #include "ui/chunk_dialog.hpp"
+#include "ui/download_options_dialog.hpp"
 #include "ui/file_dialog.hpp"
 #include "ui/find_dialog.hpp"
 #include "ui/move_dialog.hpp"
+#include "ui/port_settings_dialog.hpp"
 #include "ui/position_dialog.hpp"
 #include "ui/qt_prompter.hpp"
 #include "ui/service_pane.hpp"
@@ -203,6 +207,28 @@ TEST(FileDialog, SaveReturnsTheChosenPathAndAsksBeforeOverwriting) {
   EXPECT_EQ(FileDialog::GetSaveFile(nullptr, kSaveDefaultDbFilter), std::nullopt);
   EXPECT_TRUE(still_open);
   EXPECT_TRUE(question.text.contains("already exists")) << question.text.toStdString();
+}
+
+// --- Tab ---
+
+TEST(DialogFocus, TabReachesEveryBoxInReadingOrder) {
+  const std::function<QDialog*()> makers[] = {
+      [] {
+        return new DownloadOptionsDialog(std::vector<std::uint8_t>(4096), "/tmp/b.bin", 115200);
+      },
+      [] {
+        return new PortSettingsDialog(
+            SerialPortForm(1, {{"/dev/ttyA", ""}}, [](const std::string&) { return true; }));
+      },
+      [] { return new FindDialog; },
+      [] { return new MoveDialog("Move Service Information"); },
+  };
+  for (const auto& make : makers) {
+    std::unique_ptr<QDialog> dialog(make());
+    SCOPED_TRACE(dialog->windowTitle().toStdString());
+    dialog->show();
+    testing::ExpectTabReadsTheDialog(dialog.get());
+  }
 }
 
 // --- FIND ---

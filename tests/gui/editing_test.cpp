@@ -19,6 +19,7 @@
 #include "editing/navigator_commands.hpp"
 #include "editing/transponder_form.hpp"
 #include "main_window_fixture.hpp"
+#include "tab_walk.hpp"
 #include "ui/check_dialog.hpp"
 #include "ui/satellite_dialog.hpp"
 #include "ui/service_dialog.hpp"
@@ -457,6 +458,81 @@ TEST_F(EditingTest, TheNavigatorMenuAddsEditsMovesAndDeletes) {
   EXPECT_EQ(TreeIndex(1).data().toString(), "Hotbird 13E");
   EXPECT_EQ(frame.Doc().Database().Area().tables[KindIndex(NodeKind::Service)].usedCount, 2);
   EXPECT_TRUE(frame.Doc().Database().view.modified);
+}
+
+// What a drag of the navigator's item at `from` does over the item at `onto`: whether the
+// tree takes it while the drag passes there, and whether it takes the drop.
+std::pair<bool, bool> DragTreeItem(NavigatorView& tree, const QModelIndex& from,
+                                   const QModelIndex& onto) {
+  tree.setCurrentIndex(from);
+  std::unique_ptr<QMimeData> dragged(tree.model()->mimeData({from}));
+  const QPoint pos = tree.visualRect(onto).center();
+  QDragEnterEvent enter(pos, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(tree.viewport(), &enter);
+  QDragMoveEvent move(pos, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(tree.viewport(), &move);
+  QDropEvent drop(QPointF(pos), Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(tree.viewport(), &drop);
+  return {enter.isAccepted() && move.isAccepted(), drop.isAccepted()};
+}
+
+TEST_F(EditingTest, SatellitesAndTpsAreDraggedWithinTheirOwnListOnly) {
+  NavigatorView& tree = frame.Navigator();
+  tree.expand(TreeIndex(0));
+  tree.expand(TreeIndex(1));
+  const QStringList before = NavigatorLabels();
+  const std::pair<QModelIndex, QModelIndex> refused[] = {
+      {TreeIndex(0, 0), TreeIndex(1, 0)},        // a TP into another satellite
+      {TreeIndex(1), TreeIndex(0, 1)},           // a satellite onto a TP of another
+      {TreeIndex(0, 1), TreeIndex(1)},           // a TP onto a satellite
+      {TreeIndex(0), tree.Model().index(0, 0)},  // a satellite onto "All Services"
+  };
+  for (const auto& [from, onto] : refused) {
+    SCOPED_TRACE(from.data().toString().toStdString() + " onto " +
+                 onto.data().toString().toStdString());
+    EXPECT_EQ(DragTreeItem(tree, from, onto), std::pair(false, false));
+  }
+  EXPECT_EQ(NavigatorLabels(), before);
+  EXPECT_FALSE(frame.Doc().Database().view.modified);
+  EXPECT_EQ(frame.Doc().Database().History().Steps(), 0u);
+
+  EXPECT_EQ(DragTreeItem(tree, TreeIndex(0, 1), TreeIndex(0, 0)), std::pair(true, true));
+  EXPECT_EQ(TreeIndex(0, 0).data().toString(), "[ 1 ]  TP_12187_V_27500");
+  EXPECT_EQ(TreeIndex(0, 1).data().toString(), "[ 2 ]  TP_11494_H_22000");
+  EXPECT_EQ(tree.currentIndex(), TreeIndex(0, 0));
+  EXPECT_EQ(Column(1), QStringList({"Sky Cinema"}));
+  EXPECT_EQ(frame.Action("undo")->text(), "&Undo Move Transponder");
+
+  EXPECT_EQ(DragTreeItem(tree, TreeIndex(1), TreeIndex(0)), std::pair(true, true));
+  EXPECT_EQ(TreeIndex(0).data().toString(), "Hotbird 13E");
+  EXPECT_EQ(frame.Action("undo")->text(), "&Undo Move Satellite");
+  EXPECT_EQ(frame.Doc().Database().History().Steps(), 2u);
+  EXPECT_TRUE(frame.Doc().Database().view.modified);
+}
+
+TEST_F(EditingTest, TabReachesEveryBoxOfTheEditDialogsInReadingOrder) {
+  const std::function<void()> openers[] = {
+      [this] {
+        SelectNode(0, 0);
+        frame.View().selectRow(0);
+        Key(Qt::Key_Return);
+      },
+      [this] { TreeCommand(frame.Navigator().Model().index(1, 0), "Add  Information"); },
+      [this] { TreeCommand(TreeIndex(1), "Add  Information"); },
+      [this] { frame.Action("sort")->trigger(); },
+  };
+  QStringList titles;
+  for (const auto& open : openers) {
+    testing::WhenModal([&titles](QWidget* modal) {
+      titles << modal->windowTitle();
+      SCOPED_TRACE(modal->windowTitle().toStdString());
+      testing::ExpectTabReadsTheDialog(modal);
+      qobject_cast<QDialog*>(modal)->reject();
+    });
+    open();
+  }
+  EXPECT_EQ(titles, QStringList({"Program Information", "Satellite Information", "TP Information",
+                                 "Sort Channels"}));
 }
 
 TEST_F(EditingTest, KeysDoNothingInAnEmptyListButItsMenuInserts) {

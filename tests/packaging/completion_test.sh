@@ -23,8 +23,8 @@ while IFS='|' read -r line expected; do
         ((failures++))
     fi
 done <<'CASES'
-kestravin-cli |check chunks crc csv download edit export list ports sample save template upload
-kestravin-cli --yes s|sample save
+kestravin-cli |check chunks crc csv download edit export list ports sample save summary template upload
+kestravin-cli --yes s|sample save summary
 kestravin-cli template |compile show
 kestravin-cli template compile |folder receiver.h
 kestravin-cli template compile receiver.h |UPPER.BIN folder image.bin lineup.ddf notes.txt order.df2 receiver.h script.ini

@@ -75,6 +75,45 @@ TEST_F(NavigatorCommandsTest, MoveToAPositionThatIsNotThereChangesNothing) {
   EXPECT_FALSE(t.db.view.modified);
 }
 
+// A drag within the tree: only onto another item of the same list, whose place it takes.
+TEST_F(NavigatorCommandsTest, ADropIsTakenOnlyAmongTheItemsSiblings) {
+  const NavigatorTree& tree = t.db.Navigator();
+  const ItemId root = tree.FindRoot(TreeItemKind::SatelliteRoot);
+  const struct {
+    const char* what;
+    ItemId item;
+    ItemId onto;
+    int number;
+  } cases[] = {
+      {"TP up onto a sibling", Tp(0, 4), Tp(0, 1), 2},
+      {"TP down onto the last sibling", Tp(0, 1), Tp(0, 4), 5},
+      {"satellite onto the first", Satellite(1), Satellite(0), 1},
+      {"onto itself", Tp(0, 2), Tp(0, 2), 0},
+      {"TP into another satellite's TPs", Tp(0, 0), Tp(1, 0), 0},
+      {"TP onto its own satellite", Tp(0, 0), Satellite(0), 0},
+      {"TP onto another satellite", Tp(0, 0), Satellite(1), 0},
+      {"satellite onto a TP of another", Satellite(0), Tp(1, 0), 0},
+      {"satellite onto Satellite Information", Satellite(1), root, 0},
+      {"satellite onto All Services", Satellite(1), AllServices(), 0},
+      {"Satellite Information dragged", root, AllServices(), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(NavigatorDropNumber(tree, c.item, c.onto), c.number);
+  }
+
+  EXPECT_FALSE(DropNavigatorItem(t.db, Tp(0, 0), Tp(1, 0)));
+  EXPECT_FALSE(t.db.view.modified);
+  EXPECT_EQ(t.db.History().Steps(), 0u);
+  ASSERT_TRUE(DropNavigatorItem(t.db, Tp(0, 3), Tp(0, 0)));
+  EXPECT_THAT(
+      Labels(Satellite(0)),
+      ElementsAre("[ 1 ]  TP_11004_H_27500", "[ 2 ]  TP_11001_H_27500", "[ 3 ]  TP_11002_H_27500",
+                  "[ 4 ]  TP_11003_H_27500", "[ 5 ]  TP_11005_H_27500"));
+  EXPECT_EQ(t.db.History().UndoName(), "Move Transponder");
+  EXPECT_EQ(t.db.History().Steps(), 1u);
+}
+
 TEST_F(NavigatorCommandsTest, DeletingAMiddleTpFreesItsServicesAndRenumbersTheRest) {
   const int services = Used(NodeKind::Service);
   ASSERT_TRUE(DeleteNavigatorItem(t.db, Tp(0, 1)));
