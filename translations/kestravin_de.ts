@@ -111,10 +111,6 @@
         <translation>Der Pfad der Vorlage ist leer</translation>
     </message>
     <message>
-        <source>There is no compiled template &quot;%1&quot;; compile one from a template header (*.h).</source>
-        <translation>Die übersetzte Vorlage „%1“ gibt es nicht; übersetzen Sie eine aus einer Vorlagendatei (*.h).</translation>
-    </message>
-    <message>
         <source>Error</source>
         <translation>Fehler</translation>
     </message>
@@ -978,6 +974,10 @@
         <source>Verification failed: the receiver&apos;s flash has no %1</source>
         <translation>Prüfung fehlgeschlagen: im Flash-Speicher des Receivers fehlt %1</translation>
     </message>
+    <message>
+        <source>There is no compiled template &quot;%1&quot;; compile one from a template header (*.h).</source>
+        <translation>Es gibt keine kompilierte Vorlage „%1“; bitte eine aus einer Vorlagendatei (*.h) kompilieren.</translation>
+    </message>
 </context>
 <context>
     <name>kestravin::CheckDialog</name>
@@ -1084,20 +1084,8 @@
 <context>
     <name>kestravin::MainWindow</name>
     <message>
-        <source>Recent &amp;Files</source>
-        <translation>&amp;Zuletzt geöffnet</translation>
-    </message>
-    <message>
-        <source>Load &amp;Template…</source>
-        <translation>&amp;Vorlage laden…</translation>
-    </message>
-    <message>
         <source>&amp;Keyboard Shortcuts</source>
         <translation>&amp;Tastenkürzel</translation>
-    </message>
-    <message>
-        <source>The file &quot;%1&quot; no longer exists, so it has been taken off the recent files.</source>
-        <translation>Die Datei „%1“ gibt es nicht mehr; sie wurde aus der Liste der zuletzt geöffneten Dateien genommen.</translation>
     </message>
     <message>
         <source>CSV File(*.csv)</source>
@@ -1274,6 +1262,26 @@
     <message>
         <source>Error</source>
         <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Kestravin</source>
+        <translation>Kestravin</translation>
+    </message>
+    <message>
+        <source>ParseTemplate failed!</source>
+        <translation>Die Vorlage konnte nicht gelesen werden!</translation>
+    </message>
+    <message>
+        <source>Recent &amp;Files</source>
+        <translation>&amp;Letzte Dateien</translation>
+    </message>
+    <message>
+        <source>Load &amp;Template…</source>
+        <translation>&amp;Vorlage laden…</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; no longer exists, so it has been taken off the recent files.</source>
+        <translation>Die Datei „%1“ ist nicht mehr vorhanden und wurde aus den zuletzt geöffneten Dateien entfernt.</translation>
     </message>
 </context>
 <context>

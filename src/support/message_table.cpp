@@ -46,8 +46,8 @@ constexpr const char* kTexts[] = {
     KESTRAVIN_TRANSLATE_NOOP("core", "Save template ok."),
     KESTRAVIN_TRANSLATE_NOOP("core", "script path is empty"),
     KESTRAVIN_TRANSLATE_NOOP("core",
-                             "There is no compiled template \"%1\"; compile one from a "
-                             "template header (*.h)."),
+                             "There is no compiled template \"%1\"; compile one from a template "
+                             "header (*.h)."),
     KESTRAVIN_TRANSLATE_NOOP("core", "Error"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Warning"),
 
