@@ -975,8 +975,8 @@
         <translation>Prüfung fehlgeschlagen: im Flash-Speicher des Receivers fehlt %1</translation>
     </message>
     <message>
-        <source>There is no compiled template &quot;%1&quot;; compile one from a template header (*.h).</source>
-        <translation>Es gibt keine kompilierte Vorlage „%1“; bitte eine aus einer Vorlagendatei (*.h) kompilieren.</translation>
+        <source>&quot;%1&quot; not exist</source>
+        <translation>„%1“ existiert nicht</translation>
     </message>
 </context>
 <context>
@@ -1262,14 +1262,6 @@
     <message>
         <source>Error</source>
         <translation>Fehler</translation>
-    </message>
-    <message>
-        <source>Kestravin</source>
-        <translation>Kestravin</translation>
-    </message>
-    <message>
-        <source>ParseTemplate failed!</source>
-        <translation>Die Vorlage konnte nicht gelesen werden!</translation>
     </message>
     <message>
         <source>Recent &amp;Files</source>

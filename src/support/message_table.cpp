@@ -45,9 +45,7 @@ constexpr const char* kTexts[] = {
     KESTRAVIN_TRANSLATE_NOOP("core", "Template doesn't exist!"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Save template ok."),
     KESTRAVIN_TRANSLATE_NOOP("core", "script path is empty"),
-    KESTRAVIN_TRANSLATE_NOOP("core",
-                             "There is no compiled template \"%1\"; compile one from a template "
-                             "header (*.h)."),
+    KESTRAVIN_TRANSLATE_NOOP("core", "\"%1\" not exist"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Error"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Warning"),
 
