@@ -379,11 +379,14 @@ void MainWindow::RunDownload(const std::string& path) {
     QDir().mkpath(folder);
     QSettings().setValue(kBackupFolder, folder);
   }
-  DownloadRequest request{path,
-                          chosen.chunks,
-                          {PortDevice(), kBaudRate, linkTimings_},
-                          chosen.backupPath,
-                          chosen.verify};
+  DownloadRequest request;
+  request.filePath = path;
+  request.chunks = chosen.chunks;
+  request.link.device = PortDevice();
+  request.link.baud = kBaudRate;
+  request.link.timings = linkTimings_;
+  request.backupPath = chosen.backupPath;
+  request.verify = chosen.verify;
   DownloadDialog download(std::move(request), prompter_, this);
   download.SetEstimate(options.Estimate()->text());
   download.exec();
