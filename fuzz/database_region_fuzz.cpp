@@ -19,7 +19,7 @@ void Require(bool ok) {
   if (!ok) std::abort();
 }
 
-constexpr int kWriteOrder[3] = {2, 0, 1};
+constexpr NodeKind kWriteOrder[3] = {NodeKind::Service, NodeKind::Transponder, NodeKind::Satellite};
 
 // Headers written at `offset` parse back with the used offsets of each table.
 void CheckWrittenHeaders(const DatabaseImage& image, std::size_t offset, std::size_t total) {

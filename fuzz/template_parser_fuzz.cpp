@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kestravin::RecordTemplate tmpl;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   if (kestravin::ParseTemplateText(text, tmpl, prompter)) {
-    for (const NodeKind kind : kestravin::kNodeKinds)
+    for (const kestravin::NodeKind kind : kestravin::kNodeKinds)
       (void)tmpl.RecordSize(kind);
   }
   return 0;

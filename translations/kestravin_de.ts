@@ -111,10 +111,6 @@
         <translation>Der Pfad der Vorlage ist leer</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; not exist</source>
-        <translation>„%1“ ist nicht vorhanden</translation>
-    </message>
-    <message>
         <source>Error</source>
         <translation>Fehler</translation>
     </message>
@@ -978,6 +974,10 @@
         <source>Verification failed: the receiver&apos;s flash has no %1</source>
         <translation>Prüfung fehlgeschlagen: im Flash-Speicher des Receivers fehlt %1</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; not exist</source>
+        <translation>„%1“ existiert nicht</translation>
+    </message>
 </context>
 <context>
     <name>kestravin::CheckDialog</name>
@@ -1083,6 +1083,10 @@
 </context>
 <context>
     <name>kestravin::MainWindow</name>
+    <message>
+        <source>&amp;Keyboard Shortcuts</source>
+        <translation>&amp;Tastenkürzel</translation>
+    </message>
     <message>
         <source>CSV File(*.csv)</source>
         <translation>CSV-Datei (*.csv)</translation>
@@ -1258,6 +1262,18 @@
     <message>
         <source>Error</source>
         <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Recent &amp;Files</source>
+        <translation>&amp;Letzte Dateien</translation>
+    </message>
+    <message>
+        <source>Load &amp;Template…</source>
+        <translation>&amp;Vorlage laden…</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; no longer exists, so it has been taken off the recent files.</source>
+        <translation>Die Datei „%1“ ist nicht mehr vorhanden und wurde aus den zuletzt geöffneten Dateien entfernt.</translation>
     </message>
 </context>
 <context>
@@ -1505,6 +1521,65 @@
     <message>
         <source>TV/Radio</source>
         <translation>TV/Radio</translation>
+    </message>
+</context>
+<context>
+    <name>kestravin::ShortcutsDialog</name>
+    <message>
+        <source>Keyboard Shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Command</source>
+        <translation>Befehl</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Tasten</translation>
+    </message>
+    <message>
+        <source>Menus</source>
+        <translation>Menüs</translation>
+    </message>
+    <message>
+        <source>Service list</source>
+        <translation>Senderliste</translation>
+    </message>
+    <message>
+        <source>Navigator</source>
+        <translation>Navigator</translation>
+    </message>
+    <message>
+        <source>Edit Channel</source>
+        <translation>Sender bearbeiten</translation>
+    </message>
+    <message>
+        <source>Insert Channel</source>
+        <translation>Sender einfügen</translation>
+    </message>
+    <message>
+        <source>Delete Channel</source>
+        <translation>Sender löschen</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Nach unten</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Find Next</source>
+        <translation>Weitersuchen</translation>
+    </message>
+    <message>
+        <source>Edit the satellite or TP</source>
+        <translation>Satellit oder Transponder bearbeiten</translation>
     </message>
 </context>
 <context>

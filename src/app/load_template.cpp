@@ -1,4 +1,5 @@
 // File > Load Template…: another template header at any time, compiled for the next starts.
+#include <QApplication>
 #include <QMessageBox>
 
 #include <utility>
@@ -7,6 +8,7 @@
 #include "document/template_setup.hpp"
 #include "support/bundled_template.hpp"
 #include "support/config_paths.hpp"
+#include "ui/core_text.hpp"
 #include "ui/dialog_folders.hpp"
 #include "ui/file_dialog.hpp"
 #include "ui/service_list_view.hpp"
@@ -24,8 +26,8 @@ void MainWindow::OnLoadTemplate() {
   RecordTemplate fresh;
   std::string reason;
   if (!ReadTemplateHeader(header->toStdString(), fresh, prompter_, reason)) {
-    QMessageBox box(QMessageBox::Critical, tr("Kestravin"), tr("ParseTemplate failed!"),
-                    QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
+                    CoreText("ParseTemplate failed!"), QMessageBox::Ok, this);
     box.setInformativeText(QString::fromStdString(reason));
     box.exec();
     return;

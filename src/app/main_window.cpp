@@ -20,6 +20,7 @@
 
 #include "app/editing_controller.hpp"
 #include "app/recent_files_menu.hpp"
+#include "app/shortcuts_dialog.hpp"
 #include "app/window_state.hpp"
 #include "document/template_setup.hpp"
 #include "editing/reference_order.hpp"
@@ -176,6 +177,8 @@ void MainWindow::BuildMenus() {
   add(setting, "transferLog", tr("Transfer &Log..."), {}, &MainWindow::OnTransferLog);
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
+  add(help, "shortcuts", tr("&Keyboard Shortcuts"), {},
+      [this] { ShortcutsDialog(*this, this).exec(); });
   add(help, "about", tr("&About Kestravin..."), {}, &MainWindow::OnAbout);
 }
 
@@ -376,11 +379,14 @@ void MainWindow::RunDownload(const std::string& path) {
     QDir().mkpath(folder);
     QSettings().setValue(kBackupFolder, folder);
   }
-  DownloadRequest request{path,
-                          chosen.chunks,
-                          {PortDevice(), kBaudRate, linkTimings_},
-                          chosen.backupPath,
-                          chosen.verify};
+  DownloadRequest request;
+  request.filePath = path;
+  request.chunks = chosen.chunks;
+  request.link.device = PortDevice();
+  request.link.baud = kBaudRate;
+  request.link.timings = linkTimings_;
+  request.backupPath = chosen.backupPath;
+  request.verify = chosen.verify;
   DownloadDialog download(std::move(request), prompter_, this);
   download.SetEstimate(options.Estimate()->text());
   download.exec();

@@ -1,5 +1,6 @@
 // Files that reach the main window other than through File > Open: an entry of File > Recent
 // Files and a file dropped from a file manager. Both open as Open does, asking to save first.
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -33,7 +34,7 @@ void MainWindow::OpenRecentFile(const QString& path) {
                    tr("The file \"%1\" no longer exists, so it has been taken off the recent "
                       "files.")
                        .arg(path),
-                   tr("Kestravin"), MessageIcon::Warning);
+                   QApplication::applicationDisplayName(), MessageIcon::Warning);
     return;
   }
   OpenPath(path);

@@ -135,8 +135,13 @@ void LoadCompiledTemplateBytes(std::span<const std::uint8_t> bytes, RecordTempla
 }
 
 std::string MissingTemplateText(const std::string& path) {
-  return "There is no compiled template \"" + path +
-         "\"; compile one from a template header (*.h).";
+  return "\"" + path + "\" not exist";
+}
+
+std::string MissingTemplateCause(std::string_view reason) {
+  return std::string(reason) +
+         ". Compile a template from a template header (*.h): File → Load Template… in the "
+         "editor, or kestravin-cli template compile HEADER OUT.";
 }
 
 bool LoadCompiledTemplate(const std::string& path, RecordTemplate& tmpl, Prompter& prompter) {
@@ -146,7 +151,7 @@ bool LoadCompiledTemplate(const std::string& path, RecordTemplate& tmpl, Prompte
   }
   std::vector<std::uint8_t> bytes;
   if (IoResult read = ReadWholeFile(path, bytes); !read) {
-    prompter.ShowFailure(MissingTemplateText(path), read.reason);
+    prompter.ShowFailure(MissingTemplateText(path), MissingTemplateCause(read.reason));
     return false;
   }
   LoadCompiledTemplateBytes(bytes, tmpl);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/prompter.hpp"
@@ -27,8 +28,10 @@ bool SaveCompiledTemplate(const std::string& path, const RecordTemplate& tmpl, P
 // read before it.
 void LoadCompiledTemplateBytes(std::span<const std::uint8_t> bytes, RecordTemplate& tmpl);
 
-// What a compiled template that cannot be read is told with: the file and what to do.
+// What a compiled template that cannot be read is told with: the file, and as the cause why it
+// could not be read and what to do about it.
 std::string MissingTemplateText(const std::string& path);
+std::string MissingTemplateCause(std::string_view reason);
 
 // Loads the file at `path` as above; shows "script path is empty" or MissingTemplateText and
 // fails when there is nothing to read.

@@ -499,10 +499,13 @@ TEST(Cli, ACommandWithoutItsTemplateFails) {
       const CommandResult run = testing::RunCommand(named ? KESTRAVIN_CLI : alone, args);
       const std::string missing = named ? "/nope.ini" : CompiledTemplateWritePath();
       EXPECT_EQ(run.status, 1) << ::testing::PrintToString(args);
-      EXPECT_EQ(run.err, "Kestravin: There is no compiled template \"" + missing +
-                             "\"; compile one from a template header (*.h).\n"
+      EXPECT_EQ(run.err, "Kestravin: \"" + missing +
+                             "\" not exist\n"
                              "kestravin-cli: \"" +
-                             missing + "\": No such file or directory\n");
+                             missing +
+                             "\": No such file or directory. Compile a template from a template "
+                             "header (*.h): File → Load Template… in the editor, or "
+                             "kestravin-cli template compile HEADER OUT.\n");
       EXPECT_EQ(run.out, "");
     }
   }

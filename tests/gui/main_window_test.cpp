@@ -4,19 +4,22 @@
 
 #include <QAction>
 #include <QFileDialog>
-#include <QHeaderView>
-#include <QScrollBar>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -96,6 +99,36 @@ TEST_F(MainWindowTest, TheFirstWindowShowsEveryColumnOfTheSampleTemplate) {
   EXPECT_LE(list.horizontalHeader()->length() + list.verticalScrollBar()->sizeHint().width(),
             list.viewport()->width())
       << frame.width();
+}
+
+// The list is read from the actions: a command added to a menu shows up with its keys.
+TEST_F(MainWindowTest, KeyboardShortcutsListTheKeysOfTheRealCommands) {
+  QMenu* help = nullptr;
+  for (QMenu* menu : frame.menuBar()->findChildren<QMenu*>()) {
+    if (menu->title() == "&Help") help = menu;
+  }
+  ASSERT_NE(help, nullptr);
+  help->addAction("&Extra Command…")->setShortcut(Qt::Key_F12);
+  std::map<std::string, std::map<std::string, std::string>> groups;
+  WhenModal([&groups](QWidget* modal) {
+    const QTreeWidget* tree = modal->findChild<QTreeWidget*>("shortcuts");
+    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
+      const QTreeWidgetItem* group = tree->topLevelItem(g);
+      auto& rows = groups[group->text(0).toStdString()];
+      for (int r = 0; r < group->childCount(); ++r)
+        rows[group->child(r)->text(0).toStdString()] = group->child(r)->text(1).toStdString();
+    }
+    qobject_cast<QDialog*>(modal)->reject();
+  });
+  frame.Action("shortcuts")->trigger();
+  const auto& menus = groups["Menus"];
+  EXPECT_EQ(menus.at("File → Open"), "Ctrl+O");
+  EXPECT_EQ(menus.at("Edit → Redo"), "Ctrl+Shift+Z, Ctrl+Y");
+  EXPECT_EQ(menus.at("Edit → Filter"), "Ctrl+L");
+  EXPECT_EQ(menus.at("Help → Extra Command"), "F12");
+  EXPECT_EQ(menus.count("File → Save As"), 0u);  // no keys, no row
+  EXPECT_EQ(groups["Service list"].at("Move Up"), "Ctrl+Up, Num+-");
+  EXPECT_EQ(groups["Navigator"].at("Edit the satellite or TP"), "Return, F2");
 }
 
 // File > Load Template… at any time: a header that does not parse says why and changes

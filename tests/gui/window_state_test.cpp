@@ -25,6 +25,7 @@
 #include "main_window_fixture.hpp"
 #include "modal_answer.hpp"
 #include "ui/file_dialog.hpp"
+#include "ui/navigator_view.hpp"
 #include "ui/service_list_view.hpp"
 #include "ui/service_pane.hpp"
 
@@ -85,6 +86,10 @@ TEST_F(WindowStateTest, TheWindowComesBackAsTheUserLeftIt) {
   EXPECT_EQ(Filter(again).text(), "Rai");
   EXPECT_EQ(again.View().columnWidth(1), 180);
   EXPECT_EQ(again.View().columnWidth(2), 85);  // untouched widths stay the list's own
+  QStringList recent;
+  for (QAction* entry : again.findChild<QMenu*>("recentFiles")->actions())
+    recent << entry->text();
+  EXPECT_EQ(recent, QStringList{"&1 " + image});
   AnswerChecks({"User  Chunk"});
   again.OpenPath(image);
   EXPECT_EQ(again.View().Model().rowCount(), 2);  // Rai 1 and Rai Radio 1
@@ -133,9 +138,13 @@ TEST_F(WindowStateTest, ADroppedImageOpensAndOtherFilesAreRefused) {
            {"notes.txt", false}, {"receiver.h", false}, {"FLASH.BIN", true}, {"list.df2", true}}) {
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(files.File(name)))});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&frame, &enter);
-    EXPECT_EQ(enter.isAccepted(), taken) << name;
+    // Over the list or the navigator the window takes the drop, as over the window itself.
+    for (QWidget* target :
+         {static_cast<QWidget*>(&frame), frame.View().viewport(), frame.Navigator().viewport()}) {
+      QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(target, &enter);
+      EXPECT_EQ(enter.isAccepted(), taken) << name << " over " << target->metaObject()->className();
+    }
   }
 
   QMimeData mime;

@@ -89,10 +89,8 @@ TEST(CompiledTemplate, LoadingNothingSaysWhy) {
   RecordTemplate tmpl = Sample();
   EXPECT_FALSE(LoadCompiledTemplate("", tmpl, prompter));
   EXPECT_FALSE(LoadCompiledTemplate("/nonexistent/script.ini", tmpl, prompter));
-  EXPECT_EQ(prompter.Texts(),
-            (std::vector<std::string>{"script path is empty",
-                                      "There is no compiled template \"/nonexistent/script.ini\"; "
-                                      "compile one from a template header (*.h)."}));
+  EXPECT_EQ(prompter.Texts(), (std::vector<std::string>{"script path is empty",
+                                                        "\"/nonexistent/script.ini\" not exist"}));
   EXPECT_EQ(tmpl, Sample());
 }
 
