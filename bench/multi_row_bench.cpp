@@ -4,46 +4,25 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "bench_images.hpp"
-#include "document/channel_document.hpp"
 #include "editing/multi_row_commands.hpp"
 #include "listing/service_list.hpp"
+#include "opened_image.hpp"
 
 namespace {
 
 using namespace kestravin;
-using bench::ImageWith;
-using bench::QuietPrompter;
-using bench::SampleTemplate;
 
 constexpr int kServices = 8000;
 constexpr int kMoved = 1000;
 
-// The image opened through its user database with "All Services" shown.
-struct Opened {
-  QuietPrompter prompter;
-  ChannelDocument doc{prompter};
-  std::unique_ptr<ServiceList> list;
-
-  bool Open() {
-    doc.Database().Template() = SampleTemplate();
-    doc.Database().view.renumberOnRearrange = true;
-    if (!doc.OpenImageUserChunk(ImageWith(kServices))) return false;
-    list = std::make_unique<ServiceList>(doc.Database());
-    list->BuildColumns(NodeKind::Service);
-    list->FillServiceList(Db().Navigator().FindRoot(TreeItemKind::AllServicesRoot));
-    return list->RowCount() == kServices;
-  }
-  ChannelDatabase& Db() { return doc.Database(); }
-};
+using Opened = bench::OpenedImage;
 
 void BM_RefillAllServices(benchmark::State& state) {
   Opened opened;
-  if (!opened.Open()) return state.SkipWithError("the image does not open");
+  if (!opened.Open(kServices)) return state.SkipWithError("the image does not open");
   for (auto _ : state)
     opened.list->Refill();
 }
@@ -51,7 +30,7 @@ void BM_RefillAllServices(benchmark::State& state) {
 // Ascending and descending in turn, so that every round hands out all 8 000 services anew.
 void BM_SortAllServicesByName(benchmark::State& state) {
   Opened opened;
-  if (!opened.Open()) return state.SkipWithError("the image does not open");
+  if (!opened.Open(kServices)) return state.SkipWithError("the image does not open");
   bool ascending = false;
   for (auto _ : state) {
     ascending = !ascending;
@@ -63,7 +42,7 @@ void BM_SortAllServicesByName(benchmark::State& state) {
 // Every eighth row, 1 000 of them, as one block to the middle of the list.
 void BM_MoveThousandRows(benchmark::State& state) {
   Opened opened;
-  if (!opened.Open()) return state.SkipWithError("the image does not open");
+  if (!opened.Open(kServices)) return state.SkipWithError("the image does not open");
   std::vector<int> rows;
   for (int k = 0; k < kMoved; ++k)
     rows.push_back(k * 8);
@@ -78,7 +57,7 @@ void BM_MoveThousandRows(benchmark::State& state) {
 // the undo that brings them back is not timed.
 void BM_RemoveThousandDuplicates(benchmark::State& state) {
   Opened opened;
-  if (!opened.Open()) return state.SkipWithError("the image does not open");
+  if (!opened.Open(kServices)) return state.SkipWithError("the image does not open");
   ChannelDatabase& db = opened.Db();
   const int sid = FindField(db.Template(), NodeKind::Service, FieldList::Columns, "Service ID");
   std::map<std::pair<int, int>, std::vector<int>> by_tp;  // satellite, TP: slots

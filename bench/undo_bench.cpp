@@ -3,42 +3,22 @@
 // that follows every step in the editor.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
-#include "bench_images.hpp"
-#include "document/channel_document.hpp"
 #include "editing/service_commands.hpp"
 #include "listing/service_list.hpp"
+#include "opened_image.hpp"
 
 namespace {
 
 using namespace kestravin;
-using bench::ImageWith;
-using bench::QuietPrompter;
-using bench::SampleTemplate;
 
 constexpr int kServices = 8000;
 constexpr int kEdits = 1000;
 constexpr double kMiB = 1024.0 * 1024.0;
 
-// The image opened through its user database with "All Services" shown.
-struct Opened {
-  QuietPrompter prompter;
-  ChannelDocument doc{prompter};
-  std::unique_ptr<ServiceList> list;
-
-  bool Open() {
-    doc.Database().Template() = SampleTemplate();
-    doc.Database().view.renumberOnRearrange = true;
-    if (!doc.OpenImageUserChunk(ImageWith(kServices))) return false;
-    list = std::make_unique<ServiceList>(doc.Database());
-    list->BuildColumns(NodeKind::Service);
-    list->FillServiceList(AllServices());
-    return list->RowCount() == kServices;
-  }
-  ChannelDatabase& Db() { return doc.Database(); }
-  ItemId AllServices() { return Db().Navigator().FindRoot(TreeItemKind::AllServicesRoot); }
+// The opened image, with the service dialog's OK as a step to record.
+struct Opened : bench::OpenedImage {
   // The service dialog's OK on a row with a new name: one step.
   void Rename(int row, const std::string& name) {
     const auto target = EditTarget(*list, row);
@@ -51,7 +31,7 @@ struct Opened {
 
 void BM_RefillAllServices(benchmark::State& state) {
   Opened opened;
-  if (!opened.Open()) return state.SkipWithError("the image does not open");
+  if (!opened.Open(kServices)) return state.SkipWithError("the image does not open");
   for (auto _ : state)
     opened.list->Refill();
 }
@@ -59,7 +39,7 @@ void BM_RefillAllServices(benchmark::State& state) {
 // The edit alone, written past the history, against the same edit as a recorded step.
 void BM_EditWithoutHistory(benchmark::State& state) {
   Opened opened;
-  if (!opened.Open()) return state.SkipWithError("the image does not open");
+  if (!opened.Open(kServices)) return state.SkipWithError("the image does not open");
   const int name =
       FindField(opened.Db().Template(), NodeKind::Service, FieldList::Columns, "Service Name");
   const int slot = opened.list->SlotOf(0);
@@ -70,7 +50,7 @@ void BM_EditWithoutHistory(benchmark::State& state) {
 
 void BM_EditAsStep(benchmark::State& state) {
   Opened opened;
-  if (!opened.Open()) return state.SkipWithError("the image does not open");
+  if (!opened.Open(kServices)) return state.SkipWithError("the image does not open");
   int n = 0;
   for (auto _ : state)
     opened.Rename(0, "Edit " + std::to_string(n++ % 2));
@@ -79,7 +59,7 @@ void BM_EditAsStep(benchmark::State& state) {
 // Deleting a service changes the lists of three navigator items and renumbers the order.
 void BM_DeleteAsStep(benchmark::State& state) {
   Opened opened;
-  if (!opened.Open()) return state.SkipWithError("the image does not open");
+  if (!opened.Open(kServices)) return state.SkipWithError("the image does not open");
   for (auto _ : state) {
     DeleteServices(opened.Db(), *opened.list, {0});
     state.PauseTiming();
@@ -92,7 +72,7 @@ void BM_DeleteAsStep(benchmark::State& state) {
 // One undo and one redo a round, of a single-service edit or of a delete.
 void UndoRedo(benchmark::State& state, bool deleting) {
   Opened opened;
-  if (!opened.Open()) return state.SkipWithError("the image does not open");
+  if (!opened.Open(kServices)) return state.SkipWithError("the image does not open");
   if (deleting) {
     DeleteServices(opened.Db(), *opened.list, {0});
   } else {
@@ -118,7 +98,7 @@ void BM_UndoRedoDelete(benchmark::State& state) {
 void BM_ThousandEditsHeld(benchmark::State& state) {
   for (auto _ : state) {
     Opened opened;
-    if (!opened.Open()) return state.SkipWithError("the image does not open");
+    if (!opened.Open(kServices)) return state.SkipWithError("the image does not open");
     for (int k = 0; k < kEdits; ++k)
       opened.Rename(k * 7 % kServices, "Edit " + std::to_string(k));
     const UndoHistory& history = opened.Db().History();

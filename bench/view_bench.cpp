@@ -10,44 +10,22 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "bench_images.hpp"
-#include "document/channel_document.hpp"
 #include "document/lineup.hpp"
 #include "listing/service_list.hpp"
+#include "opened_image.hpp"
 #include "ui/service_list_view.hpp"
 
 namespace {
 
 using namespace kestravin;
-using bench::ImageWith;
-using bench::QuietPrompter;
-using bench::SampleTemplate;
 
 constexpr int kServices = 8000;
 constexpr int kWindowWidth = 1000;
 constexpr int kWindowHeight = 700;
 
-// The opened image and the service list over it, as the editor holds them.
-struct Opened {
-  QuietPrompter prompter;
-  ChannelDocument doc{prompter};
-  std::unique_ptr<ServiceList> list;
-
-  bool Open() {
-    doc.Database().Template() = SampleTemplate();
-    doc.Database().view.renumberOnRearrange = true;
-    if (!doc.OpenImageUserChunk(ImageWith(kServices))) return false;
-    list = std::make_unique<ServiceList>(doc.Database());
-    list->BuildColumns(NodeKind::Service);
-    return true;
-  }
-  ItemId AllServices() const {
-    return doc.Database().Navigator().FindRoot(TreeItemKind::AllServicesRoot);
-  }
-};
+using Opened = bench::OpenedImage;
 
 // Counts the paint events of a widget.
 class PaintCounter : public QObject {
@@ -82,7 +60,7 @@ struct ListView {
 int VisibleRows() {
   static const int rows = [] {
     Opened opened;
-    if (!opened.Open()) return 0;
+    if (!opened.Open(kServices)) return 0;
     ListView shown(opened.doc.Database(), *opened.list);
     opened.list->FillServiceList(opened.AllServices());
     QCoreApplication::processEvents();
@@ -94,7 +72,7 @@ int VisibleRows() {
 void BM_CoreFillAndFormatVisibleRows(benchmark::State& state) {
   const int visible = VisibleRows();
   Opened opened;
-  if (!opened.Open()) return state.SkipWithError("the image does not open");
+  if (!opened.Open(kServices)) return state.SkipWithError("the image does not open");
   for (auto _ : state) {
     opened.list->FillServiceList(opened.AllServices());
     for (int r = 0; r < visible && r < opened.list->RowCount(); ++r)
@@ -109,7 +87,7 @@ void BM_CoreFillAndFormatVisibleRows(benchmark::State& state) {
 // view out and paints the window once.
 void ViewRefill(benchmark::State& state, bool paint) {
   Opened opened;
-  if (!opened.Open()) return state.SkipWithError("the image does not open");
+  if (!opened.Open(kServices)) return state.SkipWithError("the image does not open");
   ListView shown(opened.doc.Database(), *opened.list);
   QCoreApplication::processEvents();
   const int painted_before = shown.paints.count;

@@ -12,8 +12,8 @@
 
 #include "document/channel_document.hpp"
 #include "listing/service_list.hpp"
+#include "sample_template.hpp"
 #include "silent_prompter.hpp"
-#include "template/template_parser.hpp"
 
 namespace {
 
@@ -67,21 +67,11 @@ class ScratchImage {
   int fd_ = -1;
 };
 
-const RecordTemplate& BundledTemplate() {
-  static const RecordTemplate tmpl = [] {
-    fuzz::SilentPrompter prompter;
-    RecordTemplate t;
-    ParseTemplate(KESTRAVIN_SAMPLE_TEMPLATE, t, prompter);
-    return t;
-  }();
-  return tmpl;
-}
-
 void OpenShowAndSave(const std::string& path, ChunkChoice open) {
   ChunkPrompter prompter(open);
   ChannelDocument doc(prompter);
   ChannelDatabase& db = doc.Database();
-  db.Template() = BundledTemplate();
+  db.Template() = fuzz::SampleTemplate();
   if (doc.Open(path) != OpenedAs::Image) return;
   ServiceList list(db);
   list.BuildColumns(NodeKind::Service);

@@ -7,17 +7,12 @@
 #include <vector>
 
 #include "editing/transponder_import.hpp"
+#include "sample_template.hpp"
 #include "silent_prompter.hpp"
-#include "template/template_parser.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace kestravin;
-  static const RecordTemplate tmpl = [] {
-    fuzz::SilentPrompter prompter;
-    RecordTemplate t;
-    ParseTemplate(KESTRAVIN_SAMPLE_TEMPLATE, t, prompter);
-    return t;
-  }();
+  const RecordTemplate& tmpl = fuzz::SampleTemplate();
   std::string error;
   const auto satellites =
       ReadSatellitesXml(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz", error);
