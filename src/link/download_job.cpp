@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "image/chunk_header.hpp"
@@ -93,11 +94,7 @@ class DownloadRun {
                     reason_);
     }
     callbacks_.Finished(JobStep::AwaitReboot);
-    callbacks_.Shown(JobStep::VerifyFlash);
-    Progress(JobStep::VerifyFlash, 0, 0, 0);
-    const auto dump = link_.Dump([this](int percent, std::uint64_t bytes, std::uint64_t total) {
-      Progress(JobStep::VerifyFlash, percent, bytes, total);
-    });
+    const auto dump = DumpFlash(JobStep::VerifyFlash);
     if (!dump) {
       reason_ = "the verification's dump failed (" + link_.Failure() + ")";
       ending_ = "Verification failed: the burn finished but was not verified";
@@ -200,13 +197,18 @@ class DownloadRun {
     return true;
   }
 
+  // The receiver's whole flash, dumped as `step` with its bar.
+  std::optional<std::vector<std::uint8_t>> DumpFlash(JobStep step) {
+    callbacks_.Shown(step);
+    Progress(step, 0, 0, 0);
+    return link_.Dump([this, step](int percent, std::uint64_t bytes, std::uint64_t total) {
+      Progress(step, percent, bytes, total);
+    });
+  }
+
   // The whole flash as Upload dumps it, written before the receiver is told anything else.
   bool BackUp() {
-    callbacks_.Shown(JobStep::BackUpFlash);
-    Progress(JobStep::BackUpFlash, 0, 0, 0);
-    const auto image = link_.Dump([this](int percent, std::uint64_t bytes, std::uint64_t total) {
-      Progress(JobStep::BackUpFlash, percent, bytes, total);
-    });
+    const auto image = DumpFlash(JobStep::BackUpFlash);
     if (!image) {
       reason_ = "the backup failed (" + link_.Failure() + "); nothing was burnt";
       ending_ = "Backup failed: the receiver's flash is unchanged";
