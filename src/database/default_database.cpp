@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,54 +30,49 @@ void WriteAudioCount(const RecordTemplate& tmpl, NodeKind kind, std::span<std::u
   if (field >= 0) WriteRecordField(tmpl, kind, record, field, std::to_string(AudioCount(present)));
 }
 
-// Appends to the output area; nothing is written past its end.
+// Appends to the output area; nothing is written past its end, but what did not fit is
+// still counted, so that a database too large for its area can say by how much.
 class AreaWriter {
  public:
   explicit AreaWriter(std::span<std::uint8_t> area) : area_(area) {}
 
-  bool Fits(std::size_t n) const { return n <= area_.size() - pos_; }
-  std::size_t Position() const { return pos_; }
+  std::size_t Needed() const { return needed_; }
+  bool Overflowed() const { return needed_ > area_.size(); }
 
   // The offset of the number, so that a count can be patched once it is known.
   std::size_t Put16(std::uint16_t value) {
-    const std::size_t at = pos_;
-    if (!Fits(2)) return at;
-    StoreLe16(area_.data() + pos_, value);
-    pos_ += 2;
+    const std::size_t at = needed_;
+    if (Fits(2)) StoreLe16(area_.data() + at, value);
+    needed_ += 2;
     return at;
   }
   void Patch16(std::size_t at, int value) {
-    if (at + 2 <= pos_) StoreLe16(area_.data() + at, static_cast<std::uint16_t>(value));
+    if (at <= area_.size() && area_.size() - at >= 2) {
+      StoreLe16(area_.data() + at, static_cast<std::uint16_t>(value));
+    }
   }
   void Put(std::span<const std::uint8_t> bytes) {
-    if (!Fits(bytes.size())) return;
-    std::copy(bytes.begin(), bytes.end(), area_.begin() + static_cast<std::ptrdiff_t>(pos_));
-    pos_ += bytes.size();
+    if (Fits(bytes.size())) {
+      std::copy(bytes.begin(), bytes.end(), area_.begin() + static_cast<std::ptrdiff_t>(needed_));
+    }
+    needed_ += bytes.size();
   }
 
  private:
+  bool Fits(std::size_t n) const { return needed_ <= area_.size() && n <= area_.size() - needed_; }
+
   std::span<std::uint8_t> area_;
-  std::size_t pos_ = 0;
+  std::size_t needed_ = 0;
 };
 
-enum class Outcome {
-  Done,
-  Full,    // no room for the node's record: nothing of it was written
-  Cut,     // the node was written, but the area filled up inside it
-  Failed,  // the generation as a whole fails
-};
-
-// Generates the children in order until one fails or fills the area; a child that found no
-// room for its record is not counted.
+// Generates the children in order, counting them, until one fails.
 template <typename Generate>
-Outcome EachChild(const std::vector<ItemId>& children, Generate generate, int& count) {
+bool EachChild(const std::vector<ItemId>& children, Generate generate, int& count) {
   for (ItemId child : children) {
-    const Outcome outcome = generate(child);
-    if (outcome == Outcome::Failed) return outcome;
-    if (outcome != Outcome::Full) ++count;
-    if (outcome != Outcome::Done) return Outcome::Cut;
+    if (!generate(child)) return false;
+    ++count;
   }
-  return Outcome::Done;
+  return true;
 }
 
 class Generator {
@@ -85,13 +81,15 @@ class Generator {
       : db_(db), tmpl_(db.Template()), out_(area), withOrder_(!db.view.withoutOrder) {}
 
   bool Run(ItemId root);
-  std::size_t Written() const { return out_.Position(); }
+  // The bytes the whole database takes, whether or not they fitted.
+  std::size_t Needed() const { return out_.Needed(); }
+  bool Overflowed() const { return out_.Overflowed(); }
 
  private:
-  Outcome GenerateSatInfo(ItemId satellite);
-  Outcome GenerateTpInfo(ItemId transponder);
-  Outcome GenerateProgInfo(const NodeServiceList& services, int& count);
-  Outcome PutRecord(ItemId item, NodeKind kind, const char* full_message, std::size_t& count_at);
+  bool GenerateSatInfo(ItemId satellite);
+  bool GenerateTpInfo(ItemId transponder);
+  bool GenerateProgInfo(const NodeServiceList& services, int& count);
+  bool PutRecord(ItemId item, NodeKind kind, std::size_t& count_at);
   std::optional<std::vector<std::uint8_t>> EntryRecord(int slot);
   std::optional<std::vector<std::uint8_t>> ConvertedRecord(int slot);
   std::vector<std::uint8_t> CopiedRecord(int slot);
@@ -104,7 +102,6 @@ class Generator {
 };
 
 bool Generator::Run(ItemId root) {
-  if (!out_.Fits(withOrder_ ? 8 : 2)) return false;
   std::size_t total_at = 0;
   if (withOrder_) {
     out_.Put16(kDefaultDbMagic);
@@ -114,69 +111,55 @@ bool Generator::Run(ItemId root) {
   const std::size_t count_at = out_.Put16(0);
   int count = 0;
   const auto each = [this](ItemId satellite) { return GenerateSatInfo(satellite); };
-  if (EachChild(db_.Navigator().Children(root), each, count) == Outcome::Failed) return false;
+  if (!EachChild(db_.Navigator().Children(root), each, count)) return false;
   out_.Patch16(count_at, count);
   if (withOrder_) out_.Patch16(total_at, services_);
   return true;
 }
 
 // The item's record and a placeholder for the count of what follows it.
-Outcome Generator::PutRecord(ItemId item, NodeKind kind, const char* full_message,
-                             std::size_t& count_at) {
+bool Generator::PutRecord(ItemId item, NodeKind kind, std::size_t& count_at) {
   const TreeItemData* data = db_.Navigator().Data(item);
   const auto record =
       data != nullptr ? db_.RecordBytes(kind, data->slot) : std::span<const std::uint8_t>();
-  if (record.empty()) return Outcome::Failed;
-  if (!out_.Fits(record.size() + 2)) {
-    db_.Messages().ShowMessage(full_message);
-    return Outcome::Full;
-  }
+  if (record.empty()) return false;
   out_.Put(record);
   count_at = out_.Put16(0);
-  return Outcome::Done;
+  return true;
 }
 
-Outcome Generator::GenerateSatInfo(ItemId satellite) {
+bool Generator::GenerateSatInfo(ItemId satellite) {
   std::size_t count_at = 0;
-  const Outcome head =
-      PutRecord(satellite, NodeKind::Satellite, "GenerateSatInfo : Out of Range", count_at);
-  if (head != Outcome::Done) return head;
+  if (!PutRecord(satellite, NodeKind::Satellite, count_at)) return false;
   int count = 0;
   const auto each = [this](ItemId transponder) { return GenerateTpInfo(transponder); };
-  const Outcome outcome = EachChild(db_.Navigator().Children(satellite), each, count);
+  const bool done = EachChild(db_.Navigator().Children(satellite), each, count);
   out_.Patch16(count_at, count);
-  return outcome;
+  return done;
 }
 
-Outcome Generator::GenerateTpInfo(ItemId transponder) {
+bool Generator::GenerateTpInfo(ItemId transponder) {
   std::size_t count_at = 0;
-  const Outcome head =
-      PutRecord(transponder, NodeKind::Transponder, "GenerateTpInfo : Out of Range", count_at);
-  if (head != Outcome::Done) return head;
+  if (!PutRecord(transponder, NodeKind::Transponder, count_at)) return false;
   int count = 0;
-  const Outcome outcome = GenerateProgInfo(db_.Navigator().Data(transponder)->services, count);
+  const bool done = GenerateProgInfo(db_.Navigator().Data(transponder)->services, count);
   out_.Patch16(count_at, count);
-  return outcome;
+  return done;
 }
 
 // Free entries of the list and services whose record cannot be read are left out.
-Outcome Generator::GenerateProgInfo(const NodeServiceList& services, int& count) {
-  const std::size_t order_bytes = withOrder_ ? 2 : 0;
+bool Generator::GenerateProgInfo(const NodeServiceList& services, int& count) {
   for (const std::int32_t slot : services) {
     const std::optional<std::int16_t> order = db_.OrderOf(NodeKind::Service, slot);
     if (!order) continue;
     const auto record = EntryRecord(slot);
-    if (!record) return Outcome::Failed;
-    if (!out_.Fits(order_bytes + record->size())) {
-      db_.Messages().ShowMessage("GenerateProgInfo : Out of Range");
-      return Outcome::Cut;
-    }
+    if (!record) return false;
     if (withOrder_) out_.Put16(static_cast<std::uint16_t>(*order));
     out_.Put(*record);
     ++count;
     ++services_;
   }
-  return Outcome::Done;
+  return true;
 }
 
 std::optional<std::vector<std::uint8_t>> Generator::EntryRecord(int slot) {
@@ -303,11 +286,23 @@ bool GenerateDefaultDatabase(ChannelDatabase& db, std::span<std::uint8_t> chunk)
     std::fill(area.begin(), area.end(), std::uint8_t{0});
     const ItemId root = db.Navigator().FindRoot(TreeItemKind::SatelliteRoot);
     Generator generator(db, area);
-    done = root != kNoItem && generator.Run(root) &&
-           StampGeneratedDefaultDb(chunk, generator.Written());
+    const bool ran = root != kNoItem && generator.Run(root);
+    if (ran && generator.Overflowed()) {
+      // Cut short, the database would lose satellites without a word: nothing is saved.
+      db.Messages().ShowMessage(DoesNotFitMessage("default", generator.Needed(), area.size()));
+      return false;
+    }
+    done = ran && StampGeneratedDefaultDb(chunk, generator.Needed());
   }
   if (!done) db.Messages().ShowMessage("Generate Default DataBase failed");
   return done;
+}
+
+std::string DoesNotFitMessage(std::string_view database, std::size_t needed, std::size_t room) {
+  char text[128];
+  std::snprintf(text, sizeof text, "The %.*s database needs 0x%zX bytes; its area holds 0x%zX.",
+                static_cast<int>(database.size()), database.data(), needed, room);
+  return text;
 }
 
 bool LoadDefaultDatabase(ChannelDatabase& db, std::span<const std::uint8_t> bytes) {

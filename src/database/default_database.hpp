@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "database/channel_database.hpp"
 
@@ -20,9 +22,13 @@ inline constexpr std::size_t kDefaultDbBufferSize = 0x2FF80;
 // Writes the navigator's satellites, transponders and services into `chunk`: 128 bytes of
 // header space, whose length and crc are stamped at the end, followed by the output area,
 // which is zeroed first. A `*.df2` when `db.view.withoutOrder` is false, a `*.ddf` otherwise. A
-// full area keeps what was written, with matching counts, and still succeeds. On failure
+// database larger than the area fails, after saying how large it is (DoesNotFitMessage), and
+// leaves the header unstamped; a database is never saved cut short. On any other failure
 // "Generate Default DataBase failed" has been shown.
 bool GenerateDefaultDatabase(ChannelDatabase& db, std::span<std::uint8_t> chunk);
+
+// "The DATABASE database needs 0xN bytes; its area holds 0xM."
+std::string DoesNotFitMessage(std::string_view database, std::size_t needed, std::size_t room);
 
 // Adds the satellites, transponders and services of a default database to `db` and its
 // navigator, sets `withoutOrder` from the stream, and selects "All Services". False when the

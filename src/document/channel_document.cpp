@@ -337,9 +337,14 @@ bool ChannelDocument::WriteUserDatabaseIntoImage() {
   std::vector<int> slot_map;
   if (!db_.PackForImage(&slot_map)) return false;
   RecordArea& area = db_.Area();
+  if (const std::size_t needed = area.used + db_.Image().HeadersSize(); needed > region) {
+    prompter_.ShowMessage(DoesNotFitMessage("user", needed, region));
+    RestoreAfterPack(slot_map);
+    return false;
+  }
   const std::size_t headers = db_.Image().WriteHeaders(area.used);
   const std::size_t used = area.used + headers;
-  if (headers == 0 || used > region) {
+  if (headers == 0) {
     RestoreAfterPack(slot_map);
     return false;
   }
@@ -490,7 +495,8 @@ bool ChannelDocument::AskToSave() {
   if (!FileOpen() || !db_.view.modified) return true;
   const Answer answer = prompter_.AskYesNoCancel("Do you save file?");
   if (answer == Answer::Cancel) return false;
-  if (answer == Answer::Yes) Save();
+  // A save that wrote nothing keeps the file open and modified, so that the work is not lost.
+  if (answer == Answer::Yes && Save() != 1) return false;
   db_.view.modified = false;
   return true;
 }

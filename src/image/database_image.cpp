@@ -145,6 +145,15 @@ std::size_t DatabaseImage::WriteHeaders(std::size_t offset) {
   return total;
 }
 
+std::size_t DatabaseImage::HeadersSize() const {
+  std::size_t total = 0;
+  for (const NodeKind kind : kWriteOrder) {
+    total += TableHeaderSize(extras_[KindIndex(kind)].extra.size(),
+                             UsedOffsets(area_.tables[KindIndex(kind)]).size());
+  }
+  return total;
+}
+
 void DatabaseImage::Reset() {
   area_.tables = {};
   extras_ = {};

@@ -29,6 +29,8 @@ class DatabaseImage {
   // of its used slots in slot order. Their total size, or 0 with nothing written when they do
   // not fit in the buffer.
   std::size_t WriteHeaders(std::size_t offset);
+  // The bytes WriteHeaders would write.
+  std::size_t HeadersSize() const;
 
   // Drops the tables and forgets the data start and free address; the bytes stay.
   void Reset();

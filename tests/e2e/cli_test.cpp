@@ -627,6 +627,24 @@ TEST_F(CliDemo, ASaveRefusesReadOnlyFilesAndWritesThroughLinks) {
   EXPECT_EQ(Cells(List({target})["rows"]), Cells(List({Demo()})["rows"]));
 }
 
+// A lineup that outgrows the default database's area is not saved cut short: nothing is
+// written, the message says by how much, and the status is 1.
+TEST_F(CliDemo, ADatabaseThatOutgrowsItsAreaIsNotSaved) {
+  TempDir dir;
+  std::string script = "select tp 1 1\n";
+  for (int i = 0; i < 1400; ++i)
+    script += "insert name=Fi sid=" + std::to_string(i + 1) + "\n";
+  const std::string copy = dir.Write("copy.bin", testing::ReadBytes(Demo()));
+  const CommandResult run =
+      Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", copy, "-"}, script);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "Kestravin: The default database needs 0x2248A bytes; its area holds 0x20000.\n"
+            "kestravin-cli: nothing was written to \"" +
+                copy + "\"\n");
+  EXPECT_EQ(testing::ReadBytes(copy), testing::ReadBytes(Demo()));
+}
+
 // A `*.df2` whose order numbers have gaps (10, 20, ...), as a receiver may leave them.
 std::string GappedDf2(const TempDir& dir) {
   auto lineup = testing::SmallLineup();

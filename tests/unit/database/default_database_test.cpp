@@ -263,22 +263,18 @@ struct OverflowCase {
   bool withOrder;
   std::size_t area;
   const char* message;  // nullptr: everything fits
-  std::vector<std::vector<int>> written;
 };
 
-// SmallLineup takes 384 bytes as a *.ddf and 400 as a *.df2; each smaller area cuts it at a
-// record that no longer fits, and what was written is a default database of its own.
-TEST(DefaultDatabase, AFullAreaKeepsWhatFitsWithCountsThatMatchIt) {
+// SmallLineup takes 384 bytes as a *.ddf and 400 as a *.df2. An area one byte short, or far
+// too short, gets nothing: a database cut at the end of its area would lose satellites.
+TEST(DefaultDatabase, ADatabaseLargerThanItsAreaIsNotWritten) {
   const OverflowCase cases[] = {
-      {false, 384, nullptr, {{2, 1}, {2}}},
-      {false, 383, "GenerateProgInfo : Out of Range", {{2, 1}, {1}}},
-      {false, 335, "GenerateProgInfo : Out of Range", {{2, 1}, {0}}},
-      {false, 287, "GenerateTpInfo : Out of Range", {{2, 1}, {}}},
-      {false, 273, "GenerateSatInfo : Out of Range", {{2, 1}}},
-      {false, 223, "GenerateProgInfo : Out of Range", {{2, 0}}},
-      {false, 51, "GenerateSatInfo : Out of Range", {}},
-      {true, 400, nullptr, {{2, 1}, {2}}},
-      {true, 399, "GenerateProgInfo : Out of Range", {{2, 1}, {1}}},
+      {false, 384, nullptr},
+      {false, 383, "The default database needs 0x180 bytes; its area holds 0x17F."},
+      {false, 51, "The default database needs 0x180 bytes; its area holds 0x33."},
+      {false, 1, "The default database needs 0x180 bytes; its area holds 0x1."},
+      {true, 400, nullptr},
+      {true, 399, "The default database needs 0x190 bytes; its area holds 0x18F."},
   };
   for (const OverflowCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.area) + (c.withOrder ? " df2" : " ddf"));
@@ -286,21 +282,18 @@ TEST(DefaultDatabase, AFullAreaKeepsWhatFitsWithCountsThatMatchIt) {
     t.db.view.withoutOrder = !c.withOrder;
     Bytes chunk = FileBuffer(c.area);
 
-    ASSERT_TRUE(GenerateDefaultDatabase(t.db, chunk));
+    EXPECT_EQ(GenerateDefaultDatabase(t.db, chunk), c.message == nullptr);
 
     const std::vector<std::string> none;
     EXPECT_EQ(t.prompter.Texts(), c.message ? std::vector<std::string>{c.message} : none);
+    if (c.message != nullptr) {
+      const auto header = EncodeChunkHeader(GeneratedDefaultDbHeader());
+      EXPECT_TRUE(std::equal(header.begin(), header.end(), chunk.begin()));
+      continue;
+    }
     TestDatabase loaded({});
     ASSERT_TRUE(LoadDefaultDatabase(loaded.db, AreaOf(chunk)));
-    EXPECT_EQ(Shape(loaded.db), c.written);
-    if (c.withOrder) {
-      int services = 0;
-      for (const auto& sat : c.written) {
-        for (int n : sat)
-          services += n;
-      }
-      EXPECT_EQ(LoadLe16(AreaOf(chunk).data() + 4), services);
-    }
+    EXPECT_EQ(Shape(loaded.db), (std::vector<std::vector<int>>{{2, 1}, {2}}));
   }
 }
 
@@ -332,10 +325,6 @@ TEST(DefaultDatabase, FailuresSayGenerationFailedAndStampNothing) {
        },
        kFileSize,
        {"can't get index", "Generate Default DataBase failed"}},
-      {"no room for the satellite count",
-       [](ChannelDatabase&) {},
-       1,
-       {"Generate Default DataBase failed"}},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.what);

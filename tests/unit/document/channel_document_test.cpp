@@ -240,6 +240,18 @@ TEST_F(ChannelDocumentTest, AUserDatabaseThatDoesNotFitItsRegionIsNotWritten) {
   EXPECT_EQ(ReadBytes(tight), bytes);
   EXPECT_EQ(Outline(doc), outline);  // the in-memory form is back, lists and all
   EXPECT_TRUE(db.view.modified);
+  ASSERT_FALSE(prompter.messages.empty());
+  EXPECT_EQ(prompter.messages.back().text,
+            "The user database needs 0x32C bytes; its area holds 0x300.");
+
+  // Closing with "Yes" to saving: the save writes nothing, so the file stays open, modified.
+  prompter.answers.push_back(true);
+  prompter.chunkAnswers.push_back(kUserChunk);
+  EXPECT_FALSE(doc.Close());
+  EXPECT_TRUE(doc.FileOpen());
+  EXPECT_TRUE(db.view.modified);
+  EXPECT_EQ(Outline(doc), outline);
+  EXPECT_EQ(ReadBytes(tight), bytes);
 }
 
 TEST_F(ChannelDocumentTest, TheImageMustReachAWholeRegionPastItsStart) {
