@@ -453,11 +453,12 @@ int ChannelDocument::SaveImageQuietly() {
 }
 
 int ChannelDocument::ExportDefaultDbFromImage(const std::string& path) {
-  GenerateIntoImage();
+  // A generation that failed leaves the target as it was: no empty or partial file.
+  const bool generated = GenerateIntoImage();
   const std::span<std::uint8_t> region = DefaultRegion();
-  if (region.empty()) {
+  if (!generated || region.empty()) {
     imageBuffer_.clear();
-    return -1;
+    return 0;
   }
   const bool written = WriteFile(path, region.subspan(kChunkHeaderSize));
   imageBuffer_.clear();

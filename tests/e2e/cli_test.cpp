@@ -645,6 +645,23 @@ TEST_F(CliDemo, ADatabaseThatOutgrowsItsAreaIsNotSaved) {
   EXPECT_EQ(testing::ReadBytes(copy), testing::ReadBytes(Demo()));
 }
 
+// An image whose default-database chunk leaves 16 bytes after its header: the export fails,
+// and a file already at the target stays as it was.
+TEST_F(CliDemo, AFailedExportLeavesTheTargetAsItWas) {
+  TempDir dir;
+  auto bytes = testing::ReadBytes(Demo());
+  const std::size_t defaults = ChunkOffset(Demo(), kDefaultDbChunkId);
+  StoreBe32(bytes.data() + defaults + 4, 16);
+  StoreBe32(bytes.data() + defaults + 8, kChunkHeaderSize + 16);
+  StoreBe32(bytes.data() + defaults + 12, kNoCrcMarker);
+  const std::string image = dir.Write("tight.bin", bytes);
+  const std::string keep = dir.WriteText("keep.df2", "kept");
+  const CommandResult run = Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "export", image, keep});
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("its area holds 0x10.\n"), std::string::npos) << run.err;
+  EXPECT_EQ(testing::ReadBytes(keep), (std::vector<std::uint8_t>{'k', 'e', 'p', 't'}));
+}
+
 // A `*.df2` whose order numbers have gaps (10, 20, ...), as a receiver may leave them.
 std::string GappedDf2(const TempDir& dir) {
   auto lineup = testing::SmallLineup();
