@@ -110,13 +110,20 @@ std::string WriteTarget(const std::string& path) {
   return target.lexically_normal().string();
 }
 
-IoResult CheckReplaceable(const std::string& path) {
+// Only a regular file is replaced, or a name where nothing is yet: a FIFO, a device or a
+// folder would be swapped for a plain file, and a link that still is one after WriteTarget
+// is a loop. `shown` is the path as the user gave it.
+IoResult CheckReplaceable(const std::string& target, const std::string& shown) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return {};  // a new file
-  if (S_ISDIR(st.st_mode)) return IoResult::Failure(Quoted(path) + ": " + std::strerror(EISDIR));
+  if (::lstat(target.c_str(), &st) != 0) {
+    if (errno == ENOENT) return {};  // a new file
+    return Errno("", shown);
+  }
+  if (S_ISLNK(st.st_mode)) return IoResult::Failure(Quoted(shown) + ": " + std::strerror(ELOOP));
+  if (!S_ISREG(st.st_mode)) return IoResult::Failure(Quoted(shown) + ": " + NotRegular(st.st_mode));
   // The write bits count even for root: a file marked read-only is meant to stay as it is.
-  if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) {
-    return IoResult::Failure(Quoted(path) + " is read-only");
+  if ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
+    return IoResult::Failure(Quoted(target) + " is read-only");
   }
   return {};
 }
@@ -126,7 +133,7 @@ IoResult CheckReplaceable(const std::string& path) {
 IoResult CheckWritable(const std::string& path) {
   if (path.empty()) return IoResult::Failure("No file name given");
   const std::string target = WriteTarget(path);
-  if (IoResult replaceable = CheckReplaceable(target); !replaceable) return replaceable;
+  if (IoResult replaceable = CheckReplaceable(target, path); !replaceable) return replaceable;
   const TemporaryFile probe(target);
   if (probe.Fd() < 0) return Errno("Cannot create a file in the folder of", path);
   return {};
@@ -136,7 +143,7 @@ IoResult WriteFileAtomically(const std::string& path, std::span<const std::uint8
   if (path.empty()) return IoResult::Failure("No file name given");
   // A link stays a link: the file it points to is the one replaced.
   const std::string target = WriteTarget(path);
-  if (IoResult replaceable = CheckReplaceable(target); !replaceable) return replaceable;
+  if (IoResult replaceable = CheckReplaceable(target, path); !replaceable) return replaceable;
   RemoveStaleTemporaries(target);
   TemporaryFile temp(target);
   if (temp.Fd() < 0) return Errno("Cannot create a file in the folder of", path);

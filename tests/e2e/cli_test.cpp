@@ -662,6 +662,36 @@ TEST_F(CliDemo, AFailedExportLeavesTheTargetAsItWas) {
   EXPECT_EQ(testing::ReadBytes(keep), (std::vector<std::uint8_t>{'k', 'e', 'p', 't'}));
 }
 
+// Export and save write only to a regular file: a FIFO or a device behind a link is refused
+// with its path and stays where it was.
+TEST_F(CliDemo, SavesRefuseTargetsThatAreNoRegularFile) {
+  TempDir dir;
+  const std::string fifo = dir.File("fifo.df2");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string device = dir.File("device.bin");
+  ASSERT_EQ(::symlink("/dev/null", device.c_str()), 0);
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"export", Demo(), fifo}, "\"" + fifo + "\": not a regular file (a FIFO)\n"},
+      {{"export", Demo(), device}, "\"" + device + "\": not a regular file (a device)\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--template", KESTRAVIN_SAMPLE_TEMPLATE};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    testing::ChildProcess cli(KESTRAVIN_CLI, args);
+    const auto status = cli.Wait(std::chrono::seconds(60));
+    ASSERT_TRUE(status.has_value()) << "hung: " << ::testing::PrintToString(args);
+    EXPECT_EQ(*status, 1);
+    EXPECT_NE(cli.Err().find(c.err), std::string::npos) << cli.Err();
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(std::filesystem::is_symlink(device));
+}
+
 // A `*.df2` whose order numbers have gaps (10, 20, ...), as a receiver may leave them.
 std::string GappedDf2(const TempDir& dir) {
   auto lineup = testing::SmallLineup();

@@ -103,6 +103,40 @@ TEST(FileIo, AReadOnlyFileIsRefusedAndALinkIsWrittenThrough) {
   EXPECT_EQ(ReadBytes(dir.File("later.bin")), std::vector<std::uint8_t>{5});
 }
 
+// Only a regular file (or a new name) is replaced: anything else stays the node it was.
+TEST(FileIo, TargetsThatAreNoRegularFileAreRefused) {
+  TempDir dir;
+  const std::string fifo = dir.File("fifo.df2");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string device = dir.File("device.df2");
+  ASSERT_EQ(::symlink("/dev/null", device.c_str()), 0);
+  const std::string loop = dir.File("loop.df2");
+  ASSERT_EQ(::symlink("other.df2", loop.c_str()), 0);
+  ASSERT_EQ(::symlink("loop.df2", dir.File("other.df2").c_str()), 0);
+  const struct {
+    std::string path;
+    std::string why;
+  } targets[] = {
+      {fifo, "not a regular file (a FIFO)"},
+      {device, "not a regular file (a device)"},
+      {loop, "Too many levels of symbolic links"},
+  };
+  for (const auto& t : targets) {
+    const IoResult written = WriteFileAtomically(t.path, std::vector<std::uint8_t>{1});
+    EXPECT_FALSE(written) << t.path;
+    EXPECT_EQ(written.reason, "\"" + t.path + "\": " + t.why);
+    const IoResult checked = CheckWritable(t.path);
+    EXPECT_FALSE(checked) << t.path;
+    EXPECT_EQ(checked.reason, written.reason);
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(std::filesystem::is_symlink(device));
+  EXPECT_TRUE(std::filesystem::is_symlink(loop));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 4);
+}
+
 TEST(FileIo, CheckingATargetChangesNothing) {
   TempDir dir;
   const std::string existing = dir.Write("old.bin", {4, 5});
