@@ -1,5 +1,6 @@
 #include "cli/edit_script.hpp"
 
+#include <algorithm>
 #include <iostream>
 
 #include "cli/script_forms.hpp"
@@ -24,9 +25,11 @@ EditScript::EditScript(ChannelDatabase& db, std::ostream& out) : db_(db), list_(
   list_.ShowAllServices();
 }
 
-int EditScript::Run(std::istream& in) {
-  std::string text;
-  while (std::getline(in, text)) {
+int EditScript::Run(std::string_view script) {
+  while (!script.empty()) {
+    const std::size_t end = std::min(script.find('\n'), script.size());
+    const std::string_view text = script.substr(0, end);
+    script.remove_prefix(std::min(end + 1, script.size()));
     ++line_;
     const auto words = SplitScriptLine(text);
     if (!words) return Usage("a quote is not closed");

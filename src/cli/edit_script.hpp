@@ -3,9 +3,9 @@
 // refusal ends the script.
 #pragma once
 
-#include <istream>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "listing/service_list.hpp"
@@ -43,7 +43,7 @@ class EditScript {
 
   // 0 when every line ran, 1 after a refusal or a failed command, 2 for a line that is not
   // a command of the language (said on stderr with its line number).
-  int Run(std::istream& in);
+  int Run(std::string_view script);
 
  private:
   using Words = std::vector<std::string>;

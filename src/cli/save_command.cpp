@@ -2,12 +2,14 @@
 // edit FILE SCRIPT is the same with the script required.
 #include <CLI/CLI.hpp>
 
-#include <fstream>
 #include <iostream>
+#include <string_view>
+#include <vector>
 
 #include "cli/cli_context.hpp"
 #include "cli/commands.hpp"
 #include "cli/edit_script.hpp"
+#include "support/file_io.hpp"
 
 namespace kestravin::cli {
 namespace {
@@ -19,15 +21,23 @@ struct SaveOptions {
   std::string script;  // "-" reads it from stdin
 };
 
+// The script is read whole before its first line runs: a read that fails half-way must not
+// leave a part of it applied and saved.
 int RunScript(ChannelDatabase& db, const std::string& path) {
-  EditScript script(db, std::cout);
-  if (path == "-") return script.Run(std::cin);
-  std::ifstream in(path);
-  if (!in) {
-    std::cerr << "cannot read the script \"" << path << "\"\n";
+  std::vector<std::uint8_t> bytes;
+  const IoResult read = path == "-" ? ReadStandardInput(bytes) : ReadWholeFile(path, bytes);
+  if (!read) {
+    std::cerr << "kestravin-cli: cannot read the script: " << read.reason << '\n';
     return kFailed;
   }
-  return script.Run(in);
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (const std::size_t line = FirstLineLongerThan(text, kMaxInputLine); line != 0) {
+    std::cerr << "kestravin-cli: \"" << path << "\", line " << line
+              << ": longer than 1 MiB, more than a script line may be\n";
+    return kFailed;
+  }
+  EditScript script(db, std::cout);
+  return script.Run(text);
 }
 
 void RunSave(CliContext& ctx, const SaveOptions& options) {

@@ -170,6 +170,11 @@ std::string FoldedName(std::string_view name) {
 std::optional<ReferenceOrderResult> ApplyReferenceOrder(ChannelDatabase& db, std::string_view text,
                                                         const std::string& file,
                                                         std::string& error) {
+  // A line of a million commas would cost a string each before the row could be refused.
+  if (const std::size_t line = FirstLineLongerThan(text, kMaxInputLine); line != 0) {
+    error = AtLine(file, line, "longer than 1 MiB, more than a line of a list may be");
+    return std::nullopt;
+  }
   CsvReader reader(text);
   std::vector<std::string> header;
   reader.Next(header);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +30,10 @@ std::string NotRegular(mode_t mode) {
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "not a regular file (a device)";
   if (S_ISSOCK(mode)) return "not a regular file (a socket)";
   return "not a regular file";
+}
+
+std::string TooLarge() {
+  return "larger than " + std::to_string(kMaxInputFileSize >> 20) + " MiB, more than is read";
 }
 
 std::string FolderOf(const std::string& path) {
@@ -79,18 +84,59 @@ IoResult ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& out) 
     ::close(fd);
     return IoResult::Failure(Quoted(path) + ": " + NotRegular(st.st_mode));
   }
+  if (static_cast<std::uint64_t>(st.st_size) > kMaxInputFileSize) {
+    ::close(fd);
+    return IoResult::Failure(Quoted(path) + ": " + TooLarge());
+  }
   out.resize(static_cast<std::size_t>(st.st_size));
   std::size_t done = 0;
   while (done < out.size()) {
     const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n < 0) {
+      IoResult failed = Errno("", path);
+      ::close(fd);
+      out.clear();
+      return failed;
+    }
+    if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
   ::close(fd);
   // A file that shrank while it was read is taken as it now is.
   out.resize(done);
   return {};
+}
+
+IoResult ReadStandardInput(std::vector<std::uint8_t>& out) {
+  out.clear();
+  std::uint8_t block[65536];
+  for (;;) {
+    const ssize_t n = ::read(STDIN_FILENO, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const std::string cause = std::strerror(errno);
+      out.clear();
+      return IoResult::Failure("standard input: " + cause);
+    }
+    if (n == 0) return {};
+    if (out.size() + static_cast<std::size_t>(n) > kMaxInputFileSize) {
+      out.clear();
+      return IoResult::Failure("standard input: " + TooLarge());
+    }
+    out.insert(out.end(), block, block + n);
+  }
+}
+
+std::size_t FirstLineLongerThan(std::string_view text, std::size_t limit) {
+  std::size_t line = 1;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    if (end > limit) return line;
+    text.remove_prefix(std::min(end + 1, text.size()));
+    ++line;
+  }
+  return 0;
 }
 
 namespace {

@@ -26,6 +26,7 @@
 #include "support/byte_order.hpp"
 #include "support/config_paths.hpp"
 #include "support/database_fixture.hpp"
+#include "support/file_io.hpp"
 #include "support/image_builder.hpp"
 #include "support/run_command.hpp"
 #include "support/temp_dir.hpp"
@@ -690,6 +691,42 @@ TEST_F(CliDemo, SavesRefuseTargetsThatAreNoRegularFile) {
   ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
   EXPECT_TRUE(std::filesystem::is_symlink(device));
+}
+
+// A script, like a list it names, is read whole from a regular file (or stdin) before it runs,
+// within bounds; a script that cannot be read is refused and nothing is saved.
+TEST_F(CliDemo, ScriptsAndListsAreReadWithinBounds) {
+  TempDir dir;
+  const std::string fifo = dir.File("fifo.txt");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = dir.File("folder.txt");
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  const std::string long_line =
+      dir.WriteText("long.txt", "select all\n# " + std::string(kMaxInputLine, 'x') + "\n");
+  const std::string commas = dir.WriteText(
+      "commas.csv", "Service Name\nDas Erste HD\n" + std::string(kMaxInputLine + 1, ',') + "\n");
+  const std::string order = dir.WriteText("order.txt", "apply-order " + commas + "\n");
+  const struct {
+    std::string script;
+    std::string err;
+  } cases[] = {
+      {"/dev/zero", "\"/dev/zero\": not a regular file (a device)\n"},
+      {fifo, "\"" + fifo + "\": not a regular file (a FIFO)\n"},
+      {folder, "\"" + folder + "\": Is a directory\n"},
+      {long_line, "\"" + long_line + "\", line 2: longer than 1 MiB"},
+      {order, "\"" + commas + "\", line 3: longer than 1 MiB"},
+  };
+  const std::string copy = dir.Write("copy.bin", testing::ReadBytes(Demo()));
+  for (const auto& c : cases) {
+    const std::vector<std::string> args = {"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", copy,
+                                           c.script};
+    testing::ChildProcess cli(KESTRAVIN_CLI, args);
+    const auto status = cli.Wait(std::chrono::seconds(60));
+    ASSERT_TRUE(status.has_value()) << "hung: " << c.script;
+    EXPECT_EQ(*status, 1) << c.script;
+    EXPECT_NE(cli.Err().find(c.err), std::string::npos) << cli.Err();
+    EXPECT_EQ(testing::ReadBytes(copy), testing::ReadBytes(Demo())) << c.script;
+  }
 }
 
 // A `*.df2` whose order numbers have gaps (10, 20, ...), as a receiver may leave them.

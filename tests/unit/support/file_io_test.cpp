@@ -81,6 +81,26 @@ TEST(FileIo, ReadingSaysWhatIsWrong) {
   }
 }
 
+// A file above the bound is refused before a byte of it is read; its lines are counted apart.
+TEST(FileIo, InputsAreReadWithinBounds) {
+  TempDir dir;
+  const std::string large = dir.File("large.xml");
+  std::filesystem::resize_file(dir.Write("large.xml", {}), kMaxInputFileSize + 1);
+  std::vector<std::uint8_t> read = {1};
+  const IoResult refused = ReadWholeFile(large, read);
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(refused.reason, "\"" + large + "\": larger than 64 MiB, more than is read");
+  EXPECT_TRUE(read.empty());
+  std::filesystem::resize_file(large, kMaxInputFileSize);
+  EXPECT_TRUE(ReadWholeFile(large, read));
+  EXPECT_EQ(read.size(), kMaxInputFileSize);
+
+  EXPECT_EQ(FirstLineLongerThan("", 3), 0u);
+  EXPECT_EQ(FirstLineLongerThan("abc\nabc", 3), 0u);
+  EXPECT_EQ(FirstLineLongerThan("abc\nabcd\n", 3), 2u);
+  EXPECT_EQ(FirstLineLongerThan("a\n\nabcd", 3), 3u);
+}
+
 TEST(FileIo, AReadOnlyFileIsRefusedAndALinkIsWrittenThrough) {
   TempDir dir;
   const std::string locked = dir.Write("locked.bin", {1, 2});
