@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -83,6 +84,17 @@ std::optional<double> ReadReal(std::string_view text) {
     return std::nullopt;
   }
   return value;
+}
+
+std::optional<std::string> ControlCharacterIn(std::string_view text, std::string_view field) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) continue;
+    char code[8];
+    std::snprintf(code, sizeof code, "0x%02X", byte);
+    return std::string(field) + " holds a control character (" + code + "); it cannot be stored.";
+  }
+  return std::nullopt;
 }
 
 }  // namespace kestravin

@@ -31,6 +31,11 @@ inline constexpr std::string_view kEnterNumber = "Please enter a number.";
 // "Please enter no more than N characters."
 std::string TooManyCharacters(int limit);
 
+// "FIELD holds a control character (0xNN); it cannot be stored." for the first byte below
+// 0x20 or 0x7F in a text value; nothing when there is none. A NUL would cut the name in the
+// record, and the others show as nothing on the receiver.
+std::optional<std::string> ControlCharacterIn(std::string_view text, std::string_view field);
+
 // A box's text as the toolkit reads it: blanks around it allowed, nothing else.
 std::optional<std::int32_t> ReadInteger(std::string_view text);
 std::optional<std::uint32_t> ReadUnsigned(std::string_view text);

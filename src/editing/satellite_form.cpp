@@ -137,6 +137,9 @@ void SatelliteForm::Load() {
 }
 
 std::optional<FormMessage> SatelliteForm::Accept() {
+  if (auto refusal = ControlCharacterIn(values.name, "Satellite Name")) {
+    return FormMessage{std::move(*refusal), kSatelliteNameBox};
+  }
   if (Utf8Length(values.name) > static_cast<std::size_t>(kSatelliteNameLimit)) {
     return FormMessage{TooManyCharacters(kSatelliteNameLimit), kSatelliteNameBox};
   }

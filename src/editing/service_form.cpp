@@ -182,6 +182,9 @@ void ServiceForm::ServiceIdEdited() {
 }
 
 std::optional<FormMessage> ServiceForm::TakeNumbers() {
+  if (auto refusal = ControlCharacterIn(values.name, "Channel Name")) {
+    return FormMessage{std::move(*refusal), kChannelNameBox};
+  }
   if (Utf8Length(values.name) > static_cast<std::size_t>(kChannelNameLimit)) {
     return FormMessage{TooManyCharacters(kChannelNameLimit), kChannelNameBox};
   }

@@ -729,6 +729,31 @@ TEST_F(CliDemo, ScriptsAndListsAreReadWithinBounds) {
   }
 }
 
+// A control character in a name would cut it (a NUL) or show as nothing: refused, naming the
+// field, and nothing is saved.
+TEST_F(CliDemo, ControlCharactersInNamesAreRefused) {
+  TempDir dir;
+  const std::string copy = dir.Write("copy.bin", testing::ReadBytes(Demo()));
+  const struct {
+    std::string script;
+    std::string err;
+  } cases[] = {
+      {std::string("select tp 1 1\nedit 1 name=A\0B\n", 30),
+       "Kestravin: Channel Name holds a control character (0x00); it cannot be stored.\n"},
+      {"select tp 1 1\ninsert name=A\x1B[2J sid=7\n",
+       "Kestravin: Channel Name holds a control character (0x1B); it cannot be stored.\n"},
+      {"sat-add name=\"New\x7F\" position=3\n",
+       "Kestravin: Satellite Name holds a control character (0x7F); it cannot be stored.\n"},
+  };
+  for (const auto& c : cases) {
+    const CommandResult run =
+        Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", copy, "-"}, c.script);
+    EXPECT_EQ(run.status, 1) << c.script;
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(testing::ReadBytes(copy), testing::ReadBytes(Demo()));
+  }
+}
+
 // A `*.df2` whose order numbers have gaps (10, 20, ...), as a receiver may leave them.
 std::string GappedDf2(const TempDir& dir) {
   auto lineup = testing::SmallLineup();
