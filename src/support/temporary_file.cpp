@@ -3,9 +3,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -66,10 +69,37 @@ std::string Beside(const std::string& target, const std::string& name) {
   return slash == std::string::npos ? name : target.substr(0, slash + 1) + name;
 }
 
+constexpr int kCreateAttempts = 8;
+constexpr int kRemovedMeanwhile = -2;
+
+// Creates the file from the mkstemp pattern and locks it. Another save may find it between
+// the two and take it for a leftover: then it is gone once the lock is had, and the caller
+// makes another.
+int CreateLocked(std::string& path) {
+  const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) break;
+  }
+  if (::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+  ::close(fd);
+  return kRemovedMeanwhile;
+}
+
 }  // namespace
 
 std::string TemporaryPrefix(const std::string& target) {
   return "." + NameOf(target) + std::string(kMarker);
+}
+
+// A temporary file whose lock can be had belongs to no live save: its program ended before
+// the rename. One that is locked is another program's save of the same target, at work.
+void RemoveIfUnlocked(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+  ::close(fd);
 }
 
 void RemoveStaleTemporaries(const std::string& target) {
@@ -79,7 +109,7 @@ void RemoveStaleTemporaries(const std::string& target) {
   while (const dirent* entry = ::readdir(folder)) {
     const std::string_view name = entry->d_name;
     if (name.size() == prefix.size() + kRandomPart && name.starts_with(prefix)) {
-      ::unlink(Beside(target, std::string(name)).c_str());
+      RemoveIfUnlocked(Beside(target, std::string(name)));
     }
   }
   ::closedir(folder);
@@ -93,10 +123,17 @@ TemporaryFile::TemporaryFile(const std::string& target)
   sigaddset(&block, SIGINT);
   sigaddset(&block, SIGTERM);
   ::pthread_sigmask(SIG_BLOCK, &block, &old);
-  fd_ = ::mkostemp(path_.data(), O_CLOEXEC);
+  const std::string pattern = path_;
+  for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+    path_ = pattern;
+    fd_ = CreateLocked(path_);
+    if (fd_ != kRemovedMeanwhile) break;
+  }
   if (fd_ >= 0) {
     Arm(path_);
   } else {
+    if (fd_ == kRemovedMeanwhile) errno = EAGAIN;
+    fd_ = -1;
     path_.clear();
   }
   ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
@@ -109,12 +146,13 @@ TemporaryFile::~TemporaryFile() {
 }
 
 bool TemporaryFile::CloseAndRename(const std::string& target) {
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0 || ::rename(path_.c_str(), target.c_str()) != 0) return false;
+  // Renamed while still locked: closed first, the file would look stale to another save.
+  if (::rename(path_.c_str(), target.c_str()) != 0) return false;
   Disarm();
   path_.clear();
-  return true;
+  const int fd = fd_;
+  fd_ = -1;
+  return ::close(fd) == 0;
 }
 
 }  // namespace kestravin

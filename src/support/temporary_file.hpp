@@ -1,7 +1,8 @@
 // The temporary file a save writes before it renames it over its target. It lies beside the
 // target as ".NAME.kestravin-XXXXXX", so one left by a killed program is known at the next
 // save of the same target; SIGINT or SIGTERM while it exists removes it before the program
-// ends.
+// ends. The file is held under an advisory lock (flock) until it is renamed, so that a second
+// program saving the same target at the same time leaves it alone.
 #pragma once
 
 #include <string>
@@ -28,7 +29,8 @@ class TemporaryFile {
 
 // ".NAME.kestravin-" for the target FOLDER/NAME: what each of its temporary files begins with.
 std::string TemporaryPrefix(const std::string& target);
-// Removes what earlier saves of `target` left behind.
+// Removes what earlier saves of `target` left behind: the temporary files no live program
+// holds locked.
 void RemoveStaleTemporaries(const std::string& target);
 
 }  // namespace kestravin

@@ -185,6 +185,42 @@ TEST(FileIo, TemporaryFilesOfATargetAreRecognisedAndCleared) {
                                              ".other.bin.kestravin-a1B2c3", "image.bin"}));
 }
 
+// Saves of one target by several programs at once: each takes only leftovers no program
+// holds, so every save succeeds and the file is one of them, whole.
+TEST(FileIo, SavesOfOneTargetAtOnceAllSucceed) {
+  TempDir dir;
+  const std::string target = dir.Write("image.bin", {0});
+  constexpr int kPrograms = 4;
+  constexpr int kRounds = 40;
+  std::vector<pid_t> children;
+  for (int p = 0; p < kPrograms; ++p) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const std::vector<std::uint8_t> bytes(4096, static_cast<std::uint8_t>(p + 1));
+      for (int round = 0; round < kRounds; ++round) {
+        if (!WriteFileAtomically(target, bytes)) ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::vector<std::uint8_t> last = ReadBytes(target);
+  ASSERT_EQ(last.size(), 4096u);
+  EXPECT_EQ(std::ranges::count(last, last[0]), 4096);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+
+  // A leftover of a program that ended is still cleared.
+  dir.Write(".image.bin.kestravin-a1B2c3", {1});
+  ASSERT_TRUE(WriteFileAtomically(target, std::vector<std::uint8_t>{9}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
 // SIGINT or SIGTERM while a temporary file exists removes it, then ends the program as the
 // signal would have.
 TEST(FileIo, ASignalDuringASaveRemovesTheTemporaryFile) {
