@@ -1,5 +1,6 @@
 // Parses any bytes as a user-database region, writes the tables back where a save could put
-// them, and reads every record a table points to through the checked accessor.
+// them, reads every record a table points to through the checked accessor, and looks for
+// damage in the layout as an open does.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "image/database_damage.hpp"
 #include "image/database_image.hpp"
 #include "image/table_header.hpp"
 #include "silent_prompter.hpp"
@@ -83,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (result == 0) {
     volatile unsigned sink = ReadRecords(image);
     (void)sink;
+    volatile std::size_t damage = UserDatabaseDamage(image, RecordTemplate{}).size();
+    (void)damage;
     WriteAt(image, image.FreeAddr());
     WriteAt(image, AfterRecords(image));
   }

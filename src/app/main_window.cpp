@@ -299,6 +299,13 @@ void MainWindow::OpenPath(const QString& path) {
   }
   RememberRecentFile(path);
   RefreshTitle();
+  ShowOpenWarnings();
+}
+
+// Damage the open found but could read past: said once, before the user edits and saves it.
+void MainWindow::ShowOpenWarnings() {
+  for (const std::string& warning : doc_.File().OpenWarnings())
+    prompter_.ShowMessage(warning, kAppTitle, MessageIcon::Warning);
 }
 
 void MainWindow::RememberRecentFile(const QString& path) {
@@ -354,6 +361,7 @@ void MainWindow::OnUpload() {
   RememberRecentFile(QString::fromStdString(*path));
   RefreshTitle();
   EnableFileCommands(true, true);
+  ShowOpenWarnings();
 }
 
 void MainWindow::OnDownload() {

@@ -64,6 +64,7 @@ class MainWindow : public QMainWindow {
   // The title with the unsaved-changes mark, and the names and states of Undo and Redo.
   void RefreshTitle();
   void RememberRecentFile(const QString& path);
+  void ShowOpenWarnings();
   void OnOpen();
   void OnSave();
   void OnSaveAs();

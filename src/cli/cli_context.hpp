@@ -59,6 +59,9 @@ ChunkChoice ChunkFromOption(const std::string& chunk);
 // separated by a comma.
 ChunkChoice WriteChoice(const std::string& write);
 
+// Prints what the open found wrong in the file, one "warning: TEXT" line each on stderr.
+void PrintOpenWarnings(const ChannelDocument& doc);
+
 // Opens a flash image through the chosen chunk, or a default-database file, without the
 // rewrite that opening a default-database file in the editor does. False after saying why.
 bool OpenForReading(CliContext& ctx, ChannelDocument& doc, const std::string& path,

@@ -7,6 +7,7 @@
 #include "database/default_database.hpp"
 #include "image/chunk_chain.hpp"
 #include "image/chunk_header.hpp"
+#include "image/database_damage.hpp"
 #include "support/byte_order.hpp"
 #include "support/crc32.hpp"
 #include "support/file_io.hpp"
@@ -76,6 +77,7 @@ void ChannelDocument::Forget() {
   imageBuffer_.clear();
   db_.view.userChunkLoaded = false;
   title_ = std::string(kAppTitle);
+  openWarnings_.clear();
 }
 
 ChunkChoice ChannelDocument::OpenedChunk() const {
@@ -163,11 +165,17 @@ bool ChannelDocument::OpenImageUserChunk(const std::string& path) {
                                 ? static_cast<std::int64_t>(kFallbackUserDbSize)
                                 : std::max<std::int64_t>(layout_.userDbSize - 128, 0);
   if (db_.Image().parserdb(bytes, layout_.userDbOffset, static_cast<std::uint64_t>(size),
-                           prompter_) != 0 ||
-      !db_.Rearrange()) {
+                           prompter_) != 0) {
     Forget();
     return false;
   }
+  // Found in the tables as read, before the records are put in order.
+  std::vector<std::string> damage = UserDatabaseDamage(db_.Image(), db_.Template());
+  if (!db_.Rearrange()) {
+    Forget();
+    return false;
+  }
+  openWarnings_ = std::move(damage);
   BuildNavigatorFromDatabase();
   db_.view.modified = false;
   db_.Navigator().Select(db_.Navigator().FindRoot(TreeItemKind::AllServicesRoot));

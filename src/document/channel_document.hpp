@@ -50,6 +50,8 @@ class ChannelDocument {
   ChunkChoice OpenedChunk() const;
   // "User database" or "Default database" while a file is open, for the status bar.
   std::string_view DatabaseLabel() const;
+  // What is wrong in the file just opened, though it opened: shown as warnings, one a text.
+  const std::vector<std::string>& OpenWarnings() const { return openWarnings_; }
 
   // Opening. RecognizeImage walks the chain of the file at the image path; with `bytes` it
   // leaves the file's bytes there for the open to use.
@@ -119,6 +121,7 @@ class ChannelDocument {
   std::string defaultDbPath_;
   std::string readCause_;  // why the last read failed or gave nothing; empty when it did not
   std::string title_ = "Kestravin";
+  std::vector<std::string> openWarnings_;
   ImageLayout layout_;
   std::vector<std::uint8_t> imageBuffer_;
   std::uint64_t defaultRegionBegin_ = 0;  // of the area, after the 128-byte header

@@ -74,6 +74,8 @@ bool DatabaseImage::ParseTable(NodeKind kind, Prompter& prompter) {
     return false;
   }
   // Offsets are kept as read, even those outside the region; every access checks them.
+  headerSpans_[KindIndex(kind)] = {*at,
+                                   TableHeaderSize(table->extra.size(), table->offsets.size())};
   SlotTable& slots = area_.tables[KindIndex(kind)];
   slots.usedCount = static_cast<std::int16_t>(table->offsets.size());
   slots.offsets = std::move(table->offsets);
@@ -157,6 +159,7 @@ std::size_t DatabaseImage::HeadersSize() const {
 void DatabaseImage::Reset() {
   area_.tables = {};
   extras_ = {};
+  headerSpans_ = {};
   dataStart_ = 0;
   freeAddr_ = -1;
 }
@@ -193,6 +196,10 @@ std::span<const std::uint8_t> DatabaseImage::RecordBytes(NodeKind kind, int slot
     return {};
   }
   return std::span<const std::uint8_t>(area_.bytes).subspan(static_cast<std::size_t>(offset), size);
+}
+
+DatabaseImage::Span DatabaseImage::TableHeaderSpan(NodeKind kind) const {
+  return KindIndex(kind) < headerSpans_.size() ? headerSpans_[KindIndex(kind)] : Span{};
 }
 
 }  // namespace kestravin

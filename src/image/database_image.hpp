@@ -53,6 +53,14 @@ class DatabaseImage {
   // does not lie wholly inside the buffer.
   std::span<const std::uint8_t> RecordBytes(NodeKind kind, int slot, std::size_t size) const;
 
+  // Where the parse found the table header of a kind 0..2: its offset and size in the
+  // region; size 0 before a parse.
+  struct Span {
+    std::size_t offset = 0;
+    std::size_t size = 0;
+  };
+  Span TableHeaderSpan(NodeKind kind) const;
+
  private:
   struct TableExtras {
     std::uint8_t option = 0;
@@ -66,6 +74,7 @@ class DatabaseImage {
 
   RecordArea area_;
   std::array<TableExtras, 3> extras_;
+  std::array<Span, 3> headerSpans_{};
   std::int64_t dataStart_ = 0;
   std::int64_t freeAddr_ = -1;
 };

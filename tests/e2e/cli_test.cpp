@@ -22,6 +22,7 @@
 
 #include "database/default_database.hpp"
 #include "e2e/child_process.hpp"
+#include "image/chunk_chain.hpp"
 #include "image/chunk_header.hpp"
 #include "support/byte_order.hpp"
 #include "support/config_paths.hpp"
@@ -425,6 +426,53 @@ TEST_F(CliDemo, AChunkLengthFromTheFileNeverSizesTheDatabase) {
     const nlohmann::json json = nlohmann::json::parse(listed.out, nullptr, false);
     EXPECT_EQ(Cells(json["rows"]), Cells(List({Demo(), "--chunk", chunk})["rows"])) << chunk;
   }
+}
+
+// The file position of a table header of the user database ("DB@T" NAME) and of its first
+// record offset.
+std::pair<std::size_t, std::size_t> TableAt(const std::vector<std::uint8_t>& bytes,
+                                            const std::string& name) {
+  const std::string tag = "DB@T" + name;
+  const auto header = static_cast<std::size_t>(
+      std::find_end(bytes.begin(), bytes.end(), tag.begin(), tag.end()) - bytes.begin());
+  EXPECT_LT(header, bytes.size()) << name;
+  return {header, header + 8 + 2 + bytes[header + 9] + 2};
+}
+
+// Two services at one offset and a TP over the services' table header: the database opens,
+// and the open says what is wrong.
+TEST_F(CliDemo, ADamagedUserDatabaseIsSaidToBeWhenOpened) {
+  TempDir dir;
+  auto bytes = testing::ReadBytes(Demo());
+  const std::size_t user = ChunkOffset(Demo(), kUserDbChunkId);
+  StoreBe32(bytes.data() + user + 12, kNoCrcMarker);
+  const std::size_t region = user + kUserDbAreaOffset + kUserDbRegionSkip;
+  const auto [services_header, services] = TableAt(bytes, "PT01");
+  StoreLe32(bytes.data() + services + 4, LoadLe32(bytes.data() + services));
+  const auto [tps_header, tps] = TableAt(bytes, "TT01");
+  StoreLe32(bytes.data() + tps, static_cast<std::uint32_t>(services_header - region));
+  const std::string damaged = dir.Write("damaged.bin", bytes);
+
+  char header_at[32];
+  std::snprintf(header_at, sizeof header_at, "0x%zX", services_header - region);
+  const std::string same =
+      "warning: The user database is damaged: 1 record lies at the same "
+      "offset as another (the first: service slot 0 and service slot 1 at 0x";
+  const std::string over =
+      "warning: The user database is damaged: 1 record overlaps its table "
+      "headers (the first: transponder slot 0 at " +
+      std::string(header_at) + ").\n";
+  const CommandResult listed =
+      Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "list", damaged, "--chunk", "user"});
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_NE(listed.err.find(same), std::string::npos) << listed.err;
+  EXPECT_NE(listed.err.find(over), std::string::npos) << listed.err;
+  const CommandResult edited =
+      Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", damaged, "-", "--chunk", "user"}, "");
+  EXPECT_NE(edited.err.find(same), std::string::npos) << edited.err;
+  // A sound database opens without a word.
+  EXPECT_EQ(Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "list", Demo(), "--chunk", "user"}).err,
+            "");
 }
 
 // A lineup small enough to read: service IDs above 255, so both bytes of a 16-bit field count.
