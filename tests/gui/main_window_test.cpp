@@ -18,14 +18,17 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
 
+#include "image/chunk_header.hpp"
 #include "main_window_fixture.hpp"
 #include "modal_answer.hpp"
 #include "support/bundled_template.hpp"
+#include "support/byte_order.hpp"
 #include "support/config_paths.hpp"
 #include "support/database_fixture.hpp"
 #include "support/temp_dir.hpp"
@@ -349,6 +352,35 @@ TEST_F(MainWindowTest, TheContextMenuIsGrayedByNodeAndRow) {
   EXPECT_TRUE(menu_state(row_point(0)).contains("Delete Channel"));
   frame.Navigator().setCurrentIndex(frame.Navigator().Model().index(1, 0));
   EXPECT_TRUE(menu_state(row_point(0)).isEmpty());  // "Satellite Information": no menu
+}
+
+// Two services at one offset: the database opens, and a warning says what is wrong with it.
+TEST_F(MainWindowTest, ADamagedUserDatabaseOpensWithAWarning) {
+  StoreTemplate();
+  frame.StartUp();
+  std::vector<std::uint8_t> bytes = testing::ReadBytes(image.toStdString());
+  const std::string tag = "DB@TPT01";
+  const auto header = static_cast<std::size_t>(
+      std::find_end(bytes.begin(), bytes.end(), tag.begin(), tag.end()) - bytes.begin());
+  ASSERT_LT(header, bytes.size());
+  const std::size_t offsets = header + 10 + bytes[header + 9] + 2;
+  StoreLe32(bytes.data() + offsets + 4, LoadLe32(bytes.data() + offsets));
+  StoreBe32(bytes.data() + 0x8400 + 12, kNoCrcMarker);  // the user chunk keeps no checksum
+  image = QString::fromStdString(files.Write("damaged.bin", bytes));
+  QString warning;
+  testing::AnswerInOrder({[](QWidget* modal) {
+                            for (QCheckBox* box : modal->findChildren<QCheckBox*>()) {
+                              if (box->text() == "User  Chunk") box->click();
+                            }
+                            qobject_cast<QDialog*>(modal)->accept();
+                          },
+                          testing::Press("OK", &warning)});
+  frame.OpenPath(image);
+  EXPECT_TRUE(
+      warning.startsWith("The user database is damaged: 1 record lies at the same offset "
+                         "as another (the first: service slot 0 and service slot 1 at 0x"))
+      << warning.toStdString();
+  EXPECT_TRUE(frame.SaveGroupEnabled());
 }
 
 TEST_F(MainWindowTest, ClosingAModifiedDatabaseAsksToSaveOnce) {
