@@ -939,8 +939,16 @@
         <translation>Benutzerdatenbank</translation>
     </message>
     <message>
-        <source>Cancelled: the burn finished but was not verified</source>
-        <translation>Abgebrochen: das Schreiben ist beendet, wurde aber nicht geprüft</translation>
+        <source>Stopping after the burn…</source>
+        <translation>Wird nach dem Schreiben beendet…</translation>
+    </message>
+    <message>
+        <source>Cancelled after the burn: the %1 were burnt, not verified</source>
+        <translation>Nach dem Schreiben abgebrochen: %1 geschrieben, nicht geprüft</translation>
+    </message>
+    <message>
+        <source>Cancelled after the burn: the %1 was burnt, not verified</source>
+        <translation>Nach dem Schreiben abgebrochen: %1 geschrieben, nicht geprüft</translation>
     </message>
     <message>
         <source>Cancelled: the receiver&apos;s flash is unchanged</source>

@@ -525,7 +525,8 @@ TEST_F(LinkE2e, CancelDuringTheVerificationKeepsTheBurntFlash) {
   ASSERT_TRUE(cli.WaitForErr("Verifying the burnt chunks: 10%\n", kRunLimit)) << cli.Err();
   cli.Signal(SIGINT);
   EXPECT_EQ(cli.Wait(30s), 130) << cli.Err();  // Ctrl-C, as shells expect
-  EXPECT_TRUE(Contains(cli.Err(), "Cancelled: the burn finished but was not verified\n"))
+  EXPECT_TRUE(
+      Contains(cli.Err(), "Cancelled after the burn: the user database was burnt, not verified\n"))
       << cli.Err();
   EXPECT_EQ(ChunkBytes(testing::ReadBytes(flash)).at(kUserDbChunkId),
             ChunkBytes(edited).at(kUserDbChunkId));
@@ -585,6 +586,75 @@ TEST_F(LinkE2e, CancelEndsCleanlyAndADownloadSendsTheExitSequence) {
     EXPECT_FALSE(std::filesystem::exists(backup));
     EXPECT_TRUE(receiver.Process().WaitForErr("exit sequence received", 10s))
         << receiver.Process().Err();
+  }
+}
+
+// Once "burn" went out, Ctrl-C no longer cuts the burn short: it is told, the burn ends, and
+// the ending says what is true. The real pauses leave time for Ctrl-C before the last report.
+TEST_F(LinkE2e, CancelDuringTheBurnLetsTheBurnFinish) {
+  ::unsetenv(kTestPauseScaleVariable);
+  auto edited = original_;
+  EditChunk(edited, kUserDbChunkId);
+  const std::string upgrade = dir_.Write("edited.bin", edited);
+  const std::string flash = Flash(original_);
+  Receiver receiver(flash);
+  ChildProcess cli(KESTRAVIN_CLI, {"download", "--port", receiver.Port(), upgrade, "--user"});
+  ASSERT_TRUE(cli.WaitForErr("Burning to flash\n", kRunLimit)) << cli.Err();
+  cli.Signal(SIGINT);
+  EXPECT_EQ(cli.Wait(30s), 130) << cli.Err();
+  std::size_t at = 0;
+  for (const std::string line :
+       {"Stopping after the burn…\n", "Burning to flash: Finished\n",
+        "Cancelled after the burn: the user database was burnt, not verified\n",
+        "kestravin-cli: cancelled\n"}) {
+    at = cli.Err().find(line, at);
+    EXPECT_NE(at, std::string::npos) << line << " in\n" << cli.Err();
+  }
+  EXPECT_FALSE(Contains(cli.Err(), "flash is unchanged")) << cli.Err();
+  EXPECT_EQ(ChunkBytes(testing::ReadBytes(flash)).at(kUserDbChunkId),
+            ChunkBytes(edited).at(kUserDbChunkId));
+}
+
+// A Ctrl-C while the upload parses the image leaves an existing OUT as it was, as its ending
+// says: the new image replaces OUT only after the last point a Cancel is taken.
+TEST_F(LinkE2e, CancelWhileParsingLeavesTheTargetAsItWas) {
+  ::unsetenv(kTestPauseScaleVariable);
+  const std::vector<std::uint8_t> old_out = {'o', 'l', 'd'};
+  const std::string out = dir_.Write("up.bin", old_out);
+  Receiver receiver(Flash(original_));
+  ChildProcess cli(KESTRAVIN_CLI, {"upload", "--port", receiver.Port(), out});
+  ASSERT_TRUE(cli.WaitForErr("Parsing user database ...\n", kRunLimit)) << cli.Err();
+  cli.Signal(SIGINT);
+  EXPECT_EQ(cli.Wait(30s), 130) << cli.Err();
+  EXPECT_TRUE(Contains(cli.Err(), "Cancelled: nothing was uploaded\n")) << cli.Err();
+  EXPECT_EQ(testing::ReadBytes(out), old_out);
+}
+
+// A transfer log that cannot be written ends the command before the receiver hears a byte.
+TEST_F(LinkE2e, ALogThatCannotBeWrittenIsRefusedBeforeAnythingIsSent) {
+  auto edited = original_;
+  EditChunk(edited, kUserDbChunkId);
+  const std::string upgrade = dir_.Write("edited.bin", edited);
+  const std::string log = dir_.File("missing/cli.log");
+  for (const bool upload : {true, false}) {
+    SCOPED_TRACE(upload ? "upload" : "download");
+    const std::string flash = Flash(original_);
+    const std::string out = dir_.File("up.bin");
+    std::remove(out.c_str());
+    std::remove(dir_.File("record.log").c_str());
+    Receiver receiver(flash, {"--record", dir_.File("record.log")});
+    const CliRun run =
+        upload ? Cli({"upload", "--port", receiver.Port(), out, "--log", log})
+               : Cli({"download", "--port", receiver.Port(), upgrade, "--user", "--log", log});
+    receiver.Process().Signal(SIGTERM);
+    receiver.Process().Wait(10s);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(Contains(run.err, "kestravin-cli: cannot write the transfer log: ")) << run.err;
+    EXPECT_FALSE(Contains(run.err, "Test serial port status")) << run.err;
+    EXPECT_EQ(testing::ReadBytes(dir_.File("record.log")), std::vector<std::uint8_t>{})
+        << "the receiver heard nothing";
+    EXPECT_EQ(testing::ReadBytes(flash), original_);
+    EXPECT_FALSE(std::filesystem::exists(out));
   }
 }
 

@@ -247,6 +247,18 @@ TEST_F(TransferTest, CancelStopsAnUploadAndADownloadHalfWay) {
   frame.Action("downloadFile")->trigger();
   EXPECT_EQ(testing::ReadBytes(receiverFlash), flash);
   EXPECT_EQ(downloadEnding, "Cancelled: the receiver's flash is unchanged");
+
+  // Once the burn runs, Cancel lets it finish and the ending says so.
+  QString burnEnding;
+  AnswerInOrder(
+      {SaveTo(image.toStdString()), DownloadOptionsClicking(kNoBackupNorVerify),
+       CancelWhen(
+           [](TransferDialog& dialog) { return dialog.Bar(JobStep::BurnToFlash)->isVisible(); },
+           &burnEnding)});
+  frame.Action("downloadFile")->trigger();
+  EXPECT_EQ(burnEnding, "Cancelled after the burn: the default database was burnt, not verified");
+  EXPECT_EQ(Chunks(testing::ReadBytes(receiverFlash)).at(kDefaultChunkId),
+            Chunks(testing::ReadBytes(image.toStdString())).at(kDefaultChunkId));
 }
 
 TEST_F(TransferTest, ADownloadWithBackupAndVerificationRunsEveryStepAndSaysHowItEnded) {
