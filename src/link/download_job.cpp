@@ -55,6 +55,11 @@ class DownloadRun {
                                  (BothChosen() ? " were" : " was") + " burnt, not verified"
                            : "Cancelled: the receiver's flash is unchanged");
     }
+    // A line that went away ends the job at once, and the user hears why.
+    if (ending_.empty() && port_.HungUp()) {
+      reason_ = port_.Problem().cause;
+      prompter_.ShowMessage(reason_, kError, MessageIcon::Error);
+    }
     port_.Close();
     link_.Pause(500);
     std::string reason = reason_.empty() ? link_.Failure() : reason_;

@@ -155,7 +155,11 @@ bool StbLink::Identify() {
 
 bool StbLink::Connect(const std::string& device, int baud, const std::function<void()>& onOpened) {
   if (!port_.Open(device, baud)) {
-    return FailWithMessage("Can not open serial port!", kError, MessageIcon::Error);
+    const std::string text = "Can not open serial port!";
+    if (!cancel_->IsCancelled()) {
+      prompter_.ShowFailure(text, port_.Problem().cause, kError, MessageIcon::Error);
+    }
+    return Fail(text);
   }
   const bool download = role_ == LinkRole::Download;
   if (!Pause(download ? 100 : 500)) return Fail("cancelled");
@@ -166,6 +170,7 @@ bool StbLink::Connect(const std::string& device, int baud, const std::function<v
   int failures = 0;
   while (!Identify()) {
     if (cancel_->IsCancelled()) return Fail("cancelled");
+    if (port_.HungUp()) return false;  // an unplugged adapter does not come back by retrying
     port_.WriteByte('\r');
     if (!Pause(100)) return Fail("cancelled");
     if (++failures > kMaxIdentifyFailures) {

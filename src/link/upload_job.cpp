@@ -22,6 +22,11 @@ class UploadRun {
 
   JobResult Run() {
     const bool ok = Steps();
+    // A line that went away ends the job at once, and the user hears why.
+    if (!ok && !cancel_.IsCancelled() && port_.HungUp()) {
+      reason_ = port_.Problem().cause;
+      prompter_.ShowMessage(reason_, "Error", MessageIcon::Error);
+    }
     port_.Close();
     if (written_) return Result(JobOutcome::Done, {});
     if (cancel_.IsCancelled()) return Result(JobOutcome::Cancelled, "cancelled");

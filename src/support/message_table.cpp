@@ -282,6 +282,26 @@ constexpr const char* kTexts[] = {
     KESTRAVIN_TRANSLATE_NOOP("core", "Cancelled after the burn: the %1 were burnt, not verified"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Cancelled after the burn: the %1 was burnt, not verified"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Cancelled: the receiver's flash is unchanged"),
+    // Why a serial port does not open or went away.
+    KESTRAVIN_TRANSLATE_NOOP("core", "%1 is not there (was the cable unplugged?)"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "%1 is in use by another program (process %2, %3)"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "%1 is in use by another program (process %2)"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "%1 is in use by another program"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "%1 is not a serial port (%2)"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "a regular file"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "a folder"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "not a device"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "a device without serial line settings"),
+    KESTRAVIN_TRANSLATE_NOOP("core",
+                             "Permission denied: %1 belongs to the group %2, which you are not in. "
+                             "Add yourself with `sudo usermod -aG %3 $USER` and log in again."),
+    KESTRAVIN_TRANSLATE_NOOP("core",
+                             "Permission denied: %1 belongs to the group %2, which you were added "
+                             "to but this login is not in yet. Log out and in again."),
+    KESTRAVIN_TRANSLATE_NOOP(
+        "core", "Permission denied: %1 may not be opened by you (owner uid %2, group %3)."),
+    KESTRAVIN_TRANSLATE_NOOP("core", "Permission denied: %1 may not be opened by you."),
+    KESTRAVIN_TRANSLATE_NOOP("core", "%1 does not take the line settings 8E1 at %2 baud"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Download failed: the burn did not finish"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Download failed: the receiver's flash is unchanged"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Backup failed: the receiver's flash is unchanged"),

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <thread>
 
 #include "e2e/child_process.hpp"
 #include "image/chunk_chain.hpp"
@@ -160,6 +162,34 @@ TEST(SerialPort, OffersThePortsThatOpenAndStoresTheChosenNumber) {
     EXPECT_EQ(list->isEnabled(), list == stale.PortList());
   }
   ::close(master);
+}
+
+// "Find Receiver" tries the offered ports in turn, fills its bar and selects the one the
+// receiver answered on.
+TEST_F(TransferTest, FindReceiverSelectsThePortTheReceiverAnswersOn) {
+  int silent = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(silent, 0);
+  ASSERT_EQ(::grantpt(silent), 0);
+  ASSERT_EQ(::unlockpt(silent), 0);
+  Receiver receiver(receiverFlash);
+  const std::vector<PortEntry> ports = {{::ptsname(silent), ""}, {receiver.Port(), ""}};
+  PortSettingsDialog dialog(SerialPortForm(1, ports, CanOpen));
+  ASSERT_EQ(dialog.PortList()->count(), 2);
+  EXPECT_EQ(dialog.PortList()->currentIndex(), 0);
+  EXPECT_FALSE(dialog.FindProgress()->isVisibleTo(&dialog));
+  dialog.FindButton()->click();
+  EXPECT_FALSE(dialog.FindButton()->isEnabled()) << "one search at a time";
+  for (int i = 0; i < 2000 && !dialog.FindResult()->isVisibleTo(&dialog); ++i) {
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_EQ(dialog.PortList()->currentIndex(), 1);
+  EXPECT_EQ(dialog.PortNumber(), 2);
+  EXPECT_EQ(dialog.FindProgress()->value(), dialog.FindProgress()->maximum());
+  EXPECT_EQ(dialog.FindResult()->text(),
+            QString::fromStdString("The receiver answered on COM2 (" + receiver.Port() + ")."));
+  EXPECT_TRUE(dialog.FindButton()->isEnabled());
+  ::close(silent);
 }
 
 TEST_F(TransferTest, TheConfigurationStoresThePortNumber) {
