@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -190,6 +191,24 @@ TEST_F(TransferTest, FindReceiverSelectsThePortTheReceiverAnswersOn) {
             QString::fromStdString("The receiver answered on COM2 (" + receiver.Port() + ")."));
   EXPECT_TRUE(dialog.FindButton()->isEnabled());
   ::close(silent);
+}
+
+// The receiver's message stays; why the port did not open is in the box's details.
+TEST_F(TransferTest, APortThatDoesNotOpenSaysWhyInTheMessagesDetails) {
+  ::setenv("KESTRAVIN_PORTS", "/dev/nonexistent-ttyUSB9", 1);
+  frame.StartUp();
+  QString text, details;
+  AnswerInOrder({SaveTo(files.File("uploaded.bin")), CloseWhenEnded(), [&](QWidget* modal) {
+                   auto* box = qobject_cast<QMessageBox*>(modal);
+                   ASSERT_NE(box, nullptr);
+                   text = box->text();
+                   details = box->detailedText();
+                   box->accept();
+                 }});
+  frame.Action("upload")->trigger();
+  ::unsetenv("KESTRAVIN_PORTS");
+  EXPECT_EQ(text, "Can not open serial port!");
+  EXPECT_EQ(details, "/dev/nonexistent-ttyUSB9 is not there (was the cable unplugged?)");
 }
 
 TEST_F(TransferTest, TheConfigurationStoresThePortNumber) {
