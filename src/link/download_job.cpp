@@ -83,6 +83,7 @@ class DownloadRun {
     if (!CollectInfo()) return false;
     if (!link_.SetAddress(table_.entries.front().next)) return false;
     if (!DownloadToSdram()) return false;
+    if (cancel_.IsCancelled()) return false;  // a Cancel before "burn" still leaves the flash
     burning_ = true;
     if (!BurnToFlash()) return false;
     burnt_ = true;
