@@ -109,6 +109,7 @@ _kestravin_cli() {
         export | edit) _kestravin_cli_words --chunk --write ;;
         save) _kestravin_cli_words --chunk --write --script ;;
         sample) _kestravin_cli_words --samples ;;
+        ports) _kestravin_cli_words --probe ;;
         upload) _kestravin_cli_words --port --timeout-scale --log ;;
         download) _kestravin_cli_words --port --default --user --timeout-scale --log --backup --verify ;;
         esac

@@ -939,12 +939,76 @@
         <translation>Benutzerdatenbank</translation>
     </message>
     <message>
-        <source>Cancelled: the burn finished but was not verified</source>
-        <translation>Abgebrochen: das Schreiben ist beendet, wurde aber nicht geprüft</translation>
+        <source>Stopping after the burn…</source>
+        <translation>Wird nach dem Schreiben beendet…</translation>
+    </message>
+    <message>
+        <source>Cancelled after the burn: the %1 were burnt, not verified</source>
+        <translation>Nach dem Schreiben abgebrochen: %1 geschrieben, nicht geprüft</translation>
+    </message>
+    <message>
+        <source>Cancelled after the burn: the %1 was burnt, not verified</source>
+        <translation>Nach dem Schreiben abgebrochen: %1 geschrieben, nicht geprüft</translation>
     </message>
     <message>
         <source>Cancelled: the receiver&apos;s flash is unchanged</source>
         <translation>Abgebrochen: der Flash-Speicher des Receivers ist unverändert</translation>
+    </message>
+    <message>
+        <source>%1 is not there (was the cable unplugged?)</source>
+        <translation>%1 ist nicht da (wurde das Kabel abgezogen?)</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another program (process %2, %3)</source>
+        <translation>%1 wird von einem anderen Programm benutzt (Prozess %2, %3)</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another program (process %2)</source>
+        <translation>%1 wird von einem anderen Programm benutzt (Prozess %2)</translation>
+    </message>
+    <message>
+        <source>%1 is in use by another program</source>
+        <translation>%1 wird von einem anderen Programm benutzt</translation>
+    </message>
+    <message>
+        <source>%1 is not a serial port (%2)</source>
+        <translation>%1 ist keine serielle Schnittstelle (%2)</translation>
+    </message>
+    <message>
+        <source>a regular file</source>
+        <translation>eine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>ein Ordner</translation>
+    </message>
+    <message>
+        <source>not a device</source>
+        <translation>kein Gerät</translation>
+    </message>
+    <message>
+        <source>a device without serial line settings</source>
+        <translation>ein Gerät ohne Einstellungen einer seriellen Leitung</translation>
+    </message>
+    <message>
+        <source>Permission denied: %1 belongs to the group %2, which you are not in. Add yourself with `sudo usermod -aG %3 $USER` and log in again.</source>
+        <translation>Zugriff verweigert: %1 gehört der Gruppe %2, der Sie nicht angehören. Treten Sie mit `sudo usermod -aG %3 $USER` bei und melden Sie sich neu an.</translation>
+    </message>
+    <message>
+        <source>Permission denied: %1 belongs to the group %2, which you were added to but this login is not in yet. Log out and in again.</source>
+        <translation>Zugriff verweigert: %1 gehört der Gruppe %2, der Sie beigetreten sind, aber nicht in dieser Anmeldung. Melden Sie sich ab und wieder an.</translation>
+    </message>
+    <message>
+        <source>Permission denied: %1 may not be opened by you (owner uid %2, group %3).</source>
+        <translation>Zugriff verweigert: %1 darf von Ihnen nicht geöffnet werden (Besitzer uid %2, Gruppe %3).</translation>
+    </message>
+    <message>
+        <source>Permission denied: %1 may not be opened by you.</source>
+        <translation>Zugriff verweigert: %1 darf von Ihnen nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>%1 does not take the line settings 8E1 at %2 baud</source>
+        <translation>%1 nimmt die Leitungseinstellungen 8E1 mit %2 Baud nicht an</translation>
     </message>
     <message>
         <source>Download failed: the burn did not finish</source>
@@ -1316,6 +1380,18 @@
 </context>
 <context>
     <name>kestravin::PortSettingsDialog</name>
+    <message>
+        <source>Find Receiver</source>
+        <translation>Receiver suchen</translation>
+    </message>
+    <message>
+        <source>The receiver answered on %1.</source>
+        <translation>Der Receiver hat an %1 geantwortet.</translation>
+    </message>
+    <message>
+        <source>No receiver answered on any port.</source>
+        <translation>An keinem Anschluss hat ein Receiver geantwortet.</translation>
+    </message>
     <message>
         <source>Configuration</source>
         <translation>Einstellungen</translation>

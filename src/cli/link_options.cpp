@@ -27,6 +27,14 @@ std::optional<LinkSettings> ResolveLink(const LinkOptions& options, CliContext& 
     ctx.Fail("there is no port " + options.port + " in the port list (see: kestravin-cli ports)");
     return std::nullopt;
   }
+  // The log is checked, as OUT and --backup are, before the receiver hears a byte: a log that
+  // cannot be written must not fail a download after its burn.
+  if (!options.logPath.empty()) {
+    if (const auto writable = CheckWritable(options.logPath); !writable) {
+      ctx.Fail("cannot write the transfer log: " + writable.reason);
+      return std::nullopt;
+    }
+  }
   LinkSettings settings;
   settings.device = *device;
   settings.timings = LinkTimings::ForTimeoutScale(options.timeoutScale);

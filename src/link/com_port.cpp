@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -67,23 +68,62 @@ void DropModemLines(int fd) {
 
 bool ComPort::Open(const std::string& device, int baud) {
   if (IsOpen()) return true;
+  problem_ = {};
+  if (PortHolder holder; !lock_.Take(device, holder)) {
+    problem_ = BusyProblem(device, holder);
+    return false;
+  }
   const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  if (::ioctl(fd, TIOCEXCL) != 0 || !ApplyLineSettings(fd, baud)) {
+  if (fd < 0) {
+    problem_ = OpenErrorProblem(device, errno);
+    lock_.Release();
+    return false;
+  }
+  if (!Settle(fd, device, baud)) {
     ::close(fd);
+    lock_.Release();
     return false;
   }
   DropModemLines(fd);
   fd_ = fd;
+  device_ = device;
   hungUp_ = false;
+  return true;
+}
+
+bool ComPort::Settle(int fd, const std::string& device, int baud) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && !S_ISCHR(st.st_mode)) {
+    problem_ = NotSerialProblem(device, S_ISREG(st.st_mode) ? "a regular file" : "not a device");
+    return false;
+  }
+  if (::tcgetattr(fd, &saved_) != 0) {
+    problem_ = NotSerialProblem(device, "a device without serial line settings");
+    return false;
+  }
+  // Exclusive once open: a second open by anyone but root is refused with EBUSY.
+  if (::ioctl(fd, TIOCEXCL) != 0) {
+    problem_ = OpenErrorProblem(device, errno);
+    return false;
+  }
+  if (!ApplyLineSettings(fd, baud)) {
+    problem_ = {PortFault::Other, device + " does not take the line settings 8E1 at " +
+                                      std::to_string(baud) + " baud"};
+    ::tcsetattr(fd, TCSANOW, &saved_);
+    ::ioctl(fd, TIOCNXCL);
+    return false;
+  }
   return true;
 }
 
 void ComPort::Close() {
   if (fd_ < 0) return;
+  // The line is left with the settings it was found with.
+  ::tcsetattr(fd_, TCSANOW, &saved_);
   ::ioctl(fd_, TIOCNXCL);
   ::close(fd_);
   fd_ = -1;
+  lock_.Release();
 }
 
 std::size_t ComPort::WriteBytes(std::span<const std::uint8_t> bytes, bool ignoreCancel) {

@@ -1,5 +1,6 @@
 // The serial line to the receiver on a termios device: raw 8E1 with parity checking, no flow
-// control, DTR and RTS dropped, exclusive, non-blocking. Every wait sleeps in ppoll and wakes
+// control, DTR and RTS dropped, exclusive (and locked in /run/lock), non-blocking; Close gives
+// the line its settings back. Every wait sleeps in ppoll and wakes
 // at once on Cancel; a line that hangs up fails the wait at once instead of spinning.
 #pragma once
 
@@ -8,6 +9,11 @@
 #include <cstdint>
 #include <span>
 #include <string>
+
+#include <termios.h>
+
+#include "link/port_lock.hpp"
+#include "link/port_problem.hpp"
 
 namespace kestravin {
 
@@ -27,12 +33,16 @@ class ComPort {
   ComPort(const ComPort&) = delete;
   ComPort& operator=(const ComPort&) = delete;
 
-  // Succeeds without doing anything when already open.
+  // Succeeds without doing anything when already open. The port's UUCP lock is taken first
+  // and the line made exclusive; a failure leaves its cause in Problem().
   bool Open(const std::string& device, int baud);
+  // Why the last Open failed; after a hang-up, that the device went away.
+  PortProblem Problem() const { return hungUp_ ? GoneProblem(device_) : problem_; }
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
   // The other end went away (a pulled adapter, a closed pseudo-terminal).
   bool HungUp() const { return hungUp_; }
+  const std::string& Device() const { return device_; }
 
   // Waits end early, with failure, once this token is set.
   void SetCancelToken(const CancelToken* cancel) { cancel_ = cancel; }
@@ -58,7 +68,13 @@ class ComPort {
   const LineCounters& Counters() const { return counters_; }
 
  private:
+  bool Settle(int fd, const std::string& device, int baud);
+
   int fd_ = -1;
+  std::string device_;
+  PortProblem problem_;
+  PortLock lock_;
+  termios saved_{};  // the line's settings as found, given back on Close
   bool hungUp_ = false;
   const CancelToken* cancel_ = nullptr;
   LineLog* log_ = nullptr;

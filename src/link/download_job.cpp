@@ -15,6 +15,7 @@ namespace kestravin {
 namespace {
 
 constexpr std::string_view kError = "Error";
+constexpr std::string_view kStoppingAfterBurn = "Stopping after the burn…";
 // The upgrade file must be readable at the version text of its first chunk's header.
 constexpr std::size_t kVersionTextEnd = 32 + 16;
 
@@ -45,12 +46,19 @@ class DownloadRun {
   JobResult Run() {
     // Once the receiver has rebooted with its new flash, a late Cancel changes nothing.
     if (Steps()) return Result(JobOutcome::Done, {}, DoneLine());
-    if (cancel_.IsCancelled()) {
+    // A burn that was sent is never cut short, so a Cancel ends either before it or after it.
+    if (cancel_.IsCancelled() && (!burning_ || burnt_)) {
       // The receiver drops the image it was assembling on the exit sequence.
       if (port_.IsOpen()) link_.SendExit();
       return Result(JobOutcome::Cancelled, "cancelled",
-                    burnt_ ? "Cancelled: the burn finished but was not verified"
+                    burnt_ ? "Cancelled after the burn: the " + ChosenWords() +
+                                 (BothChosen() ? " were" : " was") + " burnt, not verified"
                            : "Cancelled: the receiver's flash is unchanged");
+    }
+    // A line that went away ends the job at once, and the user hears why.
+    if (ending_.empty() && port_.HungUp()) {
+      reason_ = port_.Problem().cause;
+      prompter_.ShowMessage(reason_, kError, MessageIcon::Error);
     }
     port_.Close();
     link_.Pause(500);
@@ -75,6 +83,7 @@ class DownloadRun {
     if (!CollectInfo()) return false;
     if (!link_.SetAddress(table_.entries.front().next)) return false;
     if (!DownloadToSdram()) return false;
+    if (cancel_.IsCancelled()) return false;  // a Cancel before "burn" still leaves the flash
     burning_ = true;
     if (!BurnToFlash()) return false;
     burnt_ = true;
@@ -224,9 +233,10 @@ class DownloadRun {
     return link_.Pause(100);
   }
 
+  bool BothChosen() const { return request_.chunks.defaultChunk && request_.chunks.userChunk; }
+
   std::string ChosenWords() const {
-    const bool both = request_.chunks.defaultChunk && request_.chunks.userChunk;
-    if (both) return "default and user database";
+    if (BothChosen()) return "default and user database";
     return request_.chunks.userChunk ? "user database" : "default database";
   }
 
@@ -323,8 +333,9 @@ class DownloadRun {
     const auto progress = [this](int percent, std::uint64_t bytes, std::uint64_t total) {
       Progress(JobStep::BurnToFlash, percent, bytes, total);
     };
-    if (!link_.Burn(static_cast<std::uint32_t>(plan_.layoutTotal), progress)) {
-      if (!cancel_.IsCancelled()) prompter_.ShowMessage("burn error!");
+    const auto held = [this] { callbacks_.Note(kStoppingAfterBurn); };
+    if (!link_.Burn(static_cast<std::uint32_t>(plan_.layoutTotal), progress, held)) {
+      prompter_.ShowMessage("burn error!");
       reason_ = "burn error: " + link_.Failure();
       return false;
     }

@@ -24,7 +24,8 @@ SerialPortForm::SerialPortForm(int current, std::vector<PortEntry> ports, PortPr
   const int offered = std::min<int>(kOfferedPorts, static_cast<int>(ports.size()));
   for (int number = 1; number <= offered; ++number) {
     if (probe(ports[static_cast<std::size_t>(number - 1)].path)) {
-      choices_.push_back({number, PortLabel(number, ports[static_cast<std::size_t>(number - 1)])});
+      const PortEntry& port = ports[static_cast<std::size_t>(number - 1)];
+      choices_.push_back({number, PortLabel(number, port), port.path});
     }
   }
   const int settled = SettlePortNumber(current, ports, probe);

@@ -22,6 +22,7 @@ int SettlePortNumber(int stored, const std::vector<PortEntry>& ports, const Port
 struct SerialPortChoice {
   int number;
   std::string label;  // "COM1 (/dev/ttyUSB0)"
+  std::string path = {};
 };
 
 class SerialPortForm {

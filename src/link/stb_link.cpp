@@ -15,6 +15,8 @@ constexpr std::string_view kComtest = "comtest 10\r";
 constexpr std::string_view kSignature = "gkt  JJF-T";
 constexpr int kMaxIdentifyFailures = 20;
 constexpr std::string_view kError = "Error";
+// How often a held Cancel is looked at during the burn.
+constexpr std::chrono::microseconds kHeldSlice = std::chrono::milliseconds(100);
 
 std::span<const std::uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -48,20 +50,20 @@ int Percent(std::uint64_t done, std::uint64_t total) {
 
 StbLink::StbLink(ComPort& port, Prompter& prompter, const CancelToken& cancel, LinkTimings timings,
                  LinkRole role)
-    : port_(port), prompter_(prompter), cancel_(cancel), timings_(timings), role_(role) {
-  port_.SetCancelToken(&cancel_);
+    : port_(port), prompter_(prompter), cancel_(&cancel), timings_(timings), role_(role) {
+  port_.SetCancelToken(cancel_);
   port_.SetWriteWait(timings_.WriteWait());
 }
 
 bool StbLink::Fail(std::string reason) {
-  failure_ = cancel_.IsCancelled() ? "cancelled" : std::move(reason);
+  failure_ = cancel_->IsCancelled() ? "cancelled" : std::move(reason);
   if (failure_ != "cancelled" && port_.HungUp()) failure_ += " (the line hung up)";
   return false;
 }
 
 bool StbLink::FailWithMessage(std::string_view text, std::string_view title, MessageIcon icon) {
   // A Cancel ends the transfer quietly: whatever failed after it is the Cancel's doing.
-  if (!cancel_.IsCancelled()) prompter_.ShowMessage(text, title, icon);
+  if (!cancel_->IsCancelled()) prompter_.ShowMessage(text, title, icon);
   return Fail(std::string(text));
 }
 
@@ -77,7 +79,7 @@ std::nullopt_t StbLink::Missing(std::string reason, bool withMessage) {
 bool StbLink::Pause(int milliseconds) {
   const auto duration = timings_.Pause(milliseconds);
   paused_ += duration;
-  return cancel_.SleepFor(duration);
+  return cancel_->SleepFor(duration);
 }
 
 void StbLink::Drain(std::size_t block) {
@@ -88,8 +90,26 @@ void StbLink::Drain(std::size_t block) {
 
 std::optional<std::uint8_t> StbLink::ReadByte(std::uint64_t budget) {
   std::uint8_t byte = 0;
-  if (!port_.ReadCounted(std::span(&byte, 1), timings_.Budget(budget))) return std::nullopt;
-  return byte;
+  if (held_ == nullptr) {
+    if (!port_.ReadCounted(std::span(&byte, 1), timings_.Budget(budget))) return std::nullopt;
+    return byte;
+  }
+  // While a Cancel is held the wait goes in slices, so that a Cancel is told at once.
+  const auto deadline = std::chrono::steady_clock::now() + timings_.Budget(budget);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(
+        deadline - std::chrono::steady_clock::now());
+    const auto slice = std::clamp(left, std::chrono::microseconds(0), kHeldSlice);
+    if (port_.ReadCounted(std::span(&byte, 1), slice)) return byte;
+    TellHeldCancel();
+    if (port_.HungUp() || slice < kHeldSlice) return std::nullopt;
+  }
+}
+
+void StbLink::TellHeldCancel() {
+  if (held_ == nullptr || heldTold_ || !held_->IsCancelled()) return;
+  heldTold_ = true;
+  if (onHeld_) onHeld_();
 }
 
 bool StbLink::ReadBytes(std::span<std::uint8_t> out, std::uint64_t budget) {
@@ -135,7 +155,11 @@ bool StbLink::Identify() {
 
 bool StbLink::Connect(const std::string& device, int baud, const std::function<void()>& onOpened) {
   if (!port_.Open(device, baud)) {
-    return FailWithMessage("Can not open serial port!", kError, MessageIcon::Error);
+    const std::string text = "Can not open serial port!";
+    if (!cancel_->IsCancelled()) {
+      prompter_.ShowFailure(text, port_.Problem().cause, kError, MessageIcon::Error);
+    }
+    return Fail(text);
   }
   const bool download = role_ == LinkRole::Download;
   if (!Pause(download ? 100 : 500)) return Fail("cancelled");
@@ -145,7 +169,8 @@ bool StbLink::Connect(const std::string& device, int baud, const std::function<v
   }
   int failures = 0;
   while (!Identify()) {
-    if (cancel_.IsCancelled()) return Fail("cancelled");
+    if (cancel_->IsCancelled()) return Fail("cancelled");
+    if (port_.HungUp()) return false;  // an unplugged adapter does not come back by retrying
     port_.WriteByte('\r');
     if (!Pause(100)) return Fail("cancelled");
     if (++failures > kMaxIdentifyFailures) {
@@ -201,7 +226,7 @@ bool StbLink::MoveChunk(std::uint32_t id, std::uint32_t slotSize) {
   std::array<std::uint8_t, 50> sink{};
   while (port_.ReadCounted(sink, timings_.Budget(kEchoBudget))) {
   }
-  if (cancel_.IsCancelled()) return Fail("cancelled");
+  if (cancel_->IsCancelled()) return Fail("cancelled");
   if (!SendPieces({"move", " ", idText, " ", slotText, "\r"}, 10, 100)) return false;
   return ExpectOk(kReplyBudget, "move " + idText);
 }
@@ -250,12 +275,35 @@ bool StbLink::TransferChunk(std::span<const std::uint8_t> bytes,
   return SendBlocks(bytes, accepted);
 }
 
-bool StbLink::Burn(std::uint32_t progressTotal, const LinkProgress& progress) {
+bool StbLink::Burn(std::uint32_t progressTotal, const LinkProgress& progress,
+                   const std::function<void()>& held) {
+  // A flash cut off half-burnt is worse than any wait: from "burn" on, a Cancel waits for
+  // the receiver's last report.
+  const CancelToken never;
+  held_ = cancel_;
+  heldTold_ = false;
+  onHeld_ = held;
+  UseCancel(&never);
+  const bool burnt = BurnSteps(progressTotal, progress);
+  UseCancel(held_);
+  TellHeldCancel();
+  held_ = nullptr;
+  onHeld_ = {};
+  return burnt;
+}
+
+void StbLink::UseCancel(const CancelToken* cancel) {
+  cancel_ = cancel;
+  port_.SetCancelToken(cancel);
+}
+
+bool StbLink::BurnSteps(std::uint32_t progressTotal, const LinkProgress& progress) {
   Drain(50);
   if (!SendEchoed("burn\r", kBurnEchoBudget)) return false;
-  if (!Pause(10)) return Fail("cancelled");
+  Pause(10);
   if (!ExpectOk(kBurnReplyBudget, "burn")) return false;
-  if (!Pause(500)) return Fail("cancelled");
+  Pause(500);
+  TellHeldCancel();
   return BurnStatus(progressTotal, progress);
 }
 

@@ -72,7 +72,11 @@ class StbLink {
                   const std::function<void(std::size_t)>& accepted = {});
   bool TransferChunk(std::span<const std::uint8_t> bytes,
                      const std::function<void(std::size_t)>& accepted = {});
-  bool Burn(std::uint32_t progressTotal, const LinkProgress& progress = {});
+  // "burn" and the receiver's reports until it finished. A Cancel does not cut the burn short:
+  // it is held until the burn ended, `held` runs once as soon as it is seen, and Cancel counts
+  // again afterwards.
+  bool Burn(std::uint32_t progressTotal, const LinkProgress& progress = {},
+            const std::function<void()>& held = {});
   // The receiver's whole flash, its CRC checked; nothing on failure.
   std::optional<std::vector<std::uint8_t>> Dump(const LinkProgress& progress = {});
   // "reboot\r"; closes the port when echoed.
@@ -94,11 +98,17 @@ class StbLink {
   bool ExpectOk(std::uint64_t budget, std::string_view after);
   // Pieces of a command, each echoed and followed by its pause.
   bool SendPieces(std::initializer_list<std::string_view> pieces, int pauseMs, int lastPauseMs);
+  bool BurnSteps(std::uint32_t progressTotal, const LinkProgress& progress);
   bool BurnStatus(std::uint32_t progressTotal, const LinkProgress& progress);
+  void UseCancel(const CancelToken* cancel);
+  void TellHeldCancel();
 
   ComPort& port_;
   Prompter& prompter_;
-  const CancelToken& cancel_;
+  const CancelToken* cancel_;
+  const CancelToken* held_ = nullptr;  // the user's Cancel while the burn holds it
+  bool heldTold_ = false;
+  std::function<void()> onHeld_;
   LinkTimings timings_;
   LinkRole role_;
   std::mutex identifyLock_;

@@ -22,7 +22,13 @@ class UploadRun {
 
   JobResult Run() {
     const bool ok = Steps();
+    // A line that went away ends the job at once, and the user hears why.
+    if (!ok && !cancel_.IsCancelled() && port_.HungUp()) {
+      reason_ = port_.Problem().cause;
+      prompter_.ShowMessage(reason_, "Error", MessageIcon::Error);
+    }
     port_.Close();
+    if (written_) return Result(JobOutcome::Done, {});
     if (cancel_.IsCancelled()) return Result(JobOutcome::Cancelled, "cancelled");
     if (!ok) {
       link_.Pause(500);
@@ -51,13 +57,15 @@ class UploadRun {
     });
     if (!image) return false;
     link_.Reboot();  // whether the receiver took it does not matter: the image is here
-    if (cancel_.IsCancelled()) return false;
+    callbacks_.Finished(JobStep::StartUploading);
+    callbacks_.Shown(JobStep::ParsingUserDb);
+    // The target is replaced last, after the last point a Cancel is taken: a Cancel before
+    // leaves it as it was, and none comes after.
+    if (!link_.Pause(1200)) return false;
     if (IoResult written = WriteFileAtomically(request_.targetPath, *image); !written) {
       return Refuse("Can not open file!", written.reason);
     }
-    callbacks_.Finished(JobStep::StartUploading);
-    callbacks_.Shown(JobStep::ParsingUserDb);
-    if (!link_.Pause(1200)) return true;  // the image is written: a Cancel now changes nothing
+    written_ = true;
     callbacks_.Finished(JobStep::ParsingUserDb);
     link_.Pause(500);
     return true;
@@ -87,6 +95,7 @@ class UploadRun {
   ComPort port_;
   StbLink link_;
   std::string reason_;
+  bool written_ = false;  // the target holds the new image
 };
 
 }  // namespace

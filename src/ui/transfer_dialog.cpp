@@ -142,6 +142,18 @@ void TransferDialog::Start() {
     QMetaObject::invokeMethod(
         this, [this, progress] { ShowProgress(progress); }, Qt::QueuedConnection);
   };
+  // A line worth telling (a backup written, a Cancel held until the burn ended) stands where
+  // the ending will.
+  callbacks.note = [this](std::string_view line) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, text = CoreText(line)] {
+          if (finished_) return;
+          ending_->setText(text);
+          ending_->show();
+        },
+        Qt::QueuedConnection);
+  };
   worker_ = std::thread([this, callbacks] {
     result_ = job_ ? job_(prompter_, callbacks, cancel_) : JobResult{};
     QMetaObject::invokeMethod(

@@ -23,6 +23,14 @@ void WorkerPrompter::Show(std::string_view text, std::string_view title, Message
   OnGuiThread([&] { gui_.ShowMessage(message, caption, icon); });
 }
 
+void WorkerPrompter::ShowWithCause(std::string_view text, std::string_view cause,
+                                   std::string_view title, MessageIcon icon) {
+  const std::string message(text);
+  const std::string why(cause);
+  const std::string caption(title);
+  OnGuiThread([&] { gui_.ShowFailure(message, why, caption, icon); });
+}
+
 bool WorkerPrompter::Ask(std::string_view text, std::string_view title) {
   const std::string question(text);
   const std::string caption(title);

@@ -16,6 +16,8 @@ class WorkerPrompter : public Prompter {
 
  protected:
   void Show(std::string_view text, std::string_view title, MessageIcon icon) override;
+  void ShowWithCause(std::string_view text, std::string_view cause, std::string_view title,
+                     MessageIcon icon) override;
   bool Ask(std::string_view text, std::string_view title) override;
 
  private:

@@ -3,7 +3,9 @@
 // runs at the receiver's real pauses and time-outs.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -16,6 +18,7 @@
 
 #include "e2e/child_process.hpp"
 #include "image/chunk_chain.hpp"
+#include "link/com_port.hpp"
 #include "link/link_timings.hpp"
 #include "support/byte_order.hpp"
 #include "support/crc32.hpp"
@@ -525,7 +528,8 @@ TEST_F(LinkE2e, CancelDuringTheVerificationKeepsTheBurntFlash) {
   ASSERT_TRUE(cli.WaitForErr("Verifying the burnt chunks: 10%\n", kRunLimit)) << cli.Err();
   cli.Signal(SIGINT);
   EXPECT_EQ(cli.Wait(30s), 130) << cli.Err();  // Ctrl-C, as shells expect
-  EXPECT_TRUE(Contains(cli.Err(), "Cancelled: the burn finished but was not verified\n"))
+  EXPECT_TRUE(
+      Contains(cli.Err(), "Cancelled after the burn: the user database was burnt, not verified\n"))
       << cli.Err();
   EXPECT_EQ(ChunkBytes(testing::ReadBytes(flash)).at(kUserDbChunkId),
             ChunkBytes(edited).at(kUserDbChunkId));
@@ -585,6 +589,141 @@ TEST_F(LinkE2e, CancelEndsCleanlyAndADownloadSendsTheExitSequence) {
     EXPECT_FALSE(std::filesystem::exists(backup));
     EXPECT_TRUE(receiver.Process().WaitForErr("exit sequence received", 10s))
         << receiver.Process().Err();
+  }
+}
+
+// A pseudo-terminal nobody answers on.
+struct SilentLine {
+  SilentLine() : master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+    if (master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0) path = ::ptsname(master);
+  }
+  ~SilentLine() { ::close(master); }
+  int master;
+  std::string path;
+};
+
+// The probe finds the simulated receiver among ports that cannot be opened or do not answer,
+// and says for each why it is not the receiver's.
+TEST_F(LinkE2e, PortsProbeFindsTheReceiverAmongPortsThatDoNotAnswer) {
+  Receiver receiver(Flash(original_));
+  SilentLine silent, held;
+  ASSERT_FALSE(silent.path.empty());
+  ComPort holder;  // another program on the line
+  ASSERT_TRUE(holder.Open(held.path, 115200));
+  const std::string file = dir_.WriteText("file.bin", "x");
+  const std::vector<std::string> list = {"/dev/nonexistent-ttyUSB9", file, silent.path, held.path,
+                                         receiver.Port()};
+  std::string ports;
+  for (const std::string& p : list)
+    ports += (ports.empty() ? "" : ":") + p;
+  ::setenv("KESTRAVIN_PORTS", ports.c_str(), 1);
+  const auto found = testing::RunCommand(KESTRAVIN_CLI, {"ports", "--probe"});
+  ::setenv("KESTRAVIN_PORTS", ports.substr(0, ports.rfind(':')).c_str(), 1);
+  const auto none = testing::RunCommand(KESTRAVIN_CLI, {"ports", "--probe"});
+  ::unsetenv("KESTRAVIN_PORTS");
+  const std::string tail = " from KESTRAVIN_PORTS: ";
+  const std::string lines = "1 " + list[0] + tail + "not there\n2 " + list[1] + tail +
+                            "not a serial port\n3 " + list[2] + tail + "no answer\n4 " + list[3] +
+                            tail + "busy\n";
+  EXPECT_EQ(found.status, 0) << found.err;
+  EXPECT_EQ(found.out, lines + "5 " + list[4] + tail + "receiver\n");
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.out, lines);
+  EXPECT_TRUE(Contains(none.err, "no receiver answered")) << none.err;
+  // The probe left the receiver in its monitor: a transfer still goes through.
+  const CliRun upload = Cli({"upload", "--port", receiver.Port(), dir_.File("up.bin")});
+  EXPECT_EQ(upload.status, 0) << upload.err;
+}
+
+// A port that does not open says why on the line under the receiver's message.
+TEST_F(LinkE2e, APortThatDoesNotOpenSaysWhyOnASecondLine) {
+  SilentLine held;
+  ComPort holder;
+  ASSERT_TRUE(holder.Open(held.path, 115200));
+  const struct {
+    std::string port;
+    std::string cause;
+  } cases[] = {
+      {"/dev/nonexistent-ttyUSB9",
+       "/dev/nonexistent-ttyUSB9 is not there (was the cable unplugged?)"},
+      {held.path,
+       held.path + " is in use by another program (process " + std::to_string(::getpid()) + ", "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.port);
+    const CliRun run = Cli({"upload", "--port", c.port, dir_.File("up.bin")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Contains(run.err, "Error: Can not open serial port!\nkestravin-cli: " + c.cause))
+        << run.err;
+  }
+}
+
+// Once "burn" went out, Ctrl-C no longer cuts the burn short: it is told, the burn ends, and
+// the ending says what is true. The real pauses leave time for Ctrl-C before the last report.
+TEST_F(LinkE2e, CancelDuringTheBurnLetsTheBurnFinish) {
+  ::unsetenv(kTestPauseScaleVariable);
+  auto edited = original_;
+  EditChunk(edited, kUserDbChunkId);
+  const std::string upgrade = dir_.Write("edited.bin", edited);
+  const std::string flash = Flash(original_);
+  Receiver receiver(flash);
+  ChildProcess cli(KESTRAVIN_CLI, {"download", "--port", receiver.Port(), upgrade, "--user"});
+  ASSERT_TRUE(cli.WaitForErr("Burning to flash\n", kRunLimit)) << cli.Err();
+  cli.Signal(SIGINT);
+  EXPECT_EQ(cli.Wait(30s), 130) << cli.Err();
+  std::size_t at = 0;
+  for (const std::string line :
+       {"Stopping after the burn…\n", "Burning to flash: Finished\n",
+        "Cancelled after the burn: the user database was burnt, not verified\n",
+        "kestravin-cli: cancelled\n"}) {
+    at = cli.Err().find(line, at);
+    EXPECT_NE(at, std::string::npos) << line << " in\n" << cli.Err();
+  }
+  EXPECT_FALSE(Contains(cli.Err(), "flash is unchanged")) << cli.Err();
+  EXPECT_EQ(ChunkBytes(testing::ReadBytes(flash)).at(kUserDbChunkId),
+            ChunkBytes(edited).at(kUserDbChunkId));
+}
+
+// A Ctrl-C while the upload parses the image leaves an existing OUT as it was, as its ending
+// says: the new image replaces OUT only after the last point a Cancel is taken.
+TEST_F(LinkE2e, CancelWhileParsingLeavesTheTargetAsItWas) {
+  ::unsetenv(kTestPauseScaleVariable);
+  const std::vector<std::uint8_t> old_out = {'o', 'l', 'd'};
+  const std::string out = dir_.Write("up.bin", old_out);
+  Receiver receiver(Flash(original_));
+  ChildProcess cli(KESTRAVIN_CLI, {"upload", "--port", receiver.Port(), out});
+  ASSERT_TRUE(cli.WaitForErr("Parsing user database ...\n", kRunLimit)) << cli.Err();
+  cli.Signal(SIGINT);
+  EXPECT_EQ(cli.Wait(30s), 130) << cli.Err();
+  EXPECT_TRUE(Contains(cli.Err(), "Cancelled: nothing was uploaded\n")) << cli.Err();
+  EXPECT_EQ(testing::ReadBytes(out), old_out);
+}
+
+// A transfer log that cannot be written ends the command before the receiver hears a byte.
+TEST_F(LinkE2e, ALogThatCannotBeWrittenIsRefusedBeforeAnythingIsSent) {
+  auto edited = original_;
+  EditChunk(edited, kUserDbChunkId);
+  const std::string upgrade = dir_.Write("edited.bin", edited);
+  const std::string log = dir_.File("missing/cli.log");
+  for (const bool upload : {true, false}) {
+    SCOPED_TRACE(upload ? "upload" : "download");
+    const std::string flash = Flash(original_);
+    const std::string out = dir_.File("up.bin");
+    std::remove(out.c_str());
+    std::remove(dir_.File("record.log").c_str());
+    Receiver receiver(flash, {"--record", dir_.File("record.log")});
+    const CliRun run =
+        upload ? Cli({"upload", "--port", receiver.Port(), out, "--log", log})
+               : Cli({"download", "--port", receiver.Port(), upgrade, "--user", "--log", log});
+    receiver.Process().Signal(SIGTERM);
+    receiver.Process().Wait(10s);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(Contains(run.err, "kestravin-cli: cannot write the transfer log: ")) << run.err;
+    EXPECT_FALSE(Contains(run.err, "Test serial port status")) << run.err;
+    EXPECT_EQ(testing::ReadBytes(dir_.File("record.log")), std::vector<std::uint8_t>{})
+        << "the receiver heard nothing";
+    EXPECT_EQ(testing::ReadBytes(flash), original_);
+    EXPECT_FALSE(std::filesystem::exists(out));
   }
 }
 

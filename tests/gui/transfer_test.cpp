@@ -4,9 +4,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -20,6 +22,7 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <thread>
 
 #include "e2e/child_process.hpp"
 #include "image/chunk_chain.hpp"
@@ -162,6 +165,52 @@ TEST(SerialPort, OffersThePortsThatOpenAndStoresTheChosenNumber) {
   ::close(master);
 }
 
+// "Find Receiver" tries the offered ports in turn, fills its bar and selects the one the
+// receiver answered on.
+TEST_F(TransferTest, FindReceiverSelectsThePortTheReceiverAnswersOn) {
+  int silent = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(silent, 0);
+  ASSERT_EQ(::grantpt(silent), 0);
+  ASSERT_EQ(::unlockpt(silent), 0);
+  Receiver receiver(receiverFlash);
+  const std::vector<PortEntry> ports = {{::ptsname(silent), ""}, {receiver.Port(), ""}};
+  PortSettingsDialog dialog(SerialPortForm(1, ports, CanOpen));
+  ASSERT_EQ(dialog.PortList()->count(), 2);
+  EXPECT_EQ(dialog.PortList()->currentIndex(), 0);
+  EXPECT_FALSE(dialog.FindProgress()->isVisibleTo(&dialog));
+  dialog.FindButton()->click();
+  EXPECT_FALSE(dialog.FindButton()->isEnabled()) << "one search at a time";
+  for (int i = 0; i < 2000 && !dialog.FindResult()->isVisibleTo(&dialog); ++i) {
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_EQ(dialog.PortList()->currentIndex(), 1);
+  EXPECT_EQ(dialog.PortNumber(), 2);
+  EXPECT_EQ(dialog.FindProgress()->value(), dialog.FindProgress()->maximum());
+  EXPECT_EQ(dialog.FindResult()->text(),
+            QString::fromStdString("The receiver answered on COM2 (" + receiver.Port() + ")."));
+  EXPECT_TRUE(dialog.FindButton()->isEnabled());
+  ::close(silent);
+}
+
+// The receiver's message stays; why the port did not open is in the box's details.
+TEST_F(TransferTest, APortThatDoesNotOpenSaysWhyInTheMessagesDetails) {
+  ::setenv("KESTRAVIN_PORTS", "/dev/nonexistent-ttyUSB9", 1);
+  frame.StartUp();
+  QString text, details;
+  AnswerInOrder({SaveTo(files.File("uploaded.bin")), CloseWhenEnded(), [&](QWidget* modal) {
+                   auto* box = qobject_cast<QMessageBox*>(modal);
+                   ASSERT_NE(box, nullptr);
+                   text = box->text();
+                   details = box->detailedText();
+                   box->accept();
+                 }});
+  frame.Action("upload")->trigger();
+  ::unsetenv("KESTRAVIN_PORTS");
+  EXPECT_EQ(text, "Can not open serial port!");
+  EXPECT_EQ(details, "/dev/nonexistent-ttyUSB9 is not there (was the cable unplugged?)");
+}
+
 TEST_F(TransferTest, TheConfigurationStoresThePortNumber) {
   Receiver receiver(receiverFlash);
   frame.StartUp();
@@ -247,6 +296,18 @@ TEST_F(TransferTest, CancelStopsAnUploadAndADownloadHalfWay) {
   frame.Action("downloadFile")->trigger();
   EXPECT_EQ(testing::ReadBytes(receiverFlash), flash);
   EXPECT_EQ(downloadEnding, "Cancelled: the receiver's flash is unchanged");
+
+  // Once the burn runs, Cancel lets it finish and the ending says so.
+  QString burnEnding;
+  AnswerInOrder(
+      {SaveTo(image.toStdString()), DownloadOptionsClicking(kNoBackupNorVerify),
+       CancelWhen(
+           [](TransferDialog& dialog) { return dialog.Bar(JobStep::BurnToFlash)->isVisible(); },
+           &burnEnding)});
+  frame.Action("downloadFile")->trigger();
+  EXPECT_EQ(burnEnding, "Cancelled after the burn: the default database was burnt, not verified");
+  EXPECT_EQ(Chunks(testing::ReadBytes(receiverFlash)).at(kDefaultChunkId),
+            Chunks(testing::ReadBytes(image.toStdString())).at(kDefaultChunkId));
 }
 
 TEST_F(TransferTest, ADownloadWithBackupAndVerificationRunsEveryStepAndSaysHowItEnded) {

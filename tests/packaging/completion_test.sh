@@ -48,6 +48,7 @@ kestravin-cli download --port |/tmp/kestravin-ttyA /tmp/kestravin-ttyB 1 2
 kestravin-cli download image.bin --|--backup --default --help --log --no --port --template --timeout-scale --user --verify --version --yes
 kestravin-cli upload --log |UPPER.BIN folder image.bin lineup.ddf notes.txt order.df2 receiver.h script.ini
 kestravin-cli ports |
+kestravin-cli ports --p|--probe
 kestravin-cli upload --timeout-scale |
 CASES
 exit $((failures > 0))

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -35,6 +37,33 @@ TEST(ComPort, OpensExclusivelyAndASecondOpenChangesNothing) {
   EXPECT_TRUE(CanOpen(pair.Path()));
   EXPECT_FALSE(CanOpen("/nonexistent/ttyUSB0"));
   EXPECT_FALSE(port.Open(pair.Path(), 12345)) << "a rate the line cannot run at";
+}
+
+// The line is handed back as it was found: a probe or a transfer leaves no settings behind.
+TEST(ComPort, CloseGivesTheLineItsSettingsBack) {
+  PtyPair pair;
+  const int line = ::open(pair.Path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(line, 0);
+  termios found{};
+  ASSERT_EQ(::tcgetattr(line, &found), 0);
+  found.c_lflag |= ICANON | ECHO;
+  ::cfsetispeed(&found, B9600);
+  ::cfsetospeed(&found, B9600);
+  ASSERT_EQ(::tcsetattr(line, TCSANOW, &found), 0);
+  ::tcgetattr(line, &found);
+  {
+    ComPort port;
+    ASSERT_TRUE(port.Open(pair.Path(), 115200));
+    termios open{};
+    ::tcgetattr(line, &open);
+    EXPECT_EQ(open.c_lflag & ICANON, 0u) << "raw while in use";
+  }
+  termios after{};
+  ::tcgetattr(line, &after);
+  EXPECT_EQ(after.c_lflag, found.c_lflag);
+  EXPECT_EQ(after.c_cflag, found.c_cflag);
+  EXPECT_EQ(::cfgetospeed(&after), ::cfgetospeed(&found));
+  ::close(line);
 }
 
 TEST(ComPort, NothingWrittenAndNothingWaitingAreZero) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "image/chunk_header.hpp"
@@ -298,6 +300,36 @@ TEST(StbLink, TheBurnReportsProgressAndItsEnd) {
       EXPECT_EQ(rig.prompter.Texts(), std::vector<std::string>{c.message});
       EXPECT_EQ(rig.prompter.messages[0].title, "Error");
     }
+  }
+}
+
+// A Cancel once "burn" went out is told at once but waits for the receiver's last report;
+// after the burn it counts again.
+TEST(StbLink, ACancelDuringTheBurnIsHeldUntilTheBurnEnds) {
+  for (const bool finishes : {true, false}) {
+    SCOPED_TRACE(finishes ? "the burn finishes" : "the burn fails");
+    LinkRig rig;
+    std::atomic<int> told = 0;
+    Peer peer(rig.pair, [&](PeerIo& io) {
+      if (!io.Echo("burn\r")) return;
+      rig.cancel.Cancel();
+      io.Write("O");
+      io.Write("B0064..");
+      // The note comes while the receiver is still burning.
+      for (int i = 0; i < 200 && told == 0; ++i)
+        std::this_thread::sleep_for(10ms);
+      io.Write(finishes ? "F" : "E#01A000#");
+    });
+    std::vector<int> percents;
+    const bool burnt = rig.link.Burn(
+        0x20000, [&](int p, std::uint64_t, std::uint64_t) { percents.push_back(p); },
+        [&] { ++told; });
+    peer.Join();
+    EXPECT_EQ(burnt, finishes);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(percents, finishes ? std::vector<int>({50, 100}) : std::vector<int>({50}));
+    EXPECT_EQ(rig.prompter.Texts().empty(), finishes) << "a failed burn is said, Cancel or not";
+    EXPECT_FALSE(rig.link.Pause(10)) << "the Cancel counts again after the burn";
   }
 }
 
