@@ -23,8 +23,10 @@ while IFS='|' read -r line expected; do
         ((failures++))
     fi
 done <<'CASES'
-kestravin-cli |check chunks crc csv download edit export list ports sample save summary template upload
+kestravin-cli |check chunks crc csv diff download edit export list ports sample save summary template upload
 kestravin-cli --yes s|sample save summary
+kestravin-cli diff image.bin |UPPER.BIN folder image.bin lineup.ddf order.df2
+kestravin-cli diff a.bin b.bin --old-chunk |default user
 kestravin-cli template |compile show
 kestravin-cli template compile |folder receiver.h
 kestravin-cli template compile receiver.h |UPPER.BIN folder image.bin lineup.ddf notes.txt order.df2 receiver.h script.ini
