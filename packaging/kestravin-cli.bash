@@ -111,7 +111,7 @@ _kestravin_cli() {
         save) _kestravin_cli_words --chunk --write --script ;;
         sample) _kestravin_cli_words --samples ;;
         upload) _kestravin_cli_words --port --timeout-scale --log ;;
-        download) _kestravin_cli_words --port --default --user --timeout-scale --log --backup --verify ;;
+        download) _kestravin_cli_words --port --default --user --timeout-scale --log --backup --show-changes --verify ;;
         esac
         _kestravin_cli_words $global
         return

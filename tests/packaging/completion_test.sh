@@ -47,7 +47,7 @@ kestravin-cli list image.bin --node=t|tp:
 kestravin-cli list image.bin --n|--no --node
 kestravin-cli export image.bin out.df2 --write default|default default,user
 kestravin-cli download --port |/tmp/kestravin-ttyA /tmp/kestravin-ttyB 1 2
-kestravin-cli download image.bin --|--backup --default --help --log --no --port --template --timeout-scale --user --verify --version --yes
+kestravin-cli download image.bin --|--backup --default --help --log --no --port --show-changes --template --timeout-scale --user --verify --version --yes
 kestravin-cli upload --log |UPPER.BIN folder image.bin lineup.ddf notes.txt order.df2 receiver.h script.ini
 kestravin-cli ports |
 kestravin-cli upload --timeout-scale |
