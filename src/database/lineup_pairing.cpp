@@ -9,8 +9,55 @@
 #include <unordered_map>
 #include <utility>
 
+#include "template/field_codec.hpp"
+
 namespace kestravin {
 namespace {
+
+// The used service slots as "All Services" lists them: by order number, else in slot order.
+// Read without the list's rebuild, which the open already did.
+std::vector<int> ServicesInChannelOrder(const ChannelDatabase& db) {
+  const SlotTable& table = db.Area().tables[KindIndex(NodeKind::Service)];
+  std::vector<std::pair<int, int>> placed;  // order, slot
+  placed.reserve(static_cast<std::size_t>(std::max<int>(table.usedCount, 0)));
+  bool ordered = true;
+  for (int slot = 0; slot < table.Capacity(); ++slot) {
+    if (table.offsets[static_cast<std::size_t>(slot)] == kFreeSlot) continue;
+    if (db.RecordBytes(NodeKind::Service, slot).empty()) continue;
+    const auto order = db.OrderOf(NodeKind::Service, slot);
+    ordered = ordered && order.has_value();
+    placed.emplace_back(order.value_or(0), slot);
+  }
+  if (ordered) std::ranges::stable_sort(placed, {}, &std::pair<int, int>::first);
+  std::vector<int> slots;
+  slots.reserve(placed.size());
+  for (const auto& entry : placed)
+    slots.push_back(entry.second);
+  return slots;
+}
+
+// The Number fields a service is paired by, read straight from its record: a lineup has
+// thousands of them.
+struct ServiceNumbers {
+  explicit ServiceNumbers(ChannelDatabase& db)
+      : serviceId(Column(
+            db, FindField(db.Template(), NodeKind::Service, FieldList::Columns, "Service ID"))),
+        satelliteId(Column(db, db.CachedIndex(CachedField::ServiceSatelliteId))),
+        tpId(Column(db, db.CachedIndex(CachedField::ServiceTpId))) {}
+
+  static const FieldDef* Column(const ChannelDatabase& db, int column) {
+    const NodeLayout* layout = db.Template().Layout(NodeKind::Service);
+    return layout == nullptr || column < 0 ? nullptr : layout->ColumnField(column);
+  }
+  static std::optional<std::int32_t> Read(const FieldDef* field,
+                                          std::span<const std::uint8_t> record) {
+    return field == nullptr ? std::nullopt : DecodeNumberField(*field, record);
+  }
+
+  const FieldDef* serviceId;
+  const FieldDef* satelliteId;
+  const FieldDef* tpId;
+};
 
 Pairing Unpaired(std::size_t old_count, std::size_t new_count) {
   return {std::vector<int>(old_count, -1), std::vector<int>(new_count, -1)};
@@ -113,19 +160,12 @@ LineupItems ReadLineupItems(ChannelDatabase& db) {
       items.transponders.push_back({tp, slot, index, read("frq"), read("pol"), read("sym")});
     }
   }
-  const int sat_column = db.CachedIndex(CachedField::ServiceSatelliteId);
-  const int tp_column = db.CachedIndex(CachedField::ServiceTpId);
-  const int sid_column =
-      FindField(db.Template(), NodeKind::Service, FieldList::Columns, "Service ID");
-  const NodeServiceList all = db.AllServicesByOrder();
-  const int count = db.Area().tables[KindIndex(NodeKind::Service)].usedCount;
-  for (int k = 0; k < count && k < static_cast<int>(all.size()) && all[k] != -1; ++k) {
-    const int slot = all[static_cast<std::size_t>(k)];
-    if (!db.Fields().ReadColumn(NodeKind::Service, slot, 0)) continue;  // as the list skips it
-    PairingService service{slot, -1, -1,
-                           db.ReadNumber(NodeKind::Service, slot, sid_column).value_or(0)};
-    const int sat_id = db.ReadNumber(NodeKind::Service, slot, sat_column).value_or(-1);
-    const int tp_id = db.ReadNumber(NodeKind::Service, slot, tp_column).value_or(-1);
+  const ServiceNumbers numbers(db);
+  for (const int slot : ServicesInChannelOrder(db)) {
+    const auto record = db.RecordBytes(NodeKind::Service, slot);
+    PairingService service{slot, -1, -1, numbers.Read(numbers.serviceId, record).value_or(0)};
+    const int sat_id = numbers.Read(numbers.satelliteId, record).value_or(-1);
+    const int tp_id = numbers.Read(numbers.tpId, record).value_or(-1);
     if (const auto sat = satellite_index.find(sat_id); sat != satellite_index.end()) {
       service.satellite = sat->second;
     }

@@ -58,7 +58,7 @@ struct LineupPairing {
   Pairing services;
 };
 
-// Reads the items of an open database; fills "All Services" on the way, as opening does.
+// Reads the items of an open database, the services in the order "All Services" shows them.
 LineupItems ReadLineupItems(ChannelDatabase& db);
 
 LineupPairing PairLineups(const LineupItems& old_items, const LineupItems& new_items);

@@ -84,6 +84,7 @@ std::vector<SharedColumn> SharedColumns(const RecordTemplate& old_tmpl,
 struct Side {
   ChannelDatabase& db;
   LineupItems items;
+  bool sameTemplate = false;  // both sides are read through equal templates
 };
 
 std::string CellValue(Side& side, NodeKind kind, int slot, const ListColumn& column, bool text) {
@@ -100,6 +101,11 @@ std::string CellValue(Side& side, NodeKind kind, int slot, const ListColumn& col
 std::vector<FieldChange> Changes(Side& before, Side& after, NodeKind kind, int old_slot,
                                  int new_slot, const std::vector<SharedColumn>& columns) {
   std::vector<FieldChange> changes;
+  // Through one template, equal records have equal fields: most of a lineup is settled here.
+  if (before.sameTemplate && std::ranges::equal(before.db.RecordBytes(kind, old_slot),
+                                                after.db.RecordBytes(kind, new_slot))) {
+    return changes;
+  }
   for (const SharedColumn& c : columns) {
     std::string a = CellValue(before, kind, old_slot, c.before, c.text);
     std::string b = CellValue(after, kind, new_slot, c.after, c.text);
@@ -150,6 +156,7 @@ class Comparison {
   Comparison(ChannelDatabase& old_db, ChannelDatabase& new_db)
       : old_{old_db, ReadLineupItems(old_db)}, new_{new_db, ReadLineupItems(new_db)} {
     pairing_ = PairLineups(old_.items, new_.items);
+    old_.sameTemplate = new_.sameTemplate = old_db.Template() == new_db.Template();
   }
 
   LineupDiff Run() {

@@ -52,7 +52,7 @@ struct LineupDiff {
   bool Empty() const { return satellites.Empty() && transponders.Empty() && services.Empty(); }
 };
 
-// Both databases are open; their "All Services" lists are filled on the way.
+// Both databases are open; neither is changed.
 LineupDiff CompareLineups(ChannelDatabase& old_db, ChannelDatabase& new_db);
 
 // The positions (into `old_rows`) of the fewest entries whose removal leaves `old_rows`
