@@ -32,6 +32,7 @@
 #include "listing/list_csv.hpp"
 #include "support/file_io.hpp"
 #include "support/version.hpp"
+#include "ui/burn_question.hpp"
 #include "ui/core_text.hpp"
 #include "ui/download_dialog.hpp"
 #include "ui/download_options_dialog.hpp"
@@ -387,6 +388,10 @@ void MainWindow::RunDownload(const std::string& path) {
   request.link.timings = linkTimings_;
   request.backupPath = chosen.backupPath;
   request.verify = chosen.verify;
+  // With a backup the download stops after it and shows what the burn will change.
+  if (!request.backupPath.empty()) {
+    request.beforeBurn = BurnQuestionHook(this, path, chosen.chunks, doc_.Database().Template());
+  }
   DownloadDialog download(std::move(request), prompter_, this);
   download.SetEstimate(options.Estimate()->text());
   download.exec();

@@ -49,32 +49,30 @@ DatabasePreview Preview(const std::string& backup, const std::string& file, bool
   return preview;
 }
 
-// "12 services added, 3 removed, 40 moved", the parts that are not 0.
-std::string ServiceWords(const DiffGroup& services) {
+// "12 services added, 3 removed, 40 moved": the counts that are not 0.
+std::string GroupWords(const DiffGroup& group, const char* one, const char* many) {
   std::string words;
   const auto part = [&](std::size_t count, const char* what) {
     if (count == 0) return;
-    words += (words.empty() ? std::to_string(count) + " services "
-                            : ", " + std::to_string(count) + " ") +
-             what;
+    words += words.empty() ? std::to_string(count) + " " + (count == 1 ? one : many) + " "
+                           : ", " + std::to_string(count) + " ";
+    words += what;
   };
-  part(services.added.size(), "added");
-  part(services.removed.size(), "removed");
-  part(services.changed.size(), "changed");
-  part(services.moved.size(), "moved");
+  part(group.added.size(), "added");
+  part(group.removed.size(), "removed");
+  part(group.changed.size(), "changed");
+  part(group.moved.size(), "moved");
   return words;
 }
 
 std::string ChangeWords(const DatabasePreview& preview) {
-  std::string words = ServiceWords(preview.diff.services);
-  const auto items = [&](const DiffGroup& group, const char* what) {
-    const std::size_t count = group.added.size() + group.removed.size() + group.changed.size();
-    if (count == 0) return;
-    if (!words.empty()) words += "; ";
-    words += std::to_string(count) + " " + what + " added, removed or changed";
-  };
-  items(preview.diff.satellites, "satellites");
-  items(preview.diff.transponders, "TPs");
+  std::string words;
+  for (std::string group : {GroupWords(preview.diff.satellites, "satellite", "satellites"),
+                            GroupWords(preview.diff.transponders, "TP", "TPs"),
+                            GroupWords(preview.diff.services, "service", "services")}) {
+    if (group.empty()) continue;
+    words += (words.empty() ? "" : "; ") + group;
+  }
   return words;
 }
 
