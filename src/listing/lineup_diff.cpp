@@ -359,38 +359,45 @@ std::vector<int> MovedPositions(const std::vector<int>& old_rows) {
   return moved;
 }
 
+std::vector<DiffLine> DiffLineList(const LineupDiff& diff) {
+  std::vector<DiffLine> lines;
+  const auto add = [&](DiffItemKind kind, const std::vector<DiffEntry>& entries, auto text) {
+    for (const DiffEntry& e : entries)
+      lines.push_back({kind, text(e), &e});
+  };
+  const DiffGroup& sats = diff.satellites;
+  const auto satellite = DiffItemKind::Satellite;
+  add(satellite, sats.added, [](const DiffEntry& e) { return "+ " + SatelliteText(e); });
+  add(satellite, sats.removed, [](const DiffEntry& e) { return "- " + SatelliteText(e); });
+  add(satellite, sats.changed,
+      [](const DiffEntry& e) { return "~ " + SatelliteText(e) + ": " + ChangesText(e.changes); });
+  const DiffGroup& tps = diff.transponders;
+  const auto transponder = DiffItemKind::Transponder;
+  add(transponder, tps.added,
+      [](const DiffEntry& e) { return "+ transponder " + TransponderText(e, true); });
+  add(transponder, tps.removed,
+      [](const DiffEntry& e) { return "- transponder " + TransponderText(e, true); });
+  add(transponder, tps.changed, [](const DiffEntry& e) {
+    return "~ transponder " + TransponderText(e, false) + ": " + ChangesText(e.changes);
+  });
+  const DiffGroup& services = diff.services;
+  const auto service = DiffItemKind::Service;
+  add(service, services.added,
+      [](const DiffEntry& e) { return "+ " + ServiceText(e) + " at " + std::to_string(e.at); });
+  add(service, services.removed,
+      [](const DiffEntry& e) { return "- " + ServiceText(e) + ", was " + std::to_string(e.was); });
+  add(service, services.changed,
+      [](const DiffEntry& e) { return "~ " + ServiceText(e) + ": " + ChangesText(e.changes); });
+  add(service, services.moved, [](const DiffEntry& e) {
+    return "> " + ServiceText(e) + ": " + std::to_string(e.was) + " -> " + std::to_string(e.at);
+  });
+  return lines;
+}
+
 std::vector<std::string> DiffLines(const LineupDiff& diff) {
   std::vector<std::string> lines;
-  const DiffGroup& sats = diff.satellites;
-  for (const DiffEntry& e : sats.added)
-    lines.push_back("+ " + SatelliteText(e));
-  for (const DiffEntry& e : sats.removed)
-    lines.push_back("- " + SatelliteText(e));
-  for (const DiffEntry& e : sats.changed) {
-    lines.push_back("~ " + SatelliteText(e) + ": " + ChangesText(e.changes));
-  }
-  const DiffGroup& tps = diff.transponders;
-  for (const DiffEntry& e : tps.added)
-    lines.push_back("+ transponder " + TransponderText(e, true));
-  for (const DiffEntry& e : tps.removed)
-    lines.push_back("- transponder " + TransponderText(e, true));
-  for (const DiffEntry& e : tps.changed) {
-    lines.push_back("~ transponder " + TransponderText(e, false) + ": " + ChangesText(e.changes));
-  }
-  const DiffGroup& services = diff.services;
-  for (const DiffEntry& e : services.added) {
-    lines.push_back("+ " + ServiceText(e) + " at " + std::to_string(e.at));
-  }
-  for (const DiffEntry& e : services.removed) {
-    lines.push_back("- " + ServiceText(e) + ", was " + std::to_string(e.was));
-  }
-  for (const DiffEntry& e : services.changed) {
-    lines.push_back("~ " + ServiceText(e) + ": " + ChangesText(e.changes));
-  }
-  for (const DiffEntry& e : services.moved) {
-    lines.push_back("> " + ServiceText(e) + ": " + std::to_string(e.was) + " -> " +
-                    std::to_string(e.at));
-  }
+  for (DiffLine& line : DiffLineList(diff))
+    lines.push_back(std::move(line.text));
   return lines;
 }
 

@@ -60,8 +60,18 @@ LineupDiff CompareLineups(ChannelDatabase& old_db, ChannelDatabase& new_db);
 // service in the new order. O(n log n).
 std::vector<int> MovedPositions(const std::vector<int>& old_rows);
 
+enum class DiffItemKind { Satellite, Transponder, Service };
+
+struct DiffLine {
+  DiffItemKind kind = DiffItemKind::Satellite;
+  std::string text;                  // "+ satellite \"Amos\" 4.0W"
+  const DiffEntry* entry = nullptr;  // in the diff the line was made from
+};
+
 // One line a difference: satellites, then transponders, then services; in each group the added,
 // the removed, the changed, then the moved.
+std::vector<DiffLine> DiffLineList(const LineupDiff& diff);
+// The same lines as text.
 std::vector<std::string> DiffLines(const LineupDiff& diff);
 // "satellites: A added, R removed, C changed; transponders: …; services: …, M moved"
 std::string DiffSummary(const LineupDiff& diff);
