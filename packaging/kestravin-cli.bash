@@ -41,7 +41,7 @@ _kestravin_cli() {
 
     # The value of an option.
     case $prev in
-    --template)
+    --template | --old-template)
         _kestravin_cli_files "$cur" h ini
         ;;
     --script | --log | --backup)
@@ -52,7 +52,7 @@ _kestravin_cli() {
         local IFS=$'\n'
         COMPREPLY=($(compgen -d -- "$cur"))
         ;;
-    --chunk) _kestravin_cli_words default user ;;
+    --chunk | --old-chunk | --new-chunk) _kestravin_cli_words default user ;;
     --filter) _kestravin_cli_words tv radio both ;;
     --write) _kestravin_cli_words default user default,user ;;
     --node)
@@ -84,7 +84,7 @@ _kestravin_cli() {
     for ((i = 1; i < ${#words[@]} - 1; i++)); do
         word=${words[i]}
         case $word in
-        --template | --chunk | --node | --filter | --write | --script | --samples | --port | --timeout-scale | --log | --backup)
+        --template | --chunk | --old-chunk | --new-chunk | --old-template | --node | --filter | --write | --script | --samples | --port | --timeout-scale | --log | --backup)
             ((i++))
             ;;
         -*) ;;
@@ -106,12 +106,13 @@ _kestravin_cli() {
         list | csv) _kestravin_cli_words --chunk --node --filter ;;
         summary) _kestravin_cli_words --chunk --node --filter --rows ;;
         check) _kestravin_cli_words --chunk ;;
+        diff) _kestravin_cli_words --chunk --old-chunk --new-chunk --old-template --json ;;
         export | edit) _kestravin_cli_words --chunk --write ;;
         save) _kestravin_cli_words --chunk --write --script ;;
         sample) _kestravin_cli_words --samples ;;
         ports) _kestravin_cli_words --probe ;;
         upload) _kestravin_cli_words --port --timeout-scale --log ;;
-        download) _kestravin_cli_words --port --default --user --timeout-scale --log --backup --verify ;;
+        download) _kestravin_cli_words --port --default --user --timeout-scale --log --backup --show-changes --verify ;;
         esac
         _kestravin_cli_words $global
         return
@@ -120,7 +121,7 @@ _kestravin_cli() {
     local data=(bin ddf df2)
     case $command in
     "")
-        _kestravin_cli_words crc chunks template list csv summary check export save edit sample ports upload download
+        _kestravin_cli_words crc chunks template list csv summary check diff export save edit sample ports upload download
         ;;
     template)
         if [[ -z $sub ]]; then
@@ -132,7 +133,7 @@ _kestravin_cli() {
     crc) ((count == 0)) && _kestravin_cli_files "$cur" ;;
     chunks | sample | upload | download) ((count == 0)) && _kestravin_cli_files "$cur" bin ;;
     list | csv | summary | check | save) ((count == 0)) && _kestravin_cli_files "$cur" "${data[@]}" ;;
-    export) ((count < 2)) && _kestravin_cli_files "$cur" "${data[@]}" ;;
+    export | diff) ((count < 2)) && _kestravin_cli_files "$cur" "${data[@]}" ;;
     edit)
         if ((count == 0)); then
             _kestravin_cli_files "$cur" "${data[@]}"

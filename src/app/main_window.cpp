@@ -32,7 +32,9 @@
 #include "listing/list_csv.hpp"
 #include "support/file_io.hpp"
 #include "support/version.hpp"
+#include "ui/burn_question.hpp"
 #include "ui/core_text.hpp"
+#include "ui/differences_panel.hpp"
 #include "ui/download_dialog.hpp"
 #include "ui/download_options_dialog.hpp"
 #include "ui/file_dialog.hpp"
@@ -134,6 +136,7 @@ void MainWindow::BuildMenus() {
                         &MainWindow::OnImportOrder));
   saveGroup_.append(add(imports, "importTransponders", tr("&Transponders from satellites.xml..."),
                         {}, &MainWindow::OnImportTransponders));
+  saveGroup_.append(add(file, "compareWith", tr("Compare &With…"), {}, &MainWindow::OnCompareWith));
   file->addSeparator();
   saveGroup_.append(add(file, "close", tr("&Close"), {}, &MainWindow::OnClose));
   file->addSeparator();
@@ -324,8 +327,51 @@ void MainWindow::OnSaveAs() {
 
 void MainWindow::OnClose() {
   if (!doc_.File().Close()) return;
+  if (differences_) differences_->close();
   EnableFileCommands(false, false);
   RefreshTitle();
+}
+
+void MainWindow::OnCompareWith() {
+  const auto path = FileDialog::GetOpenFile(this, kOpenFilter);
+  if (!path) return;
+  bool user = false;
+  if (QFileInfo(*path).suffix().toLower() == "bin") {
+    const auto choice = prompter_.ChooseChunks("Load database config", {}, true);
+    if (!choice || (!choice->defaultChunk && !choice->userChunk)) return;
+    user = choice->userChunk;
+  }
+  CompareWith(path->toStdString(), user);
+}
+
+DifferencesPanel* MainWindow::CompareWith(const std::string& path, bool user_database) {
+  if (differences_) differences_->close();
+  auto* panel = new DifferencesPanel(doc_.Database(), prompter_, this);
+  if (!panel->Open(path, user_database)) {
+    delete panel;
+    return nullptr;
+  }
+  differences_ = panel;
+  addDockWidget(Qt::RightDockWidgetArea, panel);
+  connect(panel, &DifferencesPanel::ItemChosen, this, &MainWindow::ShowDifferentItem);
+  connect(panel, &DifferencesPanel::ServiceChosen, this, &MainWindow::ShowDifferentService);
+  return panel;
+}
+
+void MainWindow::ShowDifferentItem(ItemId item) {
+  if (doc_.Database().Navigator().Exists(item)) navigator_->SelectItem(item);
+}
+
+// The row that shows the service at `row` of "All Services", or the nearest one shown.
+void MainWindow::ShowDifferentService(int row) {
+  const NavigatorTree& tree = doc_.Database().Navigator();
+  navigator_->SelectItem(tree.FindRoot(TreeItemKind::AllServicesRoot));
+  const std::vector<ServiceRow>& rows = doc_.List().Rows();
+  const auto shown =
+      std::ranges::lower_bound(rows, row, {}, [](const ServiceRow& r) { return r.ref.position; });
+  if (rows.empty()) return;
+  const auto index = shown == rows.end() ? rows.size() - 1 : shown - rows.begin();
+  view_->SelectRows({static_cast<int>(index)});
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -395,6 +441,10 @@ void MainWindow::RunDownload(const std::string& path) {
   request.link.timings = linkTimings_;
   request.backupPath = chosen.backupPath;
   request.verify = chosen.verify;
+  // With a backup the download stops after it and shows what the burn will change.
+  if (!request.backupPath.empty()) {
+    request.beforeBurn = BurnQuestionHook(this, path, chosen.chunks, doc_.Database().Template());
+  }
   DownloadDialog download(std::move(request), prompter_, this);
   download.SetEstimate(options.Estimate()->text());
   download.exec();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include "app/editor_document.hpp"
 #include "link/link_timings.hpp"
@@ -17,6 +18,7 @@ class QLabel;
 namespace kestravin {
 
 class ServiceListView;
+class DifferencesPanel;
 class EditingController;
 class NavigatorView;
 class RecentFilesMenu;
@@ -46,6 +48,9 @@ class MainWindow : public QMainWindow {
   bool SaveGroupEnabled() const;
   bool DownloadEnabled() const;
   QAction* Action(const QString& object_name) const;
+  // File → Compare With… of a chosen file: the "Differences" panel, or null after the open
+  // flow said why the file does not open.
+  DifferencesPanel* CompareWith(const std::string& path, bool user_database);
   // The receiver's port (1-based in the port list) and how long the link waits.
   int PortNumber() const { return portNumber_; }
   void SetLinkTimings(LinkTimings timings) { linkTimings_ = timings; }
@@ -69,6 +74,10 @@ class MainWindow : public QMainWindow {
   void OnSave();
   void OnSaveAs();
   void OnClose();
+  void OnCompareWith();
+  // A line of the panel: its item in the navigator, its service in "All Services".
+  void ShowDifferentItem(ItemId item);
+  void ShowDifferentService(int row);
   // File → Load Template…: another header, compiled for the next starts too.
   void OnLoadTemplate();
   // File → Export and File → Import: a file chosen, the core's command run on it, its result
@@ -98,6 +107,7 @@ class MainWindow : public QMainWindow {
   QList<QAction*> saveGroup_;
   QLabel* databaseLabel_ = nullptr;  // which database the open file shows
   QAction* download_ = nullptr;
+  QPointer<DifferencesPanel> differences_;
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
   EditingController* editing_ = nullptr;

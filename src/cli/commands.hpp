@@ -12,6 +12,7 @@ struct CliContext;
 void AddCheckCommand(CLI::App& app, CliContext& ctx);
 void AddCrcCommand(CLI::App& app, CliContext& ctx);
 void AddCsvCommand(CLI::App& app, CliContext& ctx);
+void AddDiffCommand(CLI::App& app, CliContext& ctx);
 void AddDownloadCommand(CLI::App& app, CliContext& ctx);
 void AddChunksCommand(CLI::App& app, CliContext& ctx);
 void AddExportCommand(CLI::App& app, CliContext& ctx);

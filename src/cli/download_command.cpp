@@ -3,10 +3,13 @@
 // chunk choice starts.
 #include <CLI/CLI.hpp>
 
+#include <iostream>
+
 #include "cli/cli_context.hpp"
 #include "cli/commands.hpp"
 #include "cli/link_options.hpp"
 #include "cli/transfer_console.hpp"
+#include "document/burn_preview.hpp"
 #include "link/download_job.hpp"
 
 namespace kestravin::cli {
@@ -19,7 +22,21 @@ struct DownloadOptions {
   bool userChunk = false;
   std::string backup;
   bool verify = false;
+  bool showChanges = false;
 };
+
+// After the backup: what the burn will change in each chosen database, said and not asked.
+bool PrintChanges(const CliContext& ctx, const DownloadOptions& options, ChunkChoice chunks,
+                  const std::string& backup) {
+  for (const DatabasePreview& preview : PreviewBurn(backup, options.file, chunks, ctx.tmpl)) {
+    if (options.showChanges && preview.compared) {
+      for (const std::string& line : DiffLines(preview.diff))
+        std::cout << line << '\n';
+    }
+    std::cout << PreviewSummary(preview) << std::endl;
+  }
+  return true;
+}
 
 void RunDownloadCommand(CliContext& ctx, const DownloadOptions& options) {
   LineLog log;
@@ -28,7 +45,14 @@ void RunDownloadCommand(CliContext& ctx, const DownloadOptions& options) {
   ChunkChoice chunks{options.defaultChunk, options.userChunk};
   if (!chunks.defaultChunk && !chunks.userChunk) chunks.defaultChunk = true;
   TransferConsole console(ctx.prompter);
-  const DownloadRequest request{options.file, chunks, *link, options.backup, options.verify};
+  DownloadRequest request{options.file, chunks, *link, options.backup, options.verify};
+  // The template is loaded before the line is opened, so that what it says comes first; without
+  // one the burn goes ahead uncompared, as it was asked for.
+  if (!options.backup.empty() && ctx.LoadTemplate()) {
+    request.beforeBurn = [&ctx, &options, chunks](const std::string& backup) {
+      return PrintChanges(ctx, options, chunks, backup);
+    };
+  }
   const JobResult result = RunDownload(request, console, console.Callbacks(), console.Cancel());
   ctx.status = console.Conclude(result, ctx);
   WriteTransferLog(options.link, log, ctx);
@@ -52,6 +76,9 @@ void AddDownloadCommand(CLI::App& app, CliContext& ctx) {
   cmd->add_flag("--verify", options->verify,
                 "After the reboot, wait for the receiver, dump its flash and compare each sent "
                 "chunk byte for byte; a difference fails and keeps the dump as NAME.verify.bin");
+  cmd->add_flag("--show-changes", options->showChanges,
+                "With --backup: print every difference the burn makes, as diff does, before the "
+                "summary of each database");
   cmd->callback([&ctx, options] { RunDownloadCommand(ctx, *options); });
 }
 

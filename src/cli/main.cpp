@@ -32,6 +32,7 @@ int Run(int argc, char** argv) {
   AddCsvCommand(app, ctx);
   AddSummaryCommand(app, ctx);
   AddCheckCommand(app, ctx);
+  AddDiffCommand(app, ctx);
   AddExportCommand(app, ctx);
   AddSaveCommand(app, ctx);
   AddSampleCommand(app, ctx);

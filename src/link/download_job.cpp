@@ -47,7 +47,7 @@ class DownloadRun {
     // Once the receiver has rebooted with its new flash, a late Cancel changes nothing.
     if (Steps()) return Result(JobOutcome::Done, {}, DoneLine());
     // A burn that was sent is never cut short, so a Cancel ends either before it or after it.
-    if (cancel_.IsCancelled() && (!burning_ || burnt_)) {
+    if ((cancel_.IsCancelled() && (!burning_ || burnt_)) || declined_) {
       // The receiver drops the image it was assembling on the exit sequence.
       if (port_.IsOpen()) link_.SendExit();
       return Result(JobOutcome::Cancelled, "cancelled",
@@ -79,7 +79,7 @@ class DownloadRun {
     if (!link_.Connect(request_.link.device, request_.link.baud, onOpened)) return false;
     callbacks_.Finished(JobStep::TestSerialPort);
     if (!link_.Pause(100)) return false;
-    if (!request_.backupPath.empty() && !BackUp()) return false;
+    if (!request_.backupPath.empty() && (!BackUp() || !BurnConfirmed())) return false;
     if (!CollectInfo()) return false;
     if (!link_.SetAddress(table_.entries.front().next)) return false;
     if (!DownloadToSdram()) return false;
@@ -235,6 +235,13 @@ class DownloadRun {
 
   bool BothChosen() const { return request_.chunks.defaultChunk && request_.chunks.userChunk; }
 
+  // The user, shown what the burn will change, may still say no.
+  bool BurnConfirmed() {
+    if (!request_.beforeBurn || request_.beforeBurn(request_.backupPath)) return true;
+    declined_ = true;
+    return false;
+  }
+
   std::string ChosenWords() const {
     if (BothChosen()) return "default and user database";
     return request_.chunks.userChunk ? "user database" : "default database";
@@ -371,9 +378,10 @@ class DownloadRun {
   std::uint64_t running_ = 0;
   int lastPercent_ = 0;
   std::string reason_;
-  std::string ending_;    // set where a failure has its own end line
-  bool burning_ = false;  // "burn" was sent
-  bool burnt_ = false;    // the receiver reported the burn finished
+  std::string ending_;     // set where a failure has its own end line
+  bool burning_ = false;   // "burn" was sent
+  bool burnt_ = false;     // the receiver reported the burn finished
+  bool declined_ = false;  // the user chose not to burn after the backup
 };
 
 }  // namespace

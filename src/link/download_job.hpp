@@ -3,6 +3,7 @@
 // exit sequence so the receiver's monitor drops what it assembled.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "link/transfer_job.hpp"
@@ -22,6 +23,9 @@ struct DownloadRequest {
   // After the reboot: wait for the receiver to answer again, dump its flash and compare each
   // chosen chunk with the file's, byte for byte.
   bool verify = false;
+  // With a backup: called once it is written, before anything is sent for burning. False
+  // stops the download there, the flash unchanged and the backup kept.
+  std::function<bool(const std::string& backup_path)> beforeBurn = {};
 };
 
 JobResult RunDownload(const DownloadRequest& request, Prompter& prompter,

@@ -57,10 +57,14 @@ void StoreWord(std::span<std::uint8_t> word, std::uint32_t value) {
   std::copy_n(bytes.begin(), word.size(), word.begin());
 }
 
-std::optional<std::string> DecodeNumber(const FieldDef& f, std::span<const std::uint8_t> rec) {
+std::int32_t NumberIn(const FieldDef& f, std::span<const std::uint8_t> rec) {
   std::uint32_t v = LoadWord(WordIn(f, rec)) >> f.bitOffset;
   if (f.unitWidth < 32) v &= (1u << f.unitWidth) - 1u;
-  return std::to_string(static_cast<std::int32_t>(v));
+  return static_cast<std::int32_t>(v);
+}
+
+std::optional<std::string> DecodeNumber(const FieldDef& f, std::span<const std::uint8_t> rec) {
+  return std::to_string(NumberIn(f, rec));
 }
 
 void EncodeNumber(const FieldDef& f, std::span<std::uint8_t> rec, std::int32_t value) {
@@ -193,6 +197,13 @@ bool EncodeField(const FieldDef& f, std::span<std::uint8_t> record, std::string_
       return true;
   }
   return false;
+}
+
+std::optional<std::int32_t> DecodeNumberField(const FieldDef& field,
+                                              std::span<const std::uint8_t> record) {
+  const std::optional<ByteRange> r = FieldBytes(field);
+  if (KindOf(field) != ValueKind::Number || !r || !Holds(record, *r)) return std::nullopt;
+  return NumberIn(field, record);
 }
 
 }  // namespace kestravin

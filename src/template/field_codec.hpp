@@ -26,6 +26,11 @@ std::optional<ByteRange> FieldBytes(const FieldDef& field);
 std::optional<std::string> DecodeField(const FieldDef& field, std::span<const std::uint8_t> record,
                                        int element, bool whole_array);
 
+// The value of a Number field without its text form, for reading many records quickly; nothing
+// for another kind of field or a record too short.
+std::optional<std::int32_t> DecodeNumberField(const FieldDef& field,
+                                              std::span<const std::uint8_t> record);
+
 // Stores a text value: a Number or Array element read with ParseNumber, a String encoded,
 // or with whole_array the raw bytes of an Array. False when nothing could be stored.
 bool EncodeField(const FieldDef& field, std::span<std::uint8_t> record, std::string_view text,

@@ -67,6 +67,7 @@ class Receiver {
 struct CliRun {
   std::optional<int> status;  // nothing: it did not end within the limit
   std::string err;
+  std::string out;
 };
 
 CliRun Cli(std::vector<std::string> args) {
@@ -75,6 +76,7 @@ CliRun Cli(std::vector<std::string> args) {
   CliRun run;
   run.status = cli.Wait(kRunLimit);
   run.err = cli.Err();
+  run.out = cli.Out();
   return run;
 }
 
@@ -788,6 +790,29 @@ TEST_F(LinkE2e, ABackupComesBeforeTheBurnOrNothingIsBurnt) {
     EXPECT_FALSE(Contains(told, "address") || Contains(told, "transfer") || Contains(told, "burn"))
         << "the receiver was told nothing after the dump";
   }
+}
+
+// After the backup and before anything is sent, the CLI says what the burn will change in each
+// chosen database; it asks nothing, and the burn follows.
+TEST_F(LinkE2e, ABackupIsComparedWithTheFileBeforeTheBurn) {
+  const std::string upgrade = dir_.Write("edited.bin", original_);
+  const std::string script = dir_.WriteText("rename.script", "select all\nedit 1 name=Renamed\n");
+  ASSERT_EQ(testing::RunCommand(KESTRAVIN_CLI,
+                                {"edit", "--chunk", "user", "--write", "user", upgrade, script})
+                .status,
+            0);
+  const std::string flash = Flash(original_);
+  Receiver receiver(flash);
+  const CliRun run = Cli({"download", "--port", receiver.Port(), upgrade, "--user", "--backup",
+                          dir_.File("backup.bin"), "--show-changes"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "~ service \"Mainfranken HD\" SID 5900 (10714 H, Astra 1KR/1L/1M): Service Name "
+            "\"Mainfranken HD\" -> \"Renamed\"\n"
+            "user database: satellites: 0 added, 0 removed, 0 changed; transponders: 0 added, 0 "
+            "removed, 0 changed; services: 0 added, 0 removed, 1 changed, 0 moved\n");
+  EXPECT_EQ(ChunkBytes(testing::ReadBytes(flash)).at(kUserDbChunkId),
+            ChunkBytes(testing::ReadBytes(upgrade)).at(kUserDbChunkId));
 }
 
 }  // namespace

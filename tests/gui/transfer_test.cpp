@@ -317,7 +317,7 @@ TEST_F(TransferTest, ADownloadWithBackupAndVerificationRunsEveryStepAndSaysHowIt
   QString hint, backup, estimate;
   std::map<JobStep, QString> paces;  // each bar's rate and time left as last seen running
   std::vector<JobStep> finished;
-  QString dialogEstimate, ending;
+  QString dialogEstimate, ending, question;
   const std::vector<JobStep> steps = {JobStep::TestSerialPort, JobStep::BackUpFlash,
                                       JobStep::CollectStbInfo, JobStep::DownloadToSdram,
                                       JobStep::BurnToFlash,    JobStep::AwaitReboot,
@@ -353,7 +353,8 @@ TEST_F(TransferTest, ADownloadWithBackupAndVerificationRunsEveryStepAndSaysHowIt
                      dialog->CancelButton()->click();
                    });
                    poll->start(5);
-                 }});
+                 },
+                 Press("Burn", &question)});
   frame.Action("downloadFile")->trigger();
 
   EXPECT_TRUE(hint.startsWith("Sends the ticked database chunks")) << hint.toStdString();
@@ -367,6 +368,9 @@ TEST_F(TransferTest, ADownloadWithBackupAndVerificationRunsEveryStepAndSaysHowIt
   }
   EXPECT_EQ(paces.size(), 3u);
   EXPECT_EQ(ending, "Download finished: default and user database burnt, verified");
+  // Between the backup and the burn: what the burn changes in the receiver's lineup.
+  EXPECT_EQ(question.toStdString(),
+            "The receiver's user database will change: 1 satellite changed. Burn?");
 
   // The backup is the flash as it was, in a dated file under the remembered folder.
   EXPECT_TRUE(QRegularExpression(R"(/backups/receiver-\d{8}-\d{6}\.bin$)").match(backup).hasMatch())
@@ -431,6 +435,35 @@ TEST_F(TransferTest, AnUploadThatDoesNotOpenStillEnablesDownloadWhichFindsNoFile
   AnswerInOrder({Press("OK", &none)});
   frame.Action("download")->trigger();
   EXPECT_EQ(none, "No File opened");
+}
+
+// Cancel on the question after the backup: nothing is sent, the backup stays, the flash is as
+// it was.
+TEST_F(TransferTest, ADownloadStopsAfterTheBackupWhenTheBurnIsCancelled) {
+  const auto before = testing::ReadBytes(receiverFlash);
+  Receiver receiver(receiverFlash);
+  frame.StartUp();
+  QString backup, question, details, ending;
+  AnswerInOrder(
+      {SaveTo(image.toStdString()),
+       [&](QWidget* modal) {
+         backup = modal->findChild<QLineEdit*>("backupPath")->text();
+         DownloadOptionsClicking({"Default Chunk", "User  Chunk", "Verify after burning"})(modal);
+       },
+       CloseWhenEnded(&ending),
+       [&](QWidget* modal) {
+         details = qobject_cast<QMessageBox*>(modal)->detailedText();
+         Press("Cancel", &question)(modal);
+       }});
+  frame.Action("downloadFile")->trigger();
+  EXPECT_EQ(question.toStdString(),
+            "The receiver's user database will change: 1 satellite changed. Burn?");
+  EXPECT_TRUE(details.startsWith("user database: satellites: 0 added, 0 removed, 1 changed;"))
+      << details.toStdString();
+  EXPECT_TRUE(details.contains("~ satellite \"Thor 1W\"")) << details.toStdString();
+  EXPECT_EQ(ending, "Cancelled: the receiver's flash is unchanged");
+  EXPECT_EQ(testing::ReadBytes(receiverFlash), before);
+  EXPECT_EQ(testing::ReadBytes(backup.toStdString()), before);
 }
 
 }  // namespace

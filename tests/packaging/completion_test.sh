@@ -23,8 +23,10 @@ while IFS='|' read -r line expected; do
         ((failures++))
     fi
 done <<'CASES'
-kestravin-cli |check chunks crc csv download edit export list ports sample save summary template upload
+kestravin-cli |check chunks crc csv diff download edit export list ports sample save summary template upload
 kestravin-cli --yes s|sample save summary
+kestravin-cli diff image.bin |UPPER.BIN folder image.bin lineup.ddf order.df2
+kestravin-cli diff a.bin b.bin --old-chunk |default user
 kestravin-cli template |compile show
 kestravin-cli template compile |folder receiver.h
 kestravin-cli template compile receiver.h |UPPER.BIN folder image.bin lineup.ddf notes.txt order.df2 receiver.h script.ini
@@ -45,7 +47,7 @@ kestravin-cli list image.bin --node=t|tp:
 kestravin-cli list image.bin --n|--no --node
 kestravin-cli export image.bin out.df2 --write default|default default,user
 kestravin-cli download --port |/tmp/kestravin-ttyA /tmp/kestravin-ttyB 1 2
-kestravin-cli download image.bin --|--backup --default --help --log --no --port --template --timeout-scale --user --verify --version --yes
+kestravin-cli download image.bin --|--backup --default --help --log --no --port --show-changes --template --timeout-scale --user --verify --version --yes
 kestravin-cli upload --log |UPPER.BIN folder image.bin lineup.ddf notes.txt order.df2 receiver.h script.ini
 kestravin-cli ports |
 kestravin-cli ports --p|--probe
