@@ -264,7 +264,7 @@ void MainWindow::OnImportTransponders() {
   if (!path) return;
   std::string error;
   const auto result = ImportTranspondersFile(doc_.Database(), path->toStdString(), false, error);
-  ShowImported(result ? TransponderImportSummary(*result) : error, result.has_value());
+  ShowImported(result ? TransponderImportReport(*result) : error, result.has_value());
 }
 
 void MainWindow::ShowImported(const std::string& text, bool done) {

@@ -340,6 +340,59 @@ TEST_F(CliDemo, ImportTpTakesTranspondersFromASatellitesXml) {
   EXPECT_EQ(testing::ReadBytes(refused_copy), testing::ReadBytes(Demo()));
 }
 
+// Two public lists of different origin. The counts were worked out from the files apart from
+// this code: list A has 12 <sat>s at the demo's orbits with 785 transponders, 30 of them
+// DVB-S2; list B has 371 at all five of its orbits, 244 of them DVB-S2 and 5 outside the TP
+// dialog's ranges (one of those DVB-S2). Each list's own sum is its transponder count.
+TEST_F(CliDemo, ImportTpReadsPublicListsAndLeavesOutWhatNoSatelliteHas) {
+  TempDir dir;
+  const auto import = [&](const std::string& xml, const std::string& option) {
+    const std::string copy = dir.Write("copy.bin", testing::ReadBytes(Demo()));
+    return Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", copy, "-", "--chunk", "user"},
+               "import-tp " + xml + option + "\n");
+  };
+  const std::string a = std::string(KESTRAVIN_FIXTURES_DIR) + "/satellites/satellites-a.xml";
+  const std::string b = std::string(KESTRAVIN_FIXTURES_DIR) + "/satellites/satellites-b.xml";
+  const struct {
+    std::string xml, option, out;
+  } cases[] = {
+      {a, "", "added 438, updated 133, unchanged 184, skipped 30\n"},
+      {a, " --dvbs2", "added 454, updated 140, unchanged 191, skipped 0\n"},
+      {b, "", "added 2, updated 0, unchanged 121, skipped 248\n"},
+      {b, " --dvbs2", "added 29, updated 16, unchanged 321, skipped 5\n"},
+  };
+  for (const auto& c : cases) {
+    const CommandResult run = import(c.xml, c.option);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.out) << c.xml << c.option;
+    EXPECT_EQ(run.err, "");
+  }
+
+  // List B as wider lists write it: a 180.0E as 1801 first, and a multistream entry with its
+  // attributes in another order and a newer system. The <sat> is ignored with one warning, the
+  // entry skipped and counted, and the rest comes in as before.
+  const std::vector<std::uint8_t> bytes = testing::ReadBytes(b);
+  std::string text(bytes.begin(), bytes.end());
+  const std::size_t root = text.find("<satellites>");
+  ASSERT_NE(root, std::string::npos);
+  const auto line =
+      std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(root), '\n') + 2;
+  const std::size_t first_sat = text.find('>', text.find("<sat ", root)) + 1;
+  text.insert(first_sat,
+              "\n<transponder system=\"2\" pls_code=\"131070\" is_id=\"171\" pls_mode=\"0\" "
+              "t2mi_plp_id=\"0\" t2mi_pid=\"4096\" polarization=\"0\" symbol_rate=\"27500000\" "
+              "frequency=\"12000000\"/>");
+  text.insert(root + std::string("<satellites>").size(),
+              "\n<sat position=\"1801\" name=\"180.0E\" flags=\"0\">\n"
+              "<transponder frequency=\"12000000\" symbol_rate=\"27500000\" polarization=\"0\"/>\n"
+              "</sat>");
+  const CommandResult wide = import(dir.WriteText("wide.xml", text), " --dvbs2");
+  EXPECT_EQ(wide.status, 0) << wide.err;
+  EXPECT_EQ(wide.out, "added 29, updated 16, unchanged 321, skipped 6\n");
+  EXPECT_EQ(wide.err, "warning: line " + std::to_string(line) +
+                          ": position 1801 is outside -1800..1800; ignored\n");
+}
+
 TEST_F(CliDemo, ExportAndSaveKeepTheLineup) {
   TempDir dir;
   const nlohmann::json before = List({Demo(), "--chunk", "user"});
