@@ -889,16 +889,39 @@ TEST_F(CliDemo, AnEditScriptSurvivesBothDatabases) {
         EXPECT_EQ(row["cells"][10], "Yes");
       }
     }
-    // All Services by order number: the insert pushed the transponder's last service to the
-    // end, and the appended one came after it.
+    // All Services by order number: the insert took row 2's number and moved the run after it
+    // up by one, so the transponder's services still lead in their list's order; the appended
+    // one came last.
     const std::vector<std::string> all = Names(List({copy, "--chunk", chunk})["rows"]);
     EXPECT_EQ(all.size(), all_before + 2 - 2 - deleted_tp_services - deleted_sat_services);
-    EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + 4),
-              std::vector<std::string>(s.begin(), s.begin() + 4))
-        << chunk;
-    EXPECT_EQ(std::vector<std::string>(all.end() - 2, all.end()),
-              std::vector<std::string>(s.end() - 2, s.end()))
-        << chunk;
+    const std::vector<std::string> head(s.begin(), s.end() - 1);
+    EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + head.size()), head) << chunk;
+    EXPECT_EQ(all.back(), "Appended") << chunk;
+  }
+}
+
+// Inserting before row 12 of a transponder is inserting into the receiver's numbering: the new
+// service takes that row's place in "All Services" and no other service changes its place (the
+// transponder's last one used to drop to the end).
+TEST_F(CliDemo, InsertTakesThePlaceOfItsRowAndMovesNoOtherService) {
+  TempDir dir;
+  const nlohmann::json tp = List({Demo(), "--chunk", "user", "--node", "tp:1:6"})["rows"];
+  ASSERT_GE(tp.size(), 13u);
+  std::vector<std::string> want = Names(List({Demo(), "--chunk", "user"})["rows"]);
+  const auto at = want.begin() + tp[11]["order"].get<int>();
+  ASSERT_EQ(*at, tp[11]["cells"][1]);
+  want.insert(at, "Between");
+
+  const std::string copy = dir.Write("copy.bin", testing::ReadBytes(Demo()));
+  const CommandResult run =
+      Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", copy, "-", "--chunk", "user", "--write",
+           "default,user"},
+          "select tp 1 6\ninsert 12 name=Between vpid=100 apid1=101 pcr=100\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* chunk : {"default", "user"}) {
+    EXPECT_EQ(Names(List({copy, "--chunk", chunk})["rows"]), want) << chunk;
+    const nlohmann::json after = List({copy, "--chunk", chunk, "--node", "tp:1:6"})["rows"];
+    EXPECT_EQ(after[11]["cells"][1], "Between") << chunk;
   }
 }
 
