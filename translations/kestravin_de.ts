@@ -55,10 +55,6 @@
         <translation>Keine Datei geöffnet</translation>
     </message>
     <message>
-        <source>The order of satellites and TPs is kept only in the default database.</source>
-        <translation>Die Reihenfolge der Satelliten und Transponder wird nur in der Standarddatenbank gespeichert.</translation>
-    </message>
-    <message>
         <source>Save database config</source>
         <translation>Datenbank speichern</translation>
     </message>

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <utility>
 
 #include "database/default_database.hpp"
+#include "database/tree_order.hpp"
 #include "image/chunk_chain.hpp"
 #include "image/chunk_header.hpp"
 #include "support/byte_order.hpp"
@@ -337,7 +339,9 @@ bool ChannelDocument::WriteUserDatabaseIntoImage() {
   std::vector<int> slot_map;
   if (!db_.PackForImage(&slot_map)) return false;
   RecordArea& area = db_.Area();
+  SlotOffsets in_slot_order = PointSlotsInTreeOrder(db_);
   const std::size_t headers = db_.Image().WriteHeaders(area.used);
+  RestoreSlotOffsets(db_, std::move(in_slot_order));
   const std::size_t used = area.used + headers;
   if (headers == 0 || used > region) {
     RestoreAfterPack(slot_map);
@@ -392,17 +396,7 @@ bool ChannelDocument::PutChosenChunksIntoImage() {
   if (!choice || (!choice->defaultChunk && !choice->userChunk)) return false;
   if (choice->defaultChunk && !GenerateIntoImage()) return false;
   if (choice->userChunk && !WriteUserDatabaseIntoImage()) return false;
-  NoteTreeOrder(choice->defaultChunk);
   return true;
-}
-
-// The user database keeps its records in their own order, which receivers may rely on; only
-// the default database stores the navigator's order. Told once, without a question.
-void ChannelDocument::NoteTreeOrder(bool default_written) {
-  if (db_.view.treeOrderMoved && !default_written) {
-    prompter_.ShowMessage("The order of satellites and TPs is kept only in the default database.");
-  }
-  db_.view.treeOrderMoved = false;
 }
 
 int ChannelDocument::SaveImage() {
@@ -441,7 +435,6 @@ int ChannelDocument::SaveImageQuietly() {
   const bool written =
       db_.view.userChunkLoaded ? WriteUserDatabaseIntoImage() : GenerateIntoImage();
   if (!written) return 0;
-  NoteTreeOrder(!db_.view.userChunkLoaded);
   if (!WriteImageBuffer(imagePath_)) return -1;
   db_.view.modified = false;
   return 1;
@@ -468,7 +461,6 @@ int ChannelDocument::WriteDefaultDbFile() {
   if (!GenerateDefaultDatabase(db_, buffer)) return 0;
   if (!WriteFile(defaultDbPath_, std::span(buffer).subspan(kChunkHeaderSize))) return -1;
   db_.view.modified = false;
-  NoteTreeOrder(true);
   return 1;
 }
 

@@ -104,8 +104,6 @@ class ChannelDocument {
   // Asks which databases to save and puts them into the image buffer; false when nothing
   // is to be written.
   bool PutChosenChunksIntoImage();
-  // After a save: says when satellite or TP moves went only into the user database.
-  void NoteTreeOrder(bool default_written);
   int WriteDefaultDbFile();
   // Gives a satellite item and its TP items their service lists from the database.
   void AssignServiceLists(ItemId satellite);

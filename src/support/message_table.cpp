@@ -24,9 +24,6 @@ constexpr const char* kTexts[] = {
     KESTRAVIN_TRANSLATE_NOOP("core", "Out of Range"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Do you save file?"),
     KESTRAVIN_TRANSLATE_NOOP("core", "No File opened"),
-    KESTRAVIN_TRANSLATE_NOOP("core",
-                             "The order of satellites and TPs is kept only in the default "
-                             "database."),
     KESTRAVIN_TRANSLATE_NOOP("core", "Save database config"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Load database config"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Download config"),

@@ -789,12 +789,6 @@ ScriptedLineup Lineup(const nlohmann::json& tree) {
   return out;
 }
 
-void Sort(ScriptedLineup& lineup) {
-  for (auto& sat : lineup.satellites)
-    std::ranges::sort(sat.second);
-  std::ranges::sort(lineup.satellites);
-}
-
 // "tp:S:T" of the transponder with the TP part under the satellite with the label.
 std::string NodeOf(const nlohmann::json& tree, const std::string& satellite,
                    const std::string& tp) {
@@ -875,10 +869,7 @@ TEST_F(CliDemo, AnEditScriptSurvivesBothDatabases) {
     ScriptedLineup got = Lineup(tree);
     const std::string node = NodeOf(tree, before["tree"][0]["label"], "TP_10714_H_22000");
     const nlohmann::json tp = List({copy, "--chunk", chunk, "--node", node});
-    if (std::string(chunk) == "user") {  // the user database keeps no tree order
-      Sort(got);
-      Sort(want);
-    }
+    // Both databases keep the navigator's order of satellites and TPs.
     EXPECT_EQ(got.satellites, want.satellites) << chunk;
     EXPECT_EQ(Names(tp["rows"]), want.tpServices) << chunk;
     for (const auto& row : tp["rows"]) {
@@ -923,6 +914,31 @@ TEST_F(CliDemo, InsertTakesThePlaceOfItsRowAndMovesNoOtherService) {
     const nlohmann::json after = List({copy, "--chunk", chunk, "--node", "tp:1:6"})["rows"];
     EXPECT_EQ(after[11]["cells"][1], "Between") << chunk;
   }
+}
+
+// Satellites and TPs moved and saved into the user database alone come back in their new order,
+// without a word; a save with nothing moved writes the bytes it read.
+TEST_F(CliDemo, MovesSavedIntoTheUserDatabaseAreKept) {
+  TempDir dir;
+  const auto save = [&](const std::string& script) {
+    const std::string copy = dir.Write("copy.bin", testing::ReadBytes(Demo()));
+    const CommandResult run = Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", copy, "-",
+                                   "--chunk", "user", "--write", "user"},
+                                  script);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    return copy;
+  };
+  EXPECT_EQ(testing::ReadBytes(save("select all\n")), testing::ReadBytes(Demo()));
+
+  ScriptedLineup want = Lineup(List({Demo(), "--chunk", "user"})["tree"]);
+  MoveTo(want.satellites, 2, 0);
+  MoveTo(want.satellites[0].second, 4, 0);
+  MoveTo(want.satellites[5].second, 0, 3);
+  const std::string moved = save(
+      "sat-move 3 1\ntp-move 1 5 1\ntp-down 6 1\ntp-down 6 2\n"
+      "tp-down 6 3\n");
+  EXPECT_EQ(Lineup(List({moved, "--chunk", "user"})["tree"]).satellites, want.satellites);
 }
 
 TEST_F(CliDemo, AScriptStopsAtARefusalAndLeavesTheFile) {
