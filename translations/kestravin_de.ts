@@ -603,6 +603,14 @@
         <translation>Audio-PID 3:  0 oder [32,  8191]</translation>
     </message>
     <message>
+        <source>Audio Pid2 needs an Audio Pid1.</source>
+        <translation>Audio-PID 2 braucht eine Audio-PID 1.</translation>
+    </message>
+    <message>
+        <source>Audio Pid3 needs an Audio Pid2.</source>
+        <translation>Audio-PID 3 braucht eine Audio-PID 2.</translation>
+    </message>
+    <message>
         <source>PCR Pid: [32,  8191]</source>
         <translation>PCR-PID: [32,  8191]</translation>
     </message>

@@ -268,7 +268,19 @@ std::optional<FormMessage> ServiceForm::Accept() {
   if (numbers_.serviceId == 0) {
     if (auto refusal = CheckPids()) return refusal;
   }
-  return CheckFieldRanges();
+  if (auto refusal = CheckFieldRanges()) return refusal;
+  return CheckAudioGap();
+}
+
+// The receiver counts audio PIDs from the first: one after an empty one would be dropped.
+std::optional<FormMessage> ServiceForm::CheckAudioGap() const {
+  if (numbers_.audio2 != 0 && numbers_.audio1 == 0) {
+    return FormMessage{"Audio Pid2 needs an Audio Pid1.", kAudio2Box};
+  }
+  if (numbers_.audio3 != 0 && numbers_.audio2 == 0) {
+    return FormMessage{"Audio Pid3 needs an Audio Pid2.", kAudio3Box};
+  }
+  return std::nullopt;
 }
 
 bool ServiceForm::Write() {

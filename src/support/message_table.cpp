@@ -183,6 +183,8 @@ constexpr const char* kTexts[] = {
     KESTRAVIN_TRANSLATE_NOOP("core", "Audio Pid1:  [32,  8191]"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Audio Pid2:  0 or [32,  8191]"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Audio Pid3:  0 or [32,  8191]"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "Audio Pid2 needs an Audio Pid1."),
+    KESTRAVIN_TRANSLATE_NOOP("core", "Audio Pid3 needs an Audio Pid2."),
     KESTRAVIN_TRANSLATE_NOOP("core", "PCR Pid: [32,  8191]"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Audio Pid1 invalid"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Audio Pid2 invalid"),

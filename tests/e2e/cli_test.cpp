@@ -953,6 +953,10 @@ TEST_F(CliDemo, AScriptStopsAtARefusalAndLeavesTheFile) {
   const CommandResult wrapped = run("select tp 1 1\nedit 1 sid=70000\n");
   EXPECT_EQ(wrapped.status, 1);
   EXPECT_EQ(wrapped.err, "Kestravin: Service ID: [0,  65535]\n");
+  // Row 2 has no audio PID: a second one would be stored and then dropped.
+  const CommandResult gap = run("select tp 1 1\nedit 2 apid2=77\n");
+  EXPECT_EQ(gap.status, 1);
+  EXPECT_EQ(gap.err, "Kestravin: Audio Pid2 needs an Audio Pid1.\n");
   const CommandResult twice = run("tp-add 1 frq=10714 pol=h sym=22000\n");
   EXPECT_EQ(twice.status, 1);
   EXPECT_EQ(twice.err, "Kestravin: TP Setting existed!\n");
