@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "database/audio_pids.hpp"
-#include "database/field_range.hpp"
+#include "editing/column_range.hpp"
 #include "support/utf.hpp"
 
 namespace kestravin {
