@@ -298,6 +298,8 @@ void MainWindow::OpenPath(const QString& path) {
   }
   RememberRecentFile(path);
   RefreshTitle();
+  for (const std::string& warning : doc_.File().ImageWarnings())
+    prompter_.ShowMessage(warning, kAppTitle, MessageIcon::Warning);
 }
 
 void MainWindow::RememberRecentFile(const QString& path) {

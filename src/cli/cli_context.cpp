@@ -99,7 +99,13 @@ bool OpenForReading(CliContext& ctx, ChannelDocument& doc, const std::string& pa
   }
   // The open flow's own message says it when it has one.
   if (!opened) ctx.Fail(ctx.prompter.MessagesShown() > shown ? "" : "cannot open \"" + path + "\"");
+  if (opened) PrintImageWarnings(doc);
   return opened;
+}
+
+void PrintImageWarnings(const ChannelDocument& doc) {
+  for (const std::string& warning : doc.ImageWarnings())
+    std::cerr << "warning: " << warning << '\n';
 }
 
 void CliContext::Fail(const std::string& reason) {

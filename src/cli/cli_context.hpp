@@ -64,4 +64,7 @@ ChunkChoice WriteChoice(const std::string& write);
 bool OpenForReading(CliContext& ctx, ChannelDocument& doc, const std::string& path,
                     const std::string& chunk);
 
+// What the opened image lacks, as "warning: …" lines on stderr.
+void PrintImageWarnings(const ChannelDocument& doc);
+
 }  // namespace kestravin::cli

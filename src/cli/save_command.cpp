@@ -43,6 +43,7 @@ void RunSave(CliContext& ctx, const SaveOptions& options) {
     return ctx.Fail(ctx.prompter.MessagesShown() > shown ? ""
                                                          : "cannot open \"" + options.file + "\"");
   }
+  PrintImageWarnings(doc);
   if (!options.script.empty()) {
     // A script that stops half-way leaves the file as it was.
     ctx.status = RunScript(doc.Database(), options.script);

@@ -75,6 +75,7 @@ void ChannelDocument::Forget() {
   imagePath_.clear();
   defaultDbPath_.clear();
   layout_ = ImageLayout{};
+  imageWarnings_.clear();
   imageBuffer_.clear();
   db_.view.userChunkLoaded = false;
   title_ = std::string(kAppTitle);
@@ -95,6 +96,7 @@ bool ChannelDocument::RecognizeImage(std::vector<std::uint8_t>* file) {
   std::vector<std::uint8_t>& bytes = file != nullptr ? *file : own;
   if (imagePath_.empty() || !ReadFile(imagePath_, bytes)) return false;
   const ChunkChainScan scan = ScanChunkChain(bytes);
+  imageWarnings_ = IncompleteChunkWarnings(bytes, scan);
   const auto user = FindVisitedChunk(scan, kUserDbChunkId);
   const auto defaults = FindVisitedChunk(scan, kDefaultDbChunkId);
   if (!user && !defaults) return false;

@@ -42,6 +42,8 @@ class ChannelDocument {
   const std::string& ImagePath() const { return imagePath_; }
   const std::string& DefaultDbPath() const { return defaultDbPath_; }
   const ImageLayout& Layout() const { return layout_; }
+  // What the open image lacks, said when it is opened: one text per chunk cut short.
+  const std::vector<std::string>& ImageWarnings() const { return imageWarnings_; }
   bool FileOpen() const { return !imagePath_.empty() || !defaultDbPath_.empty(); }
   // "Kestravin", or "Kestravin - NAME" while a file is open.
   const std::string& Title() const { return title_; }
@@ -118,6 +120,7 @@ class ChannelDocument {
   std::string readCause_;  // why the last read failed or gave nothing; empty when it did not
   std::string title_ = "Kestravin";
   ImageLayout layout_;
+  std::vector<std::string> imageWarnings_;
   std::vector<std::uint8_t> imageBuffer_;
   std::uint64_t defaultRegionBegin_ = 0;  // of the area, after the 128-byte header
   std::uint64_t defaultRegionEnd_ = 0;

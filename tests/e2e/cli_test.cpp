@@ -458,6 +458,26 @@ std::size_t ChunkOffset(const std::string& image, std::uint32_t id) {
   return std::stoul(out.substr(start + 9, 8), nullptr, 16);
 }
 
+// A flash image cut short opens its default database, and says what is missing: the demo's
+// user database chunk starts at 0x30080 and needs 0xE0080 bytes, the cut file ends at 0x100000.
+TEST_F(CliDemo, ACutOffImageOpensWithAWarningNamingWhatIsMissing) {
+  TempDir dir;
+  std::vector<std::uint8_t> bytes = testing::ReadBytes(Demo());
+  ASSERT_EQ(bytes.size(), 0x110100u);
+  bytes.resize(0x100000);
+  const std::string cut = dir.Write("cut.bin", bytes);
+  const std::string warning =
+      "warning: The image is incomplete: the user database chunk needs 0xE0080 bytes from "
+      "0x30080, the file ends at 0x100000.\n";
+  const CommandResult listed = Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "list", cut});
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(listed.err, warning);
+  const CommandResult saved =
+      Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", cut, "-"}, "select all\n");
+  EXPECT_EQ(saved.err.substr(0, warning.size()), warning);
+  EXPECT_EQ(Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "list", Demo()}).err, "");
+}
+
 TEST_F(CliDemo, AChunkLengthFromTheFileNeverSizesTheDatabase) {
   // The user chunk claims 4 GiB and carries no checksum to stop it: the database region is
   // what the file holds after the chunk, and the listing is the demo's own.
