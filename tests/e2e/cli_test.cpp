@@ -1127,6 +1127,31 @@ TEST_F(CliUndo, UndoAndRedoGiveTheBytesOfTheScriptWithoutThem) {
   EXPECT_EQ(last.err, "Kestravin: Nothing to redo\n");
 }
 
+// A default-database file whose TP holds its services out of number order, as one saved after
+// two of them exchanged numbers in All Services: looking at the TP changes nothing, and undoing
+// every step saves what a save of the unedited file writes.
+TEST_F(CliUndo, UndoingEveryStepOfADefaultDatabaseFileSavesWhatTheUneditedFileSaves) {
+  const std::string df2 = dir.File("lineup.df2");
+  ASSERT_EQ(Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "export", Demo(), df2}).status, 0);
+  ASSERT_EQ(
+      Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", df2, "-"}, "select all\nswitch 1 3\n")
+          .status,
+      0);
+  const auto saved = [&](const std::string& script) {
+    const std::string copy = dir.Write("copy.df2", testing::ReadBytes(df2));
+    const CommandResult run =
+        Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", copy, "-"}, script);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return testing::ReadBytes(copy);
+  };
+  const std::vector<std::uint8_t> unedited = saved("select all\n");
+  EXPECT_EQ(saved("select tp 1 1\n"), unedited);
+  EXPECT_EQ(saved("select tp 1 1\ndown 1\nundo\n"), unedited);
+  EXPECT_EQ(saved("select tp 1 1\ndown 1\nsat-add name=X lnb=universal\nselect all\ndelete 2\n"
+                  "undo 3\n"),
+            unedited);
+}
+
 TEST_F(CliUndo, NothingToUndoOrRedoStopsTheScriptAndSavesNothing) {
   struct Case {
     std::string script;
