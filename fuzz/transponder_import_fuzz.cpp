@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace kestravin;
   const RecordTemplate& tmpl = fuzz::SampleTemplate();
   std::string error;
-  const auto satellites =
+  const auto list =
       ReadSatellitesXml(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz", error);
-  if (!satellites) return 0;
+  if (!list) return 0;
 
   fuzz::SilentPrompter prompter;
   ChannelDatabase db(prompter);
@@ -33,6 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        "192");
   db.AddTransponderNode(satellite,
                         std::vector<std::uint8_t>(tmpl.RecordSize(NodeKind::Transponder), 0));
-  ImportTransponders(db, *satellites, true);
+  ImportTransponders(db, list->satellites, true);
   return 0;
 }

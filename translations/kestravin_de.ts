@@ -55,10 +55,6 @@
         <translation>Keine Datei geöffnet</translation>
     </message>
     <message>
-        <source>The order of satellites and TPs is kept only in the default database.</source>
-        <translation>Die Reihenfolge der Satelliten und Transponder wird nur in der Standarddatenbank gespeichert.</translation>
-    </message>
-    <message>
         <source>Save database config</source>
         <translation>Datenbank speichern</translation>
     </message>
@@ -605,6 +601,14 @@
     <message>
         <source>Audio Pid3:  0 or [32,  8191]</source>
         <translation>Audio-PID 3:  0 oder [32,  8191]</translation>
+    </message>
+    <message>
+        <source>Audio Pid2 needs an Audio Pid1.</source>
+        <translation>Audio-PID 2 braucht eine Audio-PID 1.</translation>
+    </message>
+    <message>
+        <source>Audio Pid3 needs an Audio Pid2.</source>
+        <translation>Audio-PID 3 braucht eine Audio-PID 2.</translation>
     </message>
     <message>
         <source>PCR Pid: [32,  8191]</source>

@@ -13,7 +13,6 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -30,6 +29,7 @@
 #include "link/port_list.hpp"
 #include "link/serial_port_form.hpp"
 #include "listing/list_csv.hpp"
+#include "support/config_paths.hpp"
 #include "support/file_io.hpp"
 #include "support/version.hpp"
 #include "ui/burn_question.hpp"
@@ -58,10 +58,9 @@ constexpr const char* kBackupFolder = "Backup Folder";
 constexpr const char* kTransferLog = "Transfer Log";
 constexpr const char* kTransferLogFile = "Transfer Log File";
 
-// A new name in the folder the last backup went to, or in the application's data folder.
+// A new name in the folder the last backup went to, or in the backup folder of the user's data.
 QString OfferedBackupPath() {
-  const QString fallback =
-      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/backups";
+  const QString fallback = QString::fromStdString(BackupFolder());
   const QString folder = QSettings().value(kBackupFolder, fallback).toString();
   const QDateTime now = QDateTime::currentDateTime();
   const std::time_t seconds = static_cast<std::time_t>(now.toSecsSinceEpoch());
@@ -267,7 +266,7 @@ void MainWindow::OnImportTransponders() {
   if (!path) return;
   std::string error;
   const auto result = ImportTranspondersFile(doc_.Database(), path->toStdString(), false, error);
-  ShowImported(result ? TransponderImportSummary(*result) : error, result.has_value());
+  ShowImported(result ? TransponderImportReport(*result) : error, result.has_value());
 }
 
 void MainWindow::ShowImported(const std::string& text, bool done) {
@@ -300,6 +299,7 @@ void MainWindow::OpenPath(const QString& path) {
     case OpenedAs::Nothing:
       return;
   }
+  if (differences_) differences_->close();  // it compared the file that was open before
   RememberRecentFile(path);
   RefreshTitle();
   ShowOpenWarnings();

@@ -244,6 +244,8 @@ int EditScript::ImportTransponders(const Words& words) {
   std::string error;
   const auto result = ImportTranspondersFile(db_, words[1], dvbs2, error);
   if (!result) return Failed(error);
+  for (const std::string& warning : result->warnings)
+    std::cerr << "warning: " << warning << '\n';
   out_ << TransponderImportSummary(*result) << '\n';
   RefreshList();
   return kOk;

@@ -49,7 +49,6 @@ FieldAccess ChannelDatabase::Fields() const {
 
 void ChannelDatabase::ResetDatabase() {
   view.modified = false;
-  view.treeOrderMoved = false;
   view.withoutOrder = true;
   fieldCache_.fill(-1);
   for (auto& map : idMaps_)

@@ -44,8 +44,7 @@ struct ViewState {
   bool withoutOrder = true;          // services carry no stored order number
   bool renumberOnRearrange = false;  // Rearrange numbers services 0..n-1 in slot order
   bool userChunkLoaded = false;
-  int serviceTypeFilter = 2;    // 0 radio, 1 TV, 2 both
-  bool treeOrderMoved = false;  // satellites or TPs moved since the default database was written
+  int serviceTypeFilter = 2;  // 0 radio, 1 TV, 2 both
 };
 
 class ChannelDatabase {

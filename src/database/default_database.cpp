@@ -271,8 +271,14 @@ void FinishLoad(ChannelDatabase& db) {
   NavigatorTree& navigator = db.Navigator();
   const ItemId root = navigator.FindRoot(TreeItemKind::SatelliteRoot);
   for (const ItemId satellite : navigator.Children(root)) {
-    navigator.SetServices(satellite,
-                          db.ServicesOfSatellite(navigator.Data(satellite)->satelliteId));
+    const NodeServiceList services = db.ServicesOfSatellite(navigator.Data(satellite)->satelliteId);
+    navigator.SetServices(satellite, services);
+    // Each TP lists its services as showing it would, by order number and not in the file's
+    // sequence: then no look at a TP changes what a save writes, and undoing every step gives
+    // back what the unedited file saves.
+    for (const ItemId tp : navigator.Children(satellite)) {
+      navigator.SetServices(tp, db.ServicesOfTransponder(navigator.Data(tp)->tpId, services));
+    }
   }
   navigator.Select(navigator.FindRoot(TreeItemKind::AllServicesRoot));
 }

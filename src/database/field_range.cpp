@@ -1,7 +1,5 @@
 #include "database/field_range.hpp"
 
-#include <string>
-
 #include "template/field_access.hpp"
 
 namespace kestravin {
@@ -18,14 +16,6 @@ std::optional<std::int64_t> ColumnMaximum(const RecordTemplate& tmpl, NodeKind k
   // A whole word reads back signed: its top bit would show as a negative number.
   if (field->unitWidth >= 32) return INT32_MAX;
   return (std::int64_t{1} << field->unitWidth) - 1;
-}
-
-std::optional<FormMessage> CheckColumnRange(const RecordTemplate& tmpl, NodeKind kind,
-                                            std::string_view column, std::int64_t value,
-                                            std::string_view label, int box) {
-  const std::optional<std::int64_t> maximum = ColumnMaximum(tmpl, kind, column);
-  if (!maximum || (value >= 0 && value <= *maximum)) return std::nullopt;
-  return FormMessage{std::string(label) + ": [0,  " + std::to_string(*maximum) + "]", box};
 }
 
 }  // namespace kestravin

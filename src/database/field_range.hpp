@@ -6,7 +6,6 @@
 #include <optional>
 #include <string_view>
 
-#include "editing/form_input.hpp"
 #include "template/record_template.hpp"
 
 namespace kestravin {
@@ -15,10 +14,5 @@ namespace kestravin {
 // nothing when the kind has no such Number column.
 std::optional<std::int64_t> ColumnMaximum(const RecordTemplate& tmpl, NodeKind kind,
                                           std::string_view column);
-
-// "LABEL: [0,  MAX]" with the focus on `box` when `value` does not fit the column.
-std::optional<FormMessage> CheckColumnRange(const RecordTemplate& tmpl, NodeKind kind,
-                                            std::string_view column, std::int64_t value,
-                                            std::string_view label, int box);
 
 }  // namespace kestravin

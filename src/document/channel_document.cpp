@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <utility>
 
 #include "database/default_database.hpp"
+#include "database/tree_order.hpp"
 #include "image/chunk_chain.hpp"
 #include "image/chunk_header.hpp"
 #include "image/database_damage.hpp"
@@ -74,10 +76,17 @@ void ChannelDocument::Forget() {
   imagePath_.clear();
   defaultDbPath_.clear();
   layout_ = ImageLayout{};
+  imageWarnings_.clear();
   imageBuffer_.clear();
   db_.view.userChunkLoaded = false;
   title_ = std::string(kAppTitle);
   openWarnings_.clear();
+}
+
+std::vector<std::string> ChannelDocument::OpenWarnings() const {
+  std::vector<std::string> warnings = imageWarnings_;
+  warnings.insert(warnings.end(), openWarnings_.begin(), openWarnings_.end());
+  return warnings;
 }
 
 ChunkChoice ChannelDocument::OpenedChunk() const {
@@ -95,6 +104,7 @@ bool ChannelDocument::RecognizeImage(std::vector<std::uint8_t>* file) {
   std::vector<std::uint8_t>& bytes = file != nullptr ? *file : own;
   if (imagePath_.empty() || !ReadFile(imagePath_, bytes)) return false;
   const ChunkChainScan scan = ScanChunkChain(bytes);
+  imageWarnings_ = IncompleteChunkWarnings(bytes, scan);
   const auto user = FindVisitedChunk(scan, kUserDbChunkId);
   const auto defaults = FindVisitedChunk(scan, kDefaultDbChunkId);
   if (!user && !defaults) return false;
@@ -350,7 +360,9 @@ bool ChannelDocument::WriteUserDatabaseIntoImage() {
     RestoreAfterPack(slot_map);
     return false;
   }
+  SlotOffsets in_slot_order = PointSlotsInTreeOrder(db_);
   const std::size_t headers = db_.Image().WriteHeaders(area.used);
+  RestoreSlotOffsets(db_, std::move(in_slot_order));
   const std::size_t used = area.used + headers;
   if (headers == 0) {
     RestoreAfterPack(slot_map);
@@ -405,17 +417,7 @@ bool ChannelDocument::PutChosenChunksIntoImage() {
   if (!choice || (!choice->defaultChunk && !choice->userChunk)) return false;
   if (choice->defaultChunk && !GenerateIntoImage()) return false;
   if (choice->userChunk && !WriteUserDatabaseIntoImage()) return false;
-  NoteTreeOrder(choice->defaultChunk);
   return true;
-}
-
-// The user database keeps its records in their own order, which receivers may rely on; only
-// the default database stores the navigator's order. Told once, without a question.
-void ChannelDocument::NoteTreeOrder(bool default_written) {
-  if (db_.view.treeOrderMoved && !default_written) {
-    prompter_.ShowMessage("The order of satellites and TPs is kept only in the default database.");
-  }
-  db_.view.treeOrderMoved = false;
 }
 
 int ChannelDocument::SaveImage() {
@@ -454,7 +456,6 @@ int ChannelDocument::SaveImageQuietly() {
   const bool written =
       db_.view.userChunkLoaded ? WriteUserDatabaseIntoImage() : GenerateIntoImage();
   if (!written) return 0;
-  NoteTreeOrder(!db_.view.userChunkLoaded);
   if (!WriteImageBuffer(imagePath_)) return -1;
   db_.view.modified = false;
   return 1;
@@ -482,7 +483,6 @@ int ChannelDocument::WriteDefaultDbFile() {
   if (!GenerateDefaultDatabase(db_, buffer)) return 0;
   if (!WriteFile(defaultDbPath_, std::span(buffer).subspan(kChunkHeaderSize))) return -1;
   db_.view.modified = false;
-  NoteTreeOrder(true);
   return 1;
 }
 

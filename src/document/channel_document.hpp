@@ -50,8 +50,9 @@ class ChannelDocument {
   ChunkChoice OpenedChunk() const;
   // "User database" or "Default database" while a file is open, for the status bar.
   std::string_view DatabaseLabel() const;
-  // What is wrong in the file just opened, though it opened: shown as warnings, one a text.
-  const std::vector<std::string>& OpenWarnings() const { return openWarnings_; }
+  // What is wrong in the file just opened, though it opened, shown as warnings, one a text: the
+  // chunks of the image cut short, then the damage found in the user database.
+  std::vector<std::string> OpenWarnings() const;
 
   // Opening. RecognizeImage walks the chain of the file at the image path; with `bytes` it
   // leaves the file's bytes there for the open to use.
@@ -106,8 +107,6 @@ class ChannelDocument {
   // Asks which databases to save and puts them into the image buffer; false when nothing
   // is to be written.
   bool PutChosenChunksIntoImage();
-  // After a save: says when satellite or TP moves went only into the user database.
-  void NoteTreeOrder(bool default_written);
   int WriteDefaultDbFile();
   // Gives a satellite item and its TP items their service lists from the database.
   void AssignServiceLists(ItemId satellite);
@@ -121,8 +120,9 @@ class ChannelDocument {
   std::string defaultDbPath_;
   std::string readCause_;  // why the last read failed or gave nothing; empty when it did not
   std::string title_ = "Kestravin";
-  std::vector<std::string> openWarnings_;
+  std::vector<std::string> openWarnings_;  // the user database's damage
   ImageLayout layout_;
+  std::vector<std::string> imageWarnings_;  // chunks cut short
   std::vector<std::uint8_t> imageBuffer_;
   std::uint64_t defaultRegionBegin_ = 0;  // of the area, after the 128-byte header
   std::uint64_t defaultRegionEnd_ = 0;

@@ -89,7 +89,6 @@ bool DeleteNavigatorItem(ChannelDatabase& db, ItemId item) {
     }
     tree.RenumberTpLabels(parent);
     // The satellite's list loses the services that went with the transponder.
-    db.view.treeOrderMoved = true;
     tree.SetServices(parent, db.ServicesOfSatellite(tree.Data(parent)->satelliteId));
   }
   db.view.modified = true;
@@ -100,7 +99,6 @@ void MoveNavigatorItemUp(ChannelDatabase& db, ItemId item) {
   NavigatorTree& tree = db.Navigator();
   const int i = tree.SiblingIndex(item);
   if (i <= 0) return;
-  db.view.treeOrderMoved = true;
   StepScope step(db, "Move " + KindName(tree, item) + " Up", item);
   const ItemId parent = tree.Parent(item);
   tree.SwapSiblings(item, tree.NthChild(parent, i - 1));
@@ -114,7 +112,6 @@ void MoveNavigatorItemDown(ChannelDatabase& db, ItemId item) {
   const ItemId parent = tree.Parent(item);
   if (i < 0 || i + 1 >= tree.ChildCount(parent)) return;
   StepScope step(db, "Move " + KindName(tree, item) + " Down", item);
-  db.view.treeOrderMoved = true;
   tree.SwapSiblings(item, tree.NthChild(parent, i + 1));
   Renumber(db, parent);
   db.view.modified = true;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "database/field_range.hpp"
+#include "editing/column_range.hpp"
 #include "support/utf.hpp"
 
 namespace kestravin {

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <optional>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "database/audio_pids.hpp"
-#include "database/field_range.hpp"
+#include "editing/column_range.hpp"
 #include "support/utf.hpp"
 
 namespace kestravin {
@@ -51,19 +55,32 @@ int PutIntoList(NodeServiceList& list, int position) {
   return b;
 }
 
-// One pass that carries the new service's order number up past smaller ones behind it.
-void OrderFrom(ChannelDatabase& db, const NodeServiceList& list, int b) {
-  for (std::size_t k = static_cast<std::size_t>(b); k + 1 < list.size(); ++k) {
-    if (list[k] == -1 || list[k + 1] == -1) return;
-    const auto here = db.OrderOf(NodeKind::Service, list[k]);
-    const auto next = db.OrderOf(NodeKind::Service, list[k + 1]);
-    if (!here || !next) return;
-    if (*next == *here) {
-      db.Messages().ShowMessage("Order Error!");
-      return;
-    }
-    if (*next < *here) db.SwapOrder(NodeKind::Service, list[k], list[k + 1]);
+// Inserting before a service puts the new one into the receiver's numbering at that service's
+// number n: the run of numbers n, n+1, … in use moves up by one into the first free number
+// above it, so every other service keeps its place among all services (`fresh`, the new
+// record, counts for none). n, or nullopt when the service has no number to give or the run
+// would pass the largest number a record holds.
+std::optional<std::int16_t> MakeRoomBefore(ChannelDatabase& db, int slot, int fresh) {
+  const auto n = db.OrderOf(NodeKind::Service, slot);
+  if (!n || *n < 0) return std::nullopt;
+  std::vector<std::pair<int, int>> run;  // order, slot: the services numbered n and above
+  const int capacity = db.Area().tables[KindIndex(NodeKind::Service)].Capacity();
+  for (int other = 0; other < capacity; ++other) {
+    const auto order = db.OrderOf(NodeKind::Service, other);
+    if (order && *order >= *n && other != fresh) run.emplace_back(*order, other);
   }
+  std::ranges::sort(run);
+  int free = *n;
+  for (const auto& [order, other] : run) {
+    if (order > free) break;
+    free = order + 1;
+  }
+  if (free > std::numeric_limits<std::int16_t>::max()) return std::nullopt;
+  for (const auto& [order, other] : run) {
+    if (order >= free) break;
+    db.SetOrder(NodeKind::Service, other, static_cast<std::int16_t>(order + 1));
+  }
+  return n;
 }
 
 }  // namespace
@@ -71,8 +88,6 @@ void OrderFrom(ChannelDatabase& db, const NodeServiceList& list, int b) {
 int InsertService(ChannelDatabase& db, ItemId owner, int position) {
   TreeItemData* data = db.Navigator().Data(owner);
   if (data == nullptr) return -1;
-  const FreeOrder free = db.FirstFreeOrder();
-  const int order = free.free >= 0 ? free.free : free.max + 1;
   const int slot = db.AllocNode(NodeKind::Service);
   if (slot < 0) {
     db.Messages().ShowMessage("AllocNode for Program failed");
@@ -83,10 +98,17 @@ int InsertService(ChannelDatabase& db, ItemId owner, int position) {
   std::copy_n(blank.begin(), std::min(blank.size(), record.size()), record.begin());
 
   NodeServiceList& list = data->services;
+  const bool before = position >= 0 && static_cast<std::size_t>(position) < list.size() &&
+                      list[static_cast<std::size_t>(position)] >= 0;
+  std::optional<std::int16_t> order =
+      before ? MakeRoomBefore(db, list[static_cast<std::size_t>(position)], slot) : std::nullopt;
+  if (!order) {
+    const FreeOrder free = db.FirstFreeOrder();
+    order = static_cast<std::int16_t>(free.free >= 0 ? free.free : free.max + 1);
+  }
   const int b = PutIntoList(list, position);
   list[static_cast<std::size_t>(b)] = slot;
-  db.SetOrder(NodeKind::Service, slot, static_cast<std::int16_t>(order));
-  OrderFrom(db, list, b);
+  db.SetOrder(NodeKind::Service, slot, *order);
 
   const auto link = [&](const char* name, int value) {
     const int column = FindField(db.Template(), NodeKind::Service, FieldList::Columns, name);
@@ -249,7 +271,19 @@ std::optional<FormMessage> ServiceForm::Accept() {
   if (numbers_.serviceId == 0) {
     if (auto refusal = CheckPids()) return refusal;
   }
-  return CheckFieldRanges();
+  if (auto refusal = CheckFieldRanges()) return refusal;
+  return CheckAudioGap();
+}
+
+// The receiver counts audio PIDs from the first: one after an empty one would be dropped.
+std::optional<FormMessage> ServiceForm::CheckAudioGap() const {
+  if (numbers_.audio2 != 0 && numbers_.audio1 == 0) {
+    return FormMessage{"Audio Pid2 needs an Audio Pid1.", kAudio2Box};
+  }
+  if (numbers_.audio3 != 0 && numbers_.audio2 == 0) {
+    return FormMessage{"Audio Pid3 needs an Audio Pid2.", kAudio3Box};
+  }
+  return std::nullopt;
 }
 
 bool ServiceForm::Write() {

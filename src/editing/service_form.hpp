@@ -89,6 +89,7 @@ class ServiceForm {
   std::optional<std::int32_t> ReadNumber(const char* name) const;
   std::optional<FormMessage> TakeNumbers();
   std::optional<FormMessage> CheckPids() const;
+  std::optional<FormMessage> CheckAudioGap() const;
   std::optional<FormMessage> CheckFieldRanges() const;
   void WriteField(int slot, const char* name, const std::string& text);
   void WriteAudioCount(int slot, const AudioPresence& present);

@@ -1,6 +1,6 @@
 #include "editing/transponder_form.hpp"
 
-#include "database/field_range.hpp"
+#include "editing/column_range.hpp"
 
 namespace kestravin {
 

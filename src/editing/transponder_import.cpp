@@ -40,66 +40,99 @@ class Lines {
   std::vector<std::size_t> breaks_;
 };
 
+// Whole numbers are held within +-10^12, far beyond every range the import takes, so that no
+// arithmetic on them can overflow however many digits the file wrote.
+constexpr std::int64_t kNumberBound = 1'000'000'000'000;
+
+enum class NumberText { Absent, NotWhole, Whole };
+
+NumberText ReadWhole(const pugi::xml_attribute& attribute, std::int64_t& value) {
+  if (!attribute) return NumberText::Absent;
+  const std::string_view text = attribute.value();
+  const char* last = text.data() + text.size();
+  const auto [end, ec] = std::from_chars(text.data(), last, value);
+  if (text.empty() || end != last) return NumberText::NotWhole;
+  if (ec == std::errc::result_out_of_range) {
+    value = text.front() == '-' ? -kNumberBound : kNumberBound;
+  } else if (ec != std::errc()) {
+    return NumberText::NotWhole;
+  }
+  value = std::clamp(value, -kNumberBound, kNumberBound);
+  return NumberText::Whole;
+}
+
 struct XmlReader {
   const std::string& file;
   const Lines& lines;
   std::string& error;
+  std::vector<std::string>& warnings;
 
+  std::string Line(const pugi::xml_node& node) const {
+    return "line " + std::to_string(lines.At(node.offset_debug()));
+  }
   bool Fail(const pugi::xml_node& node, const std::string& what) {
-    error = "\"" + file + "\", line " + std::to_string(lines.At(node.offset_debug())) + ": " + what;
+    error = "\"" + file + "\", " + Line(node) + ": " + what;
     return false;
   }
-  // A whole number attribute; `fallback` when it is absent and may be.
-  bool Number(const pugi::xml_node& node, const char* name, std::int64_t& value,
-              std::optional<std::int64_t> fallback = std::nullopt) {
-    const pugi::xml_attribute attribute = node.attribute(name);
-    if (!attribute) {
-      if (fallback) {
-        value = *fallback;
+  void Ignore(const pugi::xml_node& node, const std::string& what) {
+    warnings.push_back(Line(node) + ": " + what + "; ignored");
+  }
+  // A whole number the transponder cannot do without.
+  bool Required(const pugi::xml_node& node, const char* name, std::int64_t& value) {
+    switch (ReadWhole(node.attribute(name), value)) {
+      case NumberText::Absent:
+        return Fail(node, std::string("<") + node.name() + "> has no " + name);
+      case NumberText::NotWhole:
+        return Fail(node, std::string(name) + "=\"" + node.attribute(name).value() +
+                              "\" is not a whole number");
+      case NumberText::Whole:
         return true;
-      }
-      return Fail(node, std::string("<") + node.name() + "> has no " + name);
     }
-    const std::string_view text = attribute.value();
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) {
-      return Fail(node, std::string(name) + "=\"" + std::string(text) + "\" is not a whole number");
-    }
-    return true;
+    return false;
+  }
+  // Polarizations and systems the receiver has no use for are kept as -1, to be skipped.
+  static int Choice(std::int64_t value, int last) {
+    return value >= 0 && value <= last ? static_cast<int>(value) : -1;
   }
   bool Transponder(const pugi::xml_node& node, XmlTransponder& tp) {
     std::int64_t polarization = 0;
-    std::int64_t system = 0;
-    if (!Number(node, "frequency", tp.frequencyKhz) ||
-        !Number(node, "symbol_rate", tp.symbolRate) ||
-        !Number(node, "polarization", polarization) || !Number(node, "system", system, 0)) {
+    if (!Required(node, "frequency", tp.frequencyKhz) ||
+        !Required(node, "symbol_rate", tp.symbolRate) ||
+        !Required(node, "polarization", polarization)) {
       return false;
     }
-    if (polarization < 0 || polarization > 3) {
-      return Fail(node, "polarization=\"" + std::to_string(polarization) +
-                            "\" is none of 0 (H), 1 (V), 2 (L), 3 (R)");
-    }
-    if (system < 0 || system > 1) {
-      return Fail(node,
-                  "system=\"" + std::to_string(system) + "\" is neither 0 (DVB-S) nor 1 (DVB-S2)");
-    }
-    tp.polarization = static_cast<int>(polarization);
-    tp.system = static_cast<int>(system);
+    std::int64_t system = 0;
+    const NumberText read = ReadWhole(node.attribute("system"), system);
+    tp.polarization = Choice(polarization, 3);
+    tp.system = read == NumberText::NotWhole ? -1 : Choice(system, 1);
     return true;
   }
-  bool Satellite(const pugi::xml_node& node, XmlSatellite& sat) {
-    std::int64_t position = 0;
-    if (!Number(node, "position", position)) return false;
-    if (position < -1800 || position > 1800) {
-      return Fail(node, "position=\"" + std::to_string(position) +
-                            "\" is not between -1800 and 1800 tenths of a degree");
-    }
-    sat.orbit = static_cast<int>(position < 0 ? 3600 + position : position);
+  // False after a refusal; `sat` is left without an orbit when the <sat> is ignored.
+  bool Satellite(const pugi::xml_node& node, std::optional<XmlSatellite>& sat) {
+    XmlSatellite read;
     for (const pugi::xml_node& child : node.children("transponder")) {
       XmlTransponder tp;
       if (!Transponder(child, tp)) return false;
-      sat.transponders.push_back(tp);
+      read.transponders.push_back(tp);
     }
+    const pugi::xml_attribute attribute = node.attribute("position");
+    std::int64_t position = 0;
+    switch (ReadWhole(attribute, position)) {
+      case NumberText::Absent:
+        Ignore(node, "<sat> has no position");
+        return true;
+      case NumberText::NotWhole:
+        Ignore(node, std::string("position \"") + attribute.value() + "\" is not a whole number");
+        return true;
+      case NumberText::Whole:
+        break;
+    }
+    if (position < -1800 || position > 1800) {
+      Ignore(node, std::string("position ") + attribute.value() + " is outside -1800..1800");
+      return true;
+    }
+    read.orbit = static_cast<int>(position < 0 ? 3600 + position : position);
+    sat = std::move(read);
     return true;
   }
 };
@@ -132,8 +165,9 @@ class SatelliteImport {
     const int mhz = Thousandths(entry.frequencyKhz);
     const int ksps = Thousandths(entry.symbolRate);
     const int pol = entry.polarization == 0 || entry.polarization == 2 ? 0 : 1;
-    if ((entry.system == 1 && !dvbs2) || mhz < kMinMhz || mhz > kMaxMhz || ksps < kMinKsps ||
-        ksps > kMaxKsps || !seen_.insert({mhz, pol, ksps}).second) {
+    if (entry.system < 0 || entry.polarization < 0 || (entry.system == 1 && !dvbs2) ||
+        mhz < kMinMhz || mhz > kMaxMhz || ksps < kMinKsps || ksps > kMaxKsps ||
+        !seen_.insert({mhz, pol, ksps}).second) {
       ++result_.skipped;
       return;
     }
@@ -208,16 +242,14 @@ class SatelliteImport {
 
 }  // namespace
 
-std::optional<std::vector<XmlSatellite>> ReadSatellitesXml(std::string_view text,
-                                                           const std::string& file,
-                                                           std::string& error) {
+std::optional<SatellitesXml> ReadSatellitesXml(std::string_view text, const std::string& file,
+                                               std::string& error) {
   std::vector<char> copy(text.begin(), text.end());
   return ReadSatellitesXmlInPlace(copy, file, error);
 }
 
-std::optional<std::vector<XmlSatellite>> ReadSatellitesXmlInPlace(std::span<char> buffer,
-                                                                  const std::string& file,
-                                                                  std::string& error) {
+std::optional<SatellitesXml> ReadSatellitesXmlInPlace(std::span<char> buffer,
+                                                      const std::string& file, std::string& error) {
   const Lines lines(std::string_view(buffer.data(), buffer.size()));
   pugi::xml_document document;
   const pugi::xml_parse_result parsed = document.load_buffer_inplace(buffer.data(), buffer.size());
@@ -231,14 +263,14 @@ std::optional<std::vector<XmlSatellite>> ReadSatellitesXmlInPlace(std::span<char
     error = "\"" + file + "\", line 1: there is no <satellites> element";
     return std::nullopt;
   }
-  XmlReader reader{file, lines, error};
-  std::vector<XmlSatellite> satellites;
+  SatellitesXml list;
+  XmlReader reader{file, lines, error, list.warnings};
   for (const pugi::xml_node& node : root.children("sat")) {
-    XmlSatellite sat;
+    std::optional<XmlSatellite> sat;
     if (!reader.Satellite(node, sat)) return std::nullopt;
-    satellites.push_back(std::move(sat));
+    if (sat) list.satellites.push_back(std::move(*sat));
   }
-  return satellites;
+  return list;
 }
 
 TransponderImportResult ImportTransponders(ChannelDatabase& db,
@@ -272,16 +304,25 @@ std::optional<TransponderImportResult> ImportTranspondersFile(ChannelDatabase& d
     error = "\"" + path + "\": " + read.reason;
     return std::nullopt;
   }
-  const auto satellites = ReadSatellitesXmlInPlace(
+  const auto list = ReadSatellitesXmlInPlace(
       std::span(reinterpret_cast<char*>(bytes.data()), bytes.size()), path, error);
-  if (!satellites) return std::nullopt;
-  return ImportTransponders(db, *satellites, dvbs2);
+  if (!list) return std::nullopt;
+  TransponderImportResult result = ImportTransponders(db, list->satellites, dvbs2);
+  result.warnings = list->warnings;
+  return result;
 }
 
 std::string TransponderImportSummary(const TransponderImportResult& result) {
   return "added " + std::to_string(result.added) + ", updated " + std::to_string(result.updated) +
          ", unchanged " + std::to_string(result.unchanged) + ", skipped " +
          std::to_string(result.skipped);
+}
+
+std::string TransponderImportReport(const TransponderImportResult& result) {
+  std::string text = TransponderImportSummary(result);
+  for (const std::string& warning : result.warnings)
+    text += "\n" + warning;
+  return text;
 }
 
 }  // namespace kestravin

@@ -2,8 +2,10 @@
 // <satellites><sat name=… position=…><transponder frequency=… symbol_rate=… polarization=…
 // system=…/>…</sat></satellites>, positions in tenths of a degree (negative West), frequencies
 // in kHz, symbol rates in S/s, polarizations 0 H, 1 V, 2 L, 3 R, systems 0 DVB-S, 1 DVB-S2.
-// Each satellite of the database takes the transponders of the <sat> at its orbit through the
-// TP dialog's logic: nearby ones are updated, missing ones added, none deleted.
+// Attributes the import does not use, comments and declarations are passed over; a <sat> whose
+// position no satellite can have is ignored with a warning, so one odd entry of a long list does
+// not cost the rest. Each satellite of the database takes the transponders of the <sat> at its
+// orbit through the TP dialog's logic: nearby ones are updated, missing ones added, none deleted.
 #pragma once
 
 #include <cstddef>
@@ -19,10 +21,10 @@
 namespace kestravin {
 
 struct XmlTransponder {
-  std::int64_t frequencyKhz = 0;
-  std::int64_t symbolRate = 0;  // S/s
-  int polarization = 0;         // 0 H, 1 V, 2 L, 3 R
-  int system = 0;               // 0 DVB-S, 1 DVB-S2
+  std::int64_t frequencyKhz = 0;  // held within +-10^12, like the symbol rate
+  std::int64_t symbolRate = 0;    // S/s
+  int polarization = 0;           // 0 H, 1 V, 2 L, 3 R; any other is skipped
+  int system = 0;                 // 0 DVB-S, 1 DVB-S2; any other is skipped
 };
 
 struct XmlSatellite {
@@ -30,22 +32,26 @@ struct XmlSatellite {
   std::vector<XmlTransponder> transponders;
 };
 
+struct SatellitesXml {
+  std::vector<XmlSatellite> satellites;
+  std::vector<std::string> warnings;  // "line N: …; ignored", one per <sat> left out
+};
+
 struct TransponderImportResult {
   int added = 0;
   int updated = 0;
   int unchanged = 0;
   int skipped = 0;
+  std::vector<std::string> warnings;  // those of the list read
 };
 
 // The <sat> elements of the list; nullopt after `error` got the file, the line and the fault.
-std::optional<std::vector<XmlSatellite>> ReadSatellitesXml(std::string_view text,
-                                                           const std::string& file,
-                                                           std::string& error);
+std::optional<SatellitesXml> ReadSatellitesXml(std::string_view text, const std::string& file,
+                                               std::string& error);
 
 // The same, parsed in the buffer itself, whose text it spoils: a long file is held once.
-std::optional<std::vector<XmlSatellite>> ReadSatellitesXmlInPlace(std::span<char> buffer,
-                                                                  const std::string& file,
-                                                                  std::string& error);
+std::optional<SatellitesXml> ReadSatellitesXmlInPlace(std::span<char> buffer,
+                                                      const std::string& file, std::string& error);
 
 // Imports into every satellite whose orbit has a <sat>, as one undo step. DVB-S2 transponders
 // are skipped unless `dvbs2`.
@@ -59,5 +65,8 @@ std::optional<TransponderImportResult> ImportTranspondersFile(ChannelDatabase& d
 
 // "added A, updated U, unchanged N, skipped S"
 std::string TransponderImportSummary(const TransponderImportResult& result);
+
+// The summary with the warnings below it, one a line, as a message box shows them.
+std::string TransponderImportReport(const TransponderImportResult& result);
 
 }  // namespace kestravin

@@ -1,5 +1,8 @@
 #include "image/chunk_chain.hpp"
 
+#include <cstdio>
+#include <utility>
+
 #include "support/crc32.hpp"
 #include "support/file_io.hpp"
 
@@ -62,6 +65,60 @@ std::optional<VisitedChunk> FindVisitedChunk(const ChunkChainScan& scan, std::ui
     if (chunk.header.id == id) found = chunk;
   }
   return found;
+}
+
+namespace {
+
+std::string Hex(std::uint64_t value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
+  return text;
+}
+
+std::string ChunkWhat(std::uint32_t id) {
+  if (id == kUserDbChunkId) return "the user database chunk";
+  if (id == kDefaultDbChunkId) return "the default database chunk";
+  return "the chunk " + Hex(id);
+}
+
+// The chunk the walk stopped at, when the file ends inside it: its header cut off, or the
+// bytes its length covers.
+std::optional<std::pair<std::string, std::uint64_t>> CutChunkAfter(
+    std::span<const std::uint8_t> image, const VisitedChunk& last, std::uint64_t& at) {
+  if (last.header.next == 0) return std::nullopt;
+  at = last.offset + last.header.next;
+  if (at + kChunkHeaderSize > image.size()) {
+    return std::pair{std::string("the next chunk"), std::uint64_t{kChunkHeaderSize}};
+  }
+  const auto header = DecodeChunkHeader(image.subspan(static_cast<std::size_t>(at)));
+  if (!header) return std::nullopt;
+  const std::uint64_t needs = std::uint64_t{header->length} + kChunkCrcStart;
+  if (at + needs <= image.size()) return std::nullopt;
+  return std::pair{ChunkWhat(header->id), needs};
+}
+
+}  // namespace
+
+std::vector<std::string> IncompleteChunkWarnings(std::span<const std::uint8_t> image,
+                                                 const ChunkChainScan& scan) {
+  std::vector<std::string> warnings;
+  const auto warn = [&](const std::string& what, std::uint64_t needs, std::uint64_t from) {
+    warnings.push_back("The image is incomplete: " + what + " needs " + Hex(needs) +
+                       " bytes from " + Hex(from) + ", the file ends at " + Hex(image.size()) +
+                       ".");
+  };
+  // A chunk without a checksum is visited even when its length runs past the end.
+  for (const VisitedChunk& chunk : scan.visited) {
+    const std::uint64_t needs = std::uint64_t{chunk.header.length} + kChunkCrcStart;
+    if (chunk.offset + needs > image.size()) warn(ChunkWhat(chunk.header.id), needs, chunk.offset);
+  }
+  if (scan.count == 0 && !scan.visited.empty()) {
+    std::uint64_t at = 0;
+    if (const auto cut = CutChunkAfter(image, scan.visited.back(), at)) {
+      warn(cut->first, cut->second, at);
+    }
+  }
+  return warnings;
 }
 
 std::optional<DatabaseRegion> FindUserDbRegion(const ChunkChainScan& scan, std::size_t imageSize) {

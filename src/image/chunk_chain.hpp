@@ -38,6 +38,12 @@ ChunkChainScan ScanChunkChain(std::span<const std::uint8_t> image);
 // The last visited chunk with that id; the chain should hold one of each.
 std::optional<VisitedChunk> FindVisitedChunk(const ChunkChainScan& scan, std::uint32_t id);
 
+// For each chunk of the chain that runs past the end of the image, cut short: "The image is
+// incomplete: the user database chunk needs 0x… bytes from 0x…, the file ends at 0x….". The
+// chunks visited, and the one the walk stopped at. Empty when every chunk is whole.
+std::vector<std::string> IncompleteChunkWarnings(std::span<const std::uint8_t> image,
+                                                 const ChunkChainScan& scan);
+
 // Where the user database lies inside a flash image.
 inline constexpr std::size_t kUserDbAreaOffset = 0x60000;    // from the chunk start
 inline constexpr std::uint32_t kUserDbAreaBias = 0x5FFF0;    // chunk length - area size

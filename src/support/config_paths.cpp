@@ -23,6 +23,13 @@ std::string ConfigFolder() {
   return std::string(home != nullptr ? home : ".") + "/.config/Kestravin";
 }
 
+std::string BackupFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/Kestravin/backups";
+  const char* home = std::getenv("HOME");
+  return std::string(home != nullptr ? home : ".") + "/.local/share/Kestravin/backups";
+}
+
 std::string ProgramFolder() {
   std::string exe(4096, '\0');
   const ssize_t n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);

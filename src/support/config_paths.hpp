@@ -11,6 +11,10 @@ inline constexpr const char* kCompiledTemplateName = "script.ini";
 // $XDG_CONFIG_HOME/Kestravin, or ~/.config/Kestravin.
 std::string ConfigFolder();
 
+// Where flash backups are offered before a download: $XDG_DATA_HOME/Kestravin/backups, or
+// ~/.local/share/Kestravin/backups.
+std::string BackupFolder();
+
 // The folder of the running program, with no trailing slash.
 std::string ProgramFolder();
 

@@ -24,9 +24,6 @@ constexpr const char* kTexts[] = {
     KESTRAVIN_TRANSLATE_NOOP("core", "Out of Range"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Do you save file?"),
     KESTRAVIN_TRANSLATE_NOOP("core", "No File opened"),
-    KESTRAVIN_TRANSLATE_NOOP("core",
-                             "The order of satellites and TPs is kept only in the default "
-                             "database."),
     KESTRAVIN_TRANSLATE_NOOP("core", "Save database config"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Load database config"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Download config"),
@@ -186,6 +183,8 @@ constexpr const char* kTexts[] = {
     KESTRAVIN_TRANSLATE_NOOP("core", "Audio Pid1:  [32,  8191]"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Audio Pid2:  0 or [32,  8191]"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Audio Pid3:  0 or [32,  8191]"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "Audio Pid2 needs an Audio Pid1."),
+    KESTRAVIN_TRANSLATE_NOOP("core", "Audio Pid3 needs an Audio Pid2."),
     KESTRAVIN_TRANSLATE_NOOP("core", "PCR Pid: [32,  8191]"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Audio Pid1 invalid"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Audio Pid2 invalid"),

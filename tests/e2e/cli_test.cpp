@@ -342,6 +342,59 @@ TEST_F(CliDemo, ImportTpTakesTranspondersFromASatellitesXml) {
   EXPECT_EQ(testing::ReadBytes(refused_copy), testing::ReadBytes(Demo()));
 }
 
+// Two public lists of different origin. The counts were worked out from the files apart from
+// this code: list A has 12 <sat>s at the demo's orbits with 785 transponders, 30 of them
+// DVB-S2; list B has 371 at all five of its orbits, 244 of them DVB-S2 and 5 outside the TP
+// dialog's ranges (one of those DVB-S2). Each list's own sum is its transponder count.
+TEST_F(CliDemo, ImportTpReadsPublicListsAndLeavesOutWhatNoSatelliteHas) {
+  TempDir dir;
+  const auto import = [&](const std::string& xml, const std::string& option) {
+    const std::string copy = dir.Write("copy.bin", testing::ReadBytes(Demo()));
+    return Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", copy, "-", "--chunk", "user"},
+               "import-tp " + xml + option + "\n");
+  };
+  const std::string a = std::string(KESTRAVIN_FIXTURES_DIR) + "/satellites/satellites-a.xml";
+  const std::string b = std::string(KESTRAVIN_FIXTURES_DIR) + "/satellites/satellites-b.xml";
+  const struct {
+    std::string xml, option, out;
+  } cases[] = {
+      {a, "", "added 438, updated 133, unchanged 184, skipped 30\n"},
+      {a, " --dvbs2", "added 454, updated 140, unchanged 191, skipped 0\n"},
+      {b, "", "added 2, updated 0, unchanged 121, skipped 248\n"},
+      {b, " --dvbs2", "added 29, updated 16, unchanged 321, skipped 5\n"},
+  };
+  for (const auto& c : cases) {
+    const CommandResult run = import(c.xml, c.option);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.out) << c.xml << c.option;
+    EXPECT_EQ(run.err, "");
+  }
+
+  // List B as wider lists write it: a 180.0E as 1801 first, and a multistream entry with its
+  // attributes in another order and a newer system. The <sat> is ignored with one warning, the
+  // entry skipped and counted, and the rest comes in as before.
+  const std::vector<std::uint8_t> bytes = testing::ReadBytes(b);
+  std::string text(bytes.begin(), bytes.end());
+  const std::size_t root = text.find("<satellites>");
+  ASSERT_NE(root, std::string::npos);
+  const auto line =
+      std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(root), '\n') + 2;
+  const std::size_t first_sat = text.find('>', text.find("<sat ", root)) + 1;
+  text.insert(first_sat,
+              "\n<transponder system=\"2\" pls_code=\"131070\" is_id=\"171\" pls_mode=\"0\" "
+              "t2mi_plp_id=\"0\" t2mi_pid=\"4096\" polarization=\"0\" symbol_rate=\"27500000\" "
+              "frequency=\"12000000\"/>");
+  text.insert(root + std::string("<satellites>").size(),
+              "\n<sat position=\"1801\" name=\"180.0E\" flags=\"0\">\n"
+              "<transponder frequency=\"12000000\" symbol_rate=\"27500000\" polarization=\"0\"/>\n"
+              "</sat>");
+  const CommandResult wide = import(dir.WriteText("wide.xml", text), " --dvbs2");
+  EXPECT_EQ(wide.status, 0) << wide.err;
+  EXPECT_EQ(wide.out, "added 29, updated 16, unchanged 321, skipped 6\n");
+  EXPECT_EQ(wide.err, "warning: line " + std::to_string(line) +
+                          ": position 1801 is outside -1800..1800; ignored\n");
+}
+
 TEST_F(CliDemo, ExportAndSaveKeepTheLineup) {
   TempDir dir;
   const nlohmann::json before = List({Demo(), "--chunk", "user"});
@@ -405,6 +458,26 @@ std::size_t ChunkOffset(const std::string& image, std::uint32_t id) {
   const std::size_t line = out.rfind('\n', out.find(wanted));
   const std::size_t start = line == std::string::npos ? 0 : line + 1;
   return std::stoul(out.substr(start + 9, 8), nullptr, 16);
+}
+
+// A flash image cut short opens its default database, and says what is missing: the demo's
+// user database chunk starts at 0x30080 and needs 0xE0080 bytes, the cut file ends at 0x100000.
+TEST_F(CliDemo, ACutOffImageOpensWithAWarningNamingWhatIsMissing) {
+  TempDir dir;
+  std::vector<std::uint8_t> bytes = testing::ReadBytes(Demo());
+  ASSERT_EQ(bytes.size(), 0x110100u);
+  bytes.resize(0x100000);
+  const std::string cut = dir.Write("cut.bin", bytes);
+  const std::string warning =
+      "warning: The image is incomplete: the user database chunk needs 0xE0080 bytes from "
+      "0x30080, the file ends at 0x100000.\n";
+  const CommandResult listed = Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "list", cut});
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(listed.err, warning);
+  const CommandResult saved =
+      Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", cut, "-"}, "select all\n");
+  EXPECT_EQ(saved.err.substr(0, warning.size()), warning);
+  EXPECT_EQ(Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "list", Demo()}).err, "");
 }
 
 TEST_F(CliDemo, AChunkLengthFromTheFileNeverSizesTheDatabase) {
@@ -911,12 +984,6 @@ ScriptedLineup Lineup(const nlohmann::json& tree) {
   return out;
 }
 
-void Sort(ScriptedLineup& lineup) {
-  for (auto& sat : lineup.satellites)
-    std::ranges::sort(sat.second);
-  std::ranges::sort(lineup.satellites);
-}
-
 // "tp:S:T" of the transponder with the TP part under the satellite with the label.
 std::string NodeOf(const nlohmann::json& tree, const std::string& satellite,
                    const std::string& tp) {
@@ -997,10 +1064,7 @@ TEST_F(CliDemo, AnEditScriptSurvivesBothDatabases) {
     ScriptedLineup got = Lineup(tree);
     const std::string node = NodeOf(tree, before["tree"][0]["label"], "TP_10714_H_22000");
     const nlohmann::json tp = List({copy, "--chunk", chunk, "--node", node});
-    if (std::string(chunk) == "user") {  // the user database keeps no tree order
-      Sort(got);
-      Sort(want);
-    }
+    // Both databases keep the navigator's order of satellites and TPs.
     EXPECT_EQ(got.satellites, want.satellites) << chunk;
     EXPECT_EQ(Names(tp["rows"]), want.tpServices) << chunk;
     for (const auto& row : tp["rows"]) {
@@ -1011,17 +1075,65 @@ TEST_F(CliDemo, AnEditScriptSurvivesBothDatabases) {
         EXPECT_EQ(row["cells"][10], "Yes");
       }
     }
-    // All Services by order number: the insert pushed the transponder's last service to the
-    // end, and the appended one came after it.
+    // All Services by order number: the insert took row 2's number and moved the run after it
+    // up by one, so the transponder's services still lead in their list's order; the appended
+    // one came last.
     const std::vector<std::string> all = Names(List({copy, "--chunk", chunk})["rows"]);
     EXPECT_EQ(all.size(), all_before + 2 - 2 - deleted_tp_services - deleted_sat_services);
-    EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + 4),
-              std::vector<std::string>(s.begin(), s.begin() + 4))
-        << chunk;
-    EXPECT_EQ(std::vector<std::string>(all.end() - 2, all.end()),
-              std::vector<std::string>(s.end() - 2, s.end()))
-        << chunk;
+    const std::vector<std::string> head(s.begin(), s.end() - 1);
+    EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + head.size()), head) << chunk;
+    EXPECT_EQ(all.back(), "Appended") << chunk;
   }
+}
+
+// Inserting before row 12 of a transponder is inserting into the receiver's numbering: the new
+// service takes that row's place in "All Services" and no other service changes its place (the
+// transponder's last one used to drop to the end).
+TEST_F(CliDemo, InsertTakesThePlaceOfItsRowAndMovesNoOtherService) {
+  TempDir dir;
+  const nlohmann::json tp = List({Demo(), "--chunk", "user", "--node", "tp:1:6"})["rows"];
+  ASSERT_GE(tp.size(), 13u);
+  std::vector<std::string> want = Names(List({Demo(), "--chunk", "user"})["rows"]);
+  const auto at = want.begin() + tp[11]["order"].get<int>();
+  ASSERT_EQ(*at, tp[11]["cells"][1]);
+  want.insert(at, "Between");
+
+  const std::string copy = dir.Write("copy.bin", testing::ReadBytes(Demo()));
+  const CommandResult run =
+      Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", copy, "-", "--chunk", "user", "--write",
+           "default,user"},
+          "select tp 1 6\ninsert 12 name=Between vpid=100 apid1=101 pcr=100\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* chunk : {"default", "user"}) {
+    EXPECT_EQ(Names(List({copy, "--chunk", chunk})["rows"]), want) << chunk;
+    const nlohmann::json after = List({copy, "--chunk", chunk, "--node", "tp:1:6"})["rows"];
+    EXPECT_EQ(after[11]["cells"][1], "Between") << chunk;
+  }
+}
+
+// Satellites and TPs moved and saved into the user database alone come back in their new order,
+// without a word; a save with nothing moved writes the bytes it read.
+TEST_F(CliDemo, MovesSavedIntoTheUserDatabaseAreKept) {
+  TempDir dir;
+  const auto save = [&](const std::string& script) {
+    const std::string copy = dir.Write("copy.bin", testing::ReadBytes(Demo()));
+    const CommandResult run = Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", copy, "-",
+                                   "--chunk", "user", "--write", "user"},
+                                  script);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    return copy;
+  };
+  EXPECT_EQ(testing::ReadBytes(save("select all\n")), testing::ReadBytes(Demo()));
+
+  ScriptedLineup want = Lineup(List({Demo(), "--chunk", "user"})["tree"]);
+  MoveTo(want.satellites, 2, 0);
+  MoveTo(want.satellites[0].second, 4, 0);
+  MoveTo(want.satellites[5].second, 0, 3);
+  const std::string moved = save(
+      "sat-move 3 1\ntp-move 1 5 1\ntp-down 6 1\ntp-down 6 2\n"
+      "tp-down 6 3\n");
+  EXPECT_EQ(Lineup(List({moved, "--chunk", "user"})["tree"]).satellites, want.satellites);
 }
 
 TEST_F(CliDemo, AScriptStopsAtARefusalAndLeavesTheFile) {
@@ -1036,6 +1148,10 @@ TEST_F(CliDemo, AScriptStopsAtARefusalAndLeavesTheFile) {
   const CommandResult wrapped = run("select tp 1 1\nedit 1 sid=70000\n");
   EXPECT_EQ(wrapped.status, 1);
   EXPECT_EQ(wrapped.err, "Kestravin: Service ID: [0,  65535]\n");
+  // Row 2 has no audio PID: a second one would be stored and then dropped.
+  const CommandResult gap = run("select tp 1 1\nedit 2 apid2=77\n");
+  EXPECT_EQ(gap.status, 1);
+  EXPECT_EQ(gap.err, "Kestravin: Audio Pid2 needs an Audio Pid1.\n");
   const CommandResult twice = run("tp-add 1 frq=10714 pol=h sym=22000\n");
   EXPECT_EQ(twice.status, 1);
   EXPECT_EQ(twice.err, "Kestravin: TP Setting existed!\n");
@@ -1184,6 +1300,31 @@ TEST_F(CliUndo, UndoAndRedoGiveTheBytesOfTheScriptWithoutThem) {
   // A new step after an undo leaves nothing to redo.
   EXPECT_EQ(Saved(s1 + "undo 1\n" + s2 + "redo\n", 1), testing::ReadBytes(Demo()));
   EXPECT_EQ(last.err, "Kestravin: Nothing to redo\n");
+}
+
+// A default-database file whose TP holds its services out of number order, as one saved after
+// two of them exchanged numbers in All Services: looking at the TP changes nothing, and undoing
+// every step saves what a save of the unedited file writes.
+TEST_F(CliUndo, UndoingEveryStepOfADefaultDatabaseFileSavesWhatTheUneditedFileSaves) {
+  const std::string df2 = dir.File("lineup.df2");
+  ASSERT_EQ(Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "export", Demo(), df2}).status, 0);
+  ASSERT_EQ(
+      Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", df2, "-"}, "select all\nswitch 1 3\n")
+          .status,
+      0);
+  const auto saved = [&](const std::string& script) {
+    const std::string copy = dir.Write("copy.df2", testing::ReadBytes(df2));
+    const CommandResult run =
+        Cli({"--template", KESTRAVIN_SAMPLE_TEMPLATE, "edit", copy, "-"}, script);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return testing::ReadBytes(copy);
+  };
+  const std::vector<std::uint8_t> unedited = saved("select all\n");
+  EXPECT_EQ(saved("select tp 1 1\n"), unedited);
+  EXPECT_EQ(saved("select tp 1 1\ndown 1\nundo\n"), unedited);
+  EXPECT_EQ(saved("select tp 1 1\ndown 1\nsat-add name=X lnb=universal\nselect all\ndelete 2\n"
+                  "undo 3\n"),
+            unedited);
 }
 
 TEST_F(CliUndo, NothingToUndoOrRedoStopsTheScriptAndSavesNothing) {

@@ -268,6 +268,26 @@ TEST_F(MainWindowTest, SaveWritesTheDatabasesChosenInTheChunkDialog) {
   EXPECT_EQ(frame.findChild<QLabel*>("databaseLabel")->text(), "Default database");
 }
 
+// A flash image cut short inside its user database chunk opens its default database with a
+// warning that names the chunk and where the file ends.
+TEST_F(MainWindowTest, ACutOffImageOpensWithAWarning) {
+  StoreTemplate();
+  frame.StartUp();
+  std::vector<std::uint8_t> bytes = testing::ReadBytes(image.toStdString());
+  bytes.resize(bytes.size() - 0x1000);
+  const std::string cut = files.Write("cut.bin", bytes);
+  QString warning;
+  testing::AnswerInOrder({[](QWidget* modal) { qobject_cast<QDialog*>(modal)->accept(); },
+                          testing::Press("OK", &warning)});
+  frame.OpenPath(QString::fromStdString(cut));
+  EXPECT_TRUE(warning.startsWith("The image is incomplete: the user database chunk needs 0x"))
+      << warning.toStdString();
+  EXPECT_TRUE(
+      warning.endsWith(", the file ends at 0x" + QString::number(bytes.size(), 16).toUpper() + "."))
+      << warning.toStdString();
+  EXPECT_EQ(frame.windowTitle(), "Kestravin - cut.bin[*]");
+}
+
 TEST_F(MainWindowTest, F3FindsAgainAndWrapsAround) {
   StoreTemplate();
   frame.StartUp();

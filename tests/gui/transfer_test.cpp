@@ -375,6 +375,8 @@ TEST_F(TransferTest, ADownloadWithBackupAndVerificationRunsEveryStepAndSaysHowIt
   // The backup is the flash as it was, in a dated file under the remembered folder.
   EXPECT_TRUE(QRegularExpression(R"(/backups/receiver-\d{8}-\d{6}\.bin$)").match(backup).hasMatch())
       << backup.toStdString();
+  EXPECT_TRUE(backup.startsWith(QString::fromStdString(data.Path()) + "/Kestravin/backups/"))
+      << backup.toStdString();
   EXPECT_EQ(testing::ReadBytes(backup.toStdString()), before);
   EXPECT_EQ(QSettings().value("Backup Folder").toString() + "/",
             backup.left(backup.lastIndexOf('/') + 1));

@@ -415,11 +415,13 @@ TEST(DefaultDatabase, RoundTripKeepsTheTreeAndInDf2TheOrderNumbers) {
 
     std::vector<Satellite> expected = Describe(source.db);
     // Without stored order numbers each service takes its slot, in the order of the file.
+    // Each TP then lists its services by order number, as showing it does.
     std::int16_t slot = 0;
     for (auto& sat : expected) {
       for (auto& tp : sat.transponders) {
         for (auto& s : tp.services)
           s.order = with_order ? s.order : slot++;
+        std::ranges::stable_sort(tp.services, {}, &Service::order);
       }
     }
     const std::vector<Satellite> got = Describe(loaded.db);

@@ -323,31 +323,31 @@ TEST_F(ChannelDocumentTest, SaveOffersTheDatabaseTheFileWasOpenedThrough) {
   EXPECT_EQ(doc.DatabaseLabel(), "");
 }
 
-// The user database keeps its own record order: moving satellites or TPs and writing only it
-// is told once, without a question.
-TEST_F(ChannelDocumentTest, MovesWrittenOnlyIntoTheUserDatabaseAreToldOnce) {
-  const std::string told = "The order of satellites and TPs is kept only in the default database.";
+// The user database keeps the navigator's order: moved satellites and TPs come back in their new
+// order when it is opened again, without a word; a save with nothing moved changes no byte.
+TEST_F(ChannelDocumentTest, MovesWrittenIntoTheUserDatabaseAreKept) {
   ASSERT_TRUE(OpenUser(image));
   ChannelDatabase& db = doc.Database();
   const NavigatorTree& tree = db.Navigator();
-  const auto first_satellite = [&] {
-    return tree.NthChild(tree.FindRoot(TreeItemKind::SatelliteRoot), 0);
+  const auto satellite = [&](int n) {
+    return tree.NthChild(tree.FindRoot(TreeItemKind::SatelliteRoot), n);
   };
-  db.view.modified = true;
-  ASSERT_EQ(SaveWith(kUserChunk), 1);  // no move yet
-  MoveNavigatorItemDown(db, first_satellite());
-  MoveNavigatorItemDown(db, tree.NthChild(first_satellite(), 0));
-  ASSERT_EQ(SaveWith(kUserChunk), 1);
+  const std::vector<std::uint8_t> original = ReadBytes(image);
   db.view.modified = true;
   ASSERT_EQ(SaveWith(kUserChunk), 1);
-  EXPECT_EQ(prompter.Texts(), std::vector<std::string>{told});
-  EXPECT_TRUE(prompter.questions.empty());
+  EXPECT_EQ(ReadBytes(image), original);
 
-  MoveNavigatorItemUp(db, tree.NthChild(tree.FindRoot(TreeItemKind::SatelliteRoot), 1));
-  ASSERT_EQ(SaveWith(kBothChunks), 1);  // the default database keeps the order
-  db.view.modified = true;
+  MoveNavigatorItemDown(db, satellite(0));
+  MoveNavigatorItemDown(db, tree.NthChild(satellite(1), 0));
+  const std::vector<std::string> moved = Outline(doc);
+  ASSERT_EQ(moved.size(), kSmallOutline.size());
+  EXPECT_EQ(moved[2].substr(0, 14), "  Hotbird 13E:");
+  EXPECT_EQ(moved[5].substr(0, 24), "  [ 1 ]  TP_12187_V_2750");
   ASSERT_EQ(SaveWith(kUserChunk), 1);
-  EXPECT_EQ(prompter.Texts(), std::vector<std::string>{told});
+  ASSERT_TRUE(OpenUser(image));
+  EXPECT_EQ(Outline(doc), moved);
+  EXPECT_TRUE(prompter.Texts().empty());
+  EXPECT_TRUE(prompter.questions.empty());
 }
 
 TEST_F(ChannelDocumentTest, ADefaultDatabaseFileIsRewrittenAtOnceInTheFormItAskedFor) {

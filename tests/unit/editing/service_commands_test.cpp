@@ -210,5 +210,54 @@ TEST_F(NumberedFromThreeTest, InsertAtTheTopTakesTheFirstNumberAndPushesTheOther
   EXPECT_THAT(orders, ElementsAre(3, 4, 5, 6));
 }
 
+// The transponder's services hold 0, 1, 2, 5, 6; the other transponder's one holds 3, so 4 is
+// the first free number above them.
+struct NumberedWithAGapTest : ::testing::Test, Listed {
+  NumberedWithAGapTest() : Listed(WithAGap()) {
+    list.BuildColumns(NodeKind::Service);
+    list.FillServiceList(Tp(0, 0), Satellite(0));
+  }
+  static std::vector<SatelliteSpec> WithAGap() {
+    std::vector<SatelliteSpec> lineup = Lineup(5);
+    auto& services = lineup[0].transponders[0].services;
+    services[3].order = 5;
+    services[4].order = 6;
+    lineup[0].transponders[1].services[0].order = 3;
+    return lineup;
+  }
+  int OrderOfNamed(const std::string& name) const {
+    for (int slot = 0; slot < 16; ++slot) {
+      if (t.db.ReadColumnByName(NodeKind::Service, slot, "Service Name") == name) {
+        return t.db.OrderOf(NodeKind::Service, slot).value_or(-99);
+      }
+    }
+    return -99;
+  }
+};
+
+// Inserting before a row inserts into the receiver's numbering: the new service takes the
+// row's number and the run of numbers after it, whichever transponder holds them, moves up by
+// one into the first free number; the numbers above the gap stay.
+TEST_F(NumberedWithAGapTest, InsertMovesOnlyTheRunUpToTheFirstFreeNumber) {
+  const auto target = InsertTarget(t.db, list, 1);
+  ASSERT_TRUE(target);
+  ServiceForm form(t.db, target->owner, target->position, target->mode);
+  form.values.name = "New";
+  form.values.videoPid = form.values.audio1 = form.values.pcrPid = "100";
+  ASSERT_FALSE(form.Accept());
+  {
+    StepScope step(t.db);  // as the dialog and the script run it
+    ASSERT_TRUE(form.Write());
+    ServiceInserted(t.db, list, *target);
+  }
+  EXPECT_THAT(Column(1), ElementsAre("S1", "New", "S2", "S3", "S4", "S5"));
+  std::vector<int> orders;
+  for (int slot : Slots())
+    orders.push_back(t.db.OrderOf(NodeKind::Service, slot).value_or(-1));
+  EXPECT_THAT(orders, ElementsAre(0, 1, 2, 3, 5, 6));
+  EXPECT_EQ(OrderOfNamed("Other"), 4);
+  EXPECT_EQ(t.db.History().Steps(), 1u);
+}
+
 }  // namespace
 }  // namespace kestravin

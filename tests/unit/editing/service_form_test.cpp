@@ -98,6 +98,16 @@ TEST_F(ServiceFormTest, OkChecksTheValuesInOrder) {
       {"audio 3 at 8192 behind a service ID",
        [](ServiceValues& v) { v.serviceId = "5", v.audio3 = "8192"; },
        {"Audio Pid3: [0,  8191]", kAudio3Box}},
+      // Audio PIDs count from the first: one behind an empty one would be dropped.
+      {"audio 2 behind no audio 1",
+       [](ServiceValues& v) { v.serviceId = "5", v.audio1 = "0", v.audio2 = "77"; },
+       {"Audio Pid2 needs an Audio Pid1.", kAudio2Box}},
+      {"audio 3 behind no audio 2",
+       [](ServiceValues& v) { v.audio3 = "103"; },
+       {"Audio Pid3 needs an Audio Pid2.", kAudio3Box}},
+      {"audio 3 behind no audio 2 and a service ID",
+       [](ServiceValues& v) { v.serviceId = "5", v.audio3 = "103"; },
+       {"Audio Pid3 needs an Audio Pid2.", kAudio3Box}},
       {"PCR 70000 behind a service ID",
        [](ServiceValues& v) { v.serviceId = "5", v.pcrPid = "70000"; },
        {"PCR Pid: [0,  8191]", kPcrPidBox}},
@@ -229,11 +239,6 @@ TEST_F(ServiceFormTest, TheAudioCountIsStoredWithThePids) {
        {"5102", "5103", "5104"},
        "3",
        {"5102", "5103", "5104"}},
-      {"edit, a third PID behind no second",
-       ServiceEditMode::Edit,
-       {"5102", "0", "5104"},
-       "1",
-       {"5102", "0", "0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -110,6 +110,49 @@ TEST_F(TransponderImportTest, DvbS2TranspondersComeInWhenAsked) {
   EXPECT_EQ(t.db.History().Steps(), 1u);
 }
 
+// Lists as they circulate: 180.0E written as 1801, attributes in any order and ones the import
+// has no use for, comments, newer systems, numbers past every range. Each odd <sat> is ignored
+// with a warning, each odd transponder skipped and counted; the rest comes in.
+TEST(TransponderImport, OddEntriesOfARealListAreLeftOutAndTheRestImported) {
+  const std::string xml = R"(<?xml version="1.0"?>
+<!-- made by hand -->
+<satellites>
+  <sat position="1801" name="180.0E">
+    <transponder frequency="11000000" symbol_rate="27500000" polarization="0"/>
+  </sat>
+  <sat name="no position"/>
+  <sat position="19.2E"/>
+  <sat position="-99999999999999999999999"/>
+  <sat position="-10" flags="0" name="1.0W">
+    <!-- a multistream entry -->
+    <transponder system="0" polarization="0" symbol_rate="30000000" frequency="11900000" is_id="1"
+      pls_mode="0" pls_code="262141" t2mi_plp_id="0" t2mi_pid="4096" onid="1" tsid="2"/>
+    <transponder frequency="12000000" symbol_rate="27500000" polarization="1" system="2"/>
+    <transponder frequency="12100000" symbol_rate="27500000" polarization="1" system="x"/>
+    <transponder frequency="12200000" symbol_rate="27500000" polarization="5"/>
+    <transponder frequency="9223372036854775807" symbol_rate="-9223372036854775808" polarization="1"/>
+    <transponder frequency="99999999999999999999" symbol_rate="27500000" polarization="1"/>
+  </sat>
+</satellites>
+)";
+  const std::string warnings =
+      "\nline 4: position 1801 is outside -1800..1800; ignored"
+      "\nline 7: <sat> has no position; ignored"
+      "\nline 8: position \"19.2E\" is not a whole number; ignored"
+      "\nline 9: position -99999999999999999999999 is outside -1800..1800; ignored";
+  for (const bool dvbs2 : {false, true}) {
+    Imported fixture;
+    std::string error;
+    const auto result = ImportTranspondersFile(
+        fixture.t.db, fixture.dir.WriteText("satellites.xml", xml), dvbs2, error);
+    ASSERT_TRUE(result) << error;
+    EXPECT_EQ(TransponderImportReport(*result),
+              "added 1, updated 0, unchanged 0, skipped 5" + warnings);
+    EXPECT_EQ(fixture.Labels(1),
+              (std::vector<std::string>{"TP_10778_V_24500", "TP_11900_H_30000"}));
+  }
+}
+
 TEST(TransponderImport, BadFilesAreRefusedWithTheirLineAndChangeNothing) {
   struct Case {
     std::string xml;
@@ -121,9 +164,6 @@ TEST(TransponderImport, BadFilesAreRefusedWithTheirLineAndChangeNothing) {
               "</sat>\n</satellites>\n",
        "line 4: Start-end tags mismatch"},
       {"<?xml version=\"1.0\"?>\n<sats/>\n", "line 1: there is no <satellites> element"},
-      {"<satellites>\n\n<sat name=\"x\"/>\n</satellites>\n", "line 3: <sat> has no position"},
-      {"<satellites>\n<sat position=\"-2000\"/>\n</satellites>\n",
-       "line 2: position=\"-2000\" is not between -1800 and 1800 tenths of a degree"},
       {head + "<transponder frequency=\"11494000\" symbol_rate=\"22000000\" polarization=\"0\"/>\n"
               "<transponder frequency=\"11.7\" symbol_rate=\"22000000\" polarization=\"0\"/>\n"
               "</sat>\n</satellites>\n",
@@ -131,11 +171,12 @@ TEST(TransponderImport, BadFilesAreRefusedWithTheirLineAndChangeNothing) {
       {head + "<transponder frequency=\"11494000\" polarization=\"0\"/></sat></satellites>",
        "line 3: <transponder> has no symbol_rate"},
       {head +
-           "<transponder frequency=\"1\" symbol_rate=\"2\" polarization=\"4\"/></sat></satellites>",
-       "line 3: polarization=\"4\" is none of 0 (H), 1 (V), 2 (L), 3 (R)"},
-      {head + "<transponder frequency=\"1\" symbol_rate=\"2\" polarization=\"0\" system=\"2\"/>"
-              "</sat></satellites>",
-       "line 3: system=\"2\" is neither 0 (DVB-S) nor 1 (DVB-S2)"},
+           "<transponder frequency=\"1\" symbol_rate=\"2\" polarization=\"H\"/></sat></satellites>",
+       "line 3: polarization=\"H\" is not a whole number"},
+      // Even in a <sat> that no satellite has.
+      {"<satellites>\n<sat position=\"1801\">\n<transponder symbol_rate=\"2\" polarization=\"0\"/>"
+       "</sat></satellites>",
+       "line 3: <transponder> has no frequency"},
   };
   for (const Case& c : cases) {
     Imported fixture;

@@ -253,5 +253,18 @@ TEST(ConfigPaths, TheCompiledTemplateLivesInTheConfigurationFolder) {
   EXPECT_EQ(CompiledTemplateReadPath(), CompiledTemplateWritePath());
 }
 
+// One "Kestravin" level below the data folder, as below the configuration folder.
+TEST(ConfigPaths, BackupsGoToTheKestravinFolderOfTheUsersData) {
+  TempDir dir;
+  ::setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
+  EXPECT_EQ(BackupFolder(), dir.Path() + "/Kestravin/backups");
+  ::unsetenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  const std::string kept = home != nullptr ? home : "";
+  ::setenv("HOME", dir.Path().c_str(), 1);
+  EXPECT_EQ(BackupFolder(), dir.Path() + "/.local/share/Kestravin/backups");
+  ::setenv("HOME", kept.c_str(), 1);
+}
+
 }  // namespace
 }  // namespace kestravin

@@ -1,4 +1,4 @@
-#include "database/field_range.hpp"
+#include "editing/column_range.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ RecordTemplate WidthsTemplate() {
   return tmpl;
 }
 
-TEST(FieldRange, AValueMustFitTheBitsOfItsColumn) {
+TEST(ColumnRange, AValueMustFitTheBitsOfItsColumn) {
   const RecordTemplate tmpl = WidthsTemplate();
   struct Case {
     const char* column;
