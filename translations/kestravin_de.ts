@@ -47,10 +47,6 @@
         <translation>Außerhalb des gültigen Bereichs</translation>
     </message>
     <message>
-        <source>Do you save file?</source>
-        <translation>Möchten Sie die Datei speichern?</translation>
-    </message>
-    <message>
         <source>No File opened</source>
         <translation>Keine Datei geöffnet</translation>
     </message>
@@ -93,10 +89,6 @@
     <message>
         <source>ParseTemplate failed!</source>
         <translation>Die Vorlage konnte nicht gelesen werden!</translation>
-    </message>
-    <message>
-        <source>Load Template ?</source>
-        <translation>Vorlage laden?</translation>
     </message>
     <message>
         <source>Template doesn&apos;t exist!</source>
@@ -978,6 +970,38 @@
         <source>&quot;%1&quot; not exist</source>
         <translation>„%1“ existiert nicht</translation>
     </message>
+    <message>
+        <source>Save the changes to %1 before closing?</source>
+        <translation>Änderungen an %1 vor dem Schließen speichern?</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Kestravin reads channel lists through a template of the receiver&apos;s record layout. None is loaded yet. Use the bundled template (receiver.h)?</source>
+        <translation>Kestravin liest Senderlisten über eine Vorlage mit dem Datensatzaufbau des Receivers. Es ist noch keine geladen. Die mitgelieferte Vorlage (receiver.h) verwenden?</translation>
+    </message>
+    <message>
+        <source>Use Bundled Template</source>
+        <translation>Mitgelieferte Vorlage verwenden</translation>
+    </message>
+    <message>
+        <source>Choose Another…</source>
+        <translation>Andere wählen…</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
 </context>
 <context>
     <name>kestravin::CheckDialog</name>
@@ -1060,6 +1084,10 @@
     <message>
         <source>Removed %1 duplicate services</source>
         <translation>%1 doppelte Sender entfernt</translation>
+    </message>
+    <message>
+        <source>Select a transponder to insert a service there.</source>
+        <translation>Wählen Sie einen Transponder, um dort einen Sender einzufügen.</translation>
     </message>
 </context>
 <context>

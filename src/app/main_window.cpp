@@ -273,11 +273,13 @@ void MainWindow::ShowImported(const std::string& text, bool done) {
   prompter_.ShowMessage(text, kAppTitle, done ? MessageIcon::Information : MessageIcon::Error);
 }
 
-void MainWindow::StartUp() {
+bool MainWindow::StartUp() {
   portNumber_ = SettlePortNumber(QSettings().value(kSerialPort, 0).toInt(), ListPorts(), CanOpen);
   ChannelDatabase& db = doc_.Database();
   db.view.serviceTypeFilter = 2;
-  if (SetUpTemplate(db.Template(), prompter_)) doc_.List().BuildColumns(NodeKind::Service);
+  const TemplateStart start = SetUpTemplate(db.Template(), prompter_);
+  if (start == TemplateStart::Loaded) doc_.List().BuildColumns(NodeKind::Service);
+  return start != TemplateStart::Quit;
 }
 
 void MainWindow::OnOpen() {

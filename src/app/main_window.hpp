@@ -30,8 +30,9 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // Sets up the template and the list's columns, as the window is first shown.
-  void StartUp();
+  // Sets up the template and the list's columns, as the window is first shown; false when
+  // the user chose to quit instead.
+  bool StartUp();
   // File → Open of a chosen path, as the open dialog hands it over.
   void OpenPath(const QString& path);
   // An entry of File → Recent Files: opened as Open does; a file that is gone is said so and

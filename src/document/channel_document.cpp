@@ -62,7 +62,8 @@ bool ChannelDocument::ReadFile(const std::string& path, std::vector<std::uint8_t
 }
 
 void ChannelDocument::SetTitleFor(const std::string& path) {
-  title_ = std::string(kAppTitle) + " - " + FileName(path);
+  fileName_ = FileName(path);
+  title_ = std::string(kAppTitle) + " - " + fileName_;
 }
 
 // Back to "nothing open": no paths, no database, no navigator items.
@@ -76,6 +77,7 @@ void ChannelDocument::Forget() {
   imageBuffer_.clear();
   db_.view.userChunkLoaded = false;
   title_ = std::string(kAppTitle);
+  fileName_.clear();
 }
 
 ChunkChoice ChannelDocument::OpenedChunk() const {
@@ -486,9 +488,14 @@ int ChannelDocument::SaveDefaultDbFileAs() {
   return WriteDefaultDbFile();
 }
 
+std::string SaveQuestion(const std::string& file_name) {
+  return "Save the changes to " + file_name + " before closing?";
+}
+
 bool ChannelDocument::AskToSave() {
   if (!FileOpen() || !db_.view.modified) return true;
-  const Answer answer = prompter_.AskYesNoCancel("Do you save file?");
+  const Answer answer =
+      prompter_.AskYesNoCancel(SaveQuestion(fileName_), kAppTitle, kSaveQuestionWords);
   if (answer == Answer::Cancel) return false;
   if (answer == Answer::Yes) Save();
   db_.view.modified = false;

@@ -22,7 +22,9 @@ constexpr const char* kTexts[] = {
     KESTRAVIN_TRANSLATE_NOOP("core", "Load Default DB Failed"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Generate Default DataBase failed"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Out of Range"),
-    KESTRAVIN_TRANSLATE_NOOP("core", "Do you save file?"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "Save the changes to %1 before closing?"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "Save"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "Discard"),
     KESTRAVIN_TRANSLATE_NOOP("core", "No File opened"),
     KESTRAVIN_TRANSLATE_NOOP("core",
                              "The order of satellites and TPs is kept only in the default "
@@ -41,7 +43,13 @@ constexpr const char* kTexts[] = {
     KESTRAVIN_TRANSLATE_NOOP("core", "User database"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Default database"),
     KESTRAVIN_TRANSLATE_NOOP("core", "ParseTemplate failed!"),
-    KESTRAVIN_TRANSLATE_NOOP("core", "Load Template ?"),
+    KESTRAVIN_TRANSLATE_NOOP("core",
+                             "Kestravin reads channel lists through a template of the "
+                             "receiver's record layout. None is loaded yet. Use the bundled "
+                             "template (receiver.h)?"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "Use Bundled Template"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "Choose Another…"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "Quit"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Template doesn't exist!"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Save template ok."),
     KESTRAVIN_TRANSLATE_NOOP("core", "script path is empty"),
@@ -159,6 +167,7 @@ constexpr const char* kTexts[] = {
     KESTRAVIN_TRANSLATE_NOOP("core", "Radio"),
     KESTRAVIN_TRANSLATE_NOOP("core", "No"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Yes"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "Cancel"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Horizontal"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Vertical"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Standard"),

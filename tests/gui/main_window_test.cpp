@@ -23,6 +23,7 @@
 #include <string>
 #include <utility>
 
+#include "document/template_setup.hpp"
 #include "main_window_fixture.hpp"
 #include "modal_answer.hpp"
 #include "support/bundled_template.hpp"
@@ -43,11 +44,30 @@ using testing::MainWindowTest;
 using testing::TempDir;
 using testing::WhenModal;
 
-// Yes starts the header chooser on the template that ships with the program.
-TEST_F(MainWindowTest, AFirstStartAsksForATemplateAndKeepsIt) {
-  QString missing, question, saved, folder;
+// The first start shows one question and nothing else; its first answer goes on with the
+// template that ships with the program.
+TEST_F(MainWindowTest, AFirstStartAsksOneQuestionAndUsesTheBundledTemplate) {
+  QString question;
+  QStringList buttons;
+  testing::AnswerInOrder({[&](QWidget* modal) {
+    for (QAbstractButton* button : qobject_cast<QMessageBox*>(modal)->buttons())
+      buttons << button->text();
+    testing::Press("Use Bundled Template", &question)(modal);
+  }});
+  EXPECT_TRUE(frame.StartUp());
+  EXPECT_EQ(question, kFirstStartQuestion);
+  buttons.sort();
+  EXPECT_EQ(buttons, (QStringList{"Choose Another…", "Quit", "Use Bundled Template"}));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // no chooser, no confirmation
+  EXPECT_EQ(frame.View().Model().columnCount(), 13);
+  EXPECT_TRUE(std::filesystem::exists(CompiledTemplateWritePath()));
+}
+
+// "Choose Another…" starts the header chooser on the bundled template.
+TEST_F(MainWindowTest, ChooseAnotherOpensTheChooserOnTheBundledTemplate) {
+  QString saved, folder;
   QStringList chosen;
-  testing::AnswerInOrder({testing::Press("OK", &missing), testing::Press("Yes", &question),
+  testing::AnswerInOrder({testing::Press("Choose Another…"),
                           [&](QWidget* modal) {
                             auto* dialog = qobject_cast<QFileDialog*>(modal);
                             folder = dialog->directory().absolutePath();
@@ -55,23 +75,18 @@ TEST_F(MainWindowTest, AFirstStartAsksForATemplateAndKeepsIt) {
                             static_cast<QDialog*>(dialog)->accept();
                           },
                           testing::Press("OK", &saved)});
-  frame.StartUp();
+  EXPECT_TRUE(frame.StartUp());
   const QString bundled = QString::fromStdString(BundledTemplatePath());
   ASSERT_FALSE(bundled.isEmpty());
   EXPECT_EQ(folder, QFileInfo(bundled).absolutePath());
   EXPECT_EQ(chosen, QStringList{bundled});
-  EXPECT_EQ(missing, QString::fromStdString(MissingTemplateText(CompiledTemplateWritePath())));
-  EXPECT_EQ(question, "Load Template ?");
   EXPECT_EQ(saved, "Save template ok.");
   EXPECT_EQ(frame.View().Model().columnCount(), 13);
-  EXPECT_TRUE(std::filesystem::exists(CompiledTemplateWritePath()));
 }
 
-TEST_F(MainWindowTest, NoToTheTemplateQuestionLeavesNoColumns) {
-  QString question;
-  testing::AnswerInOrder({testing::Press("OK"), testing::Press("No", &question)});
-  frame.StartUp();
-  EXPECT_EQ(question, "Load Template ?");
+TEST_F(MainWindowTest, QuitAtTheFirstStartEndsIt) {
+  testing::AnswerInOrder({testing::Press("Quit")});
+  EXPECT_FALSE(frame.StartUp());
   EXPECT_EQ(frame.View().Model().columnCount(), 0);
   EXPECT_FALSE(std::filesystem::exists(CompiledTemplateWritePath()));
 }
@@ -357,9 +372,16 @@ TEST_F(MainWindowTest, ClosingAModifiedDatabaseAsksToSaveOnce) {
   OpenUser();
   frame.Doc().Database().view.modified = true;
   QString question;
-  AnswerMessage(&question, "No");
+  QStringList buttons;
+  WhenModal([&](QWidget* modal) {
+    for (QAbstractButton* button : qobject_cast<QMessageBox*>(modal)->buttons())
+      buttons << button->text();
+    testing::Press("Discard", &question)(modal);
+  });
   frame.Action("close")->trigger();
-  EXPECT_EQ(question, "Do you save file?");
+  EXPECT_EQ(question, "Save the changes to flash.bin before closing?");
+  buttons.sort();
+  EXPECT_EQ(buttons, (QStringList{"Cancel", "Discard", "Save"}));
   EXPECT_EQ(frame.windowTitle(), "Kestravin[*]");
   EXPECT_FALSE(frame.SaveGroupEnabled());
   EXPECT_EQ(frame.Navigator().Model().rowCount(), 0);
@@ -379,7 +401,7 @@ TEST_F(MainWindowTest, CancelOnTheSaveQuestionKeepsTheWindowAndTheChanges) {
     QTest::keyClick(modal, Qt::Key_Escape);  // Escape and the close box mean Cancel
   });
   EXPECT_FALSE(frame.close());
-  EXPECT_EQ(question, "Do you save file?");
+  EXPECT_EQ(question, "Save the changes to flash.bin before closing?");
   EXPECT_TRUE(frame.isVisible());
   AnswerMessage(nullptr, "Cancel");
   frame.Action("close")->trigger();

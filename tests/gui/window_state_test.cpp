@@ -110,14 +110,14 @@ TEST_F(WindowStateTest, RecentFilesOpenAsOpenDoesAndForgetFilesThatAreGone) {
   // A changed database is offered for saving first, as File > Open does.
   frame.Doc().Database().view.modified = true;
   QString question;
-  AnswerInOrder({Press("No", &question), [](QWidget* modal) {
+  AnswerInOrder({Press("Discard", &question), [](QWidget* modal) {
                    for (QCheckBox* box : modal->findChildren<QCheckBox*>()) {
                      if (box->text() == "User  Chunk") box->click();
                    }
                    qobject_cast<QDialog*>(modal)->accept();
                  }});
   ChooseRecent(1);
-  EXPECT_EQ(question, "Do you save file?");
+  EXPECT_EQ(question, "Save the changes to copy.bin before closing?");
   EXPECT_EQ(frame.windowTitle(), "Kestravin - flash.bin[*]");
   EXPECT_EQ(RecentEntries(), QStringList({"&1 " + image, "&2 " + copy}));
 
