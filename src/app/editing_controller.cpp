@@ -2,6 +2,8 @@
 
 #include <QItemSelectionModel>
 
+#include <algorithm>
+
 #include "editing/database_check.hpp"
 #include "editing/multi_row_commands.hpp"
 #include "editing/satellite_form.hpp"
@@ -71,7 +73,11 @@ void EditingController::EditService() {
 
 void EditingController::InsertService() {
   const auto target = InsertTarget(doc_.Database(), doc_.List(), view_.FirstSelectedRow());
-  if (!target) return;
+  if (!target) {
+    if (!doc_.Database().Navigator().Empty())
+      emit StatusHint(tr("Select a transponder to insert a service there."));
+    return;
+  }
   ServiceForm form(doc_.Database(), target->owner, target->position, target->mode);
   ServiceDialog dialog(form, window_);
   if (dialog.exec() != QDialog::Accepted) return;
@@ -86,7 +92,10 @@ void EditingController::DeleteServices() {
   for (const QModelIndex& index : view_.selectionModel()->selectedRows())
     rows.push_back(index.row());
   if (rows.empty()) return;
+  const int first = *std::min_element(rows.begin(), rows.end());
   kestravin::DeleteServices(doc_.Database(), doc_.List(), rows);
+  // The row that took the first deleted one's place, or the last row when they were last.
+  SelectRow(std::min(first, doc_.List().RowCount() - 1));
 }
 
 void EditingController::MoveServiceTo(bool switch_places) {

@@ -39,6 +39,8 @@ class EditingController : public QObject {
  signals:
   // The database may have changed.
   void Edited();
+  // A hint for the status bar, when a command had nothing to act on.
+  void StatusHint(const QString& text);
 
  private:
   void EditService();

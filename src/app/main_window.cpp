@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include "app/activation_keeper.hpp"
 #include "app/editing_controller.hpp"
 #include "app/recent_files_menu.hpp"
 #include "app/shortcuts_dialog.hpp"
@@ -90,6 +91,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), prompter_(this) {
   connect(filter_, &QLineEdit::textChanged, view_, &ServiceListView::SetNameFilter);
   editing_ = new EditingController(doc_, *navigator_, *view_, this);
   connect(editing_, &EditingController::Edited, this, &MainWindow::RefreshTitle);
+  connect(editing_, &EditingController::StatusHint, this,
+          [this](const QString& text) { statusBar()->showMessage(text, 5000); });
 
   BuildMenus();
   BuildToolBar();
@@ -98,6 +101,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), prompter_(this) {
   RefreshTitle();
   resize(1320, 680);  // every column of the sample template beside the navigator
   setAcceptDrops(true);
+  new ActivationKeeper(*this);
   state_ = new WindowState(*this, *columns, *right, *view_, *filter_);
   state_->Restore();
 }

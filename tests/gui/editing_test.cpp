@@ -10,11 +10,13 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "editing/navigator_commands.hpp"
@@ -227,6 +229,29 @@ TEST_F(EditingTest, KeysMoveAndDeleteServicesAndCtrlWSwitchesThem) {
   frame.View().selectRow(1);
   Key(Qt::Key_Delete);
   EXPECT_EQ(Column(1), QStringList({before[3], before[2], before[0], before[4]}));
+  EXPECT_EQ(frame.View().SelectedRows(), (std::vector<int>{1}));  // the row that took its place
+  frame.View().selectRow(3);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(frame.View().SelectedRows(), (std::vector<int>{2}));  // the last row was deleted
+}
+
+// Insert where no service can go says why in the status bar, and opens no dialog.
+TEST_F(EditingTest, InsertOutsideATransponderSaysWhereServicesGo) {
+  for (const auto& [satellite, label] :
+       std::vector<std::pair<int, const char*>>{{-1, "All Services"}, {0, "a satellite"}}) {
+    if (satellite < 0) {
+      frame.Navigator().setCurrentIndex(frame.Navigator().Model().index(0, 0));
+    } else {
+      SelectNode(satellite, -1);
+    }
+    frame.statusBar()->clearMessage();
+    frame.View().selectRow(0);
+    Key(Qt::Key_Insert);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << label;
+    EXPECT_EQ(frame.statusBar()->currentMessage(),
+              "Select a transponder to insert a service there.")
+        << label;
+  }
 }
 
 // The rows of "All Services" with a click on each of `rows`, Ctrl held after the first.
@@ -314,6 +339,7 @@ TEST_F(ManyRowsTest, SelectedRowsMoveTogetherAndAreDeletedTogether) {
 
   Key(Qt::Key_Delete);
   EXPECT_EQ(Column(1), Names({1, 3, 4}));
+  EXPECT_EQ(view.SelectedRows(), (std::vector<int>{2}));
 }
 
 TEST_F(ManyRowsTest, TheFilterBoxShowsMatchingNamesAndMovesActOnThem) {
@@ -327,8 +353,35 @@ TEST_F(ManyRowsTest, TheFilterBoxShowsMatchingNamesAndMovesActOnThem) {
   ClickRows({0});
   Key(Qt::Key_Down, Qt::ControlModifier);
   EXPECT_EQ(Column(1), QStringList({"Rai Radio 1", "Rai 1"}));
-  filter->clear();
+  QTest::keyClick(filter, Qt::Key_Escape);
+  EXPECT_EQ(filter->text(), "");
   EXPECT_EQ(Column(1), Names({0, 1, 2, 4, 3}));
+}
+
+// The menu's keys reach their command from the navigator, the list and the filter alike, also
+// after a navigator command ran a dialog of its own.
+TEST_F(ManyRowsTest, MenuKeysWorkWhateverPaneHasTheFocus) {
+  frame.show();
+  QApplication::setActiveWindow(&frame);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  testing::WhenModal([](QWidget* modal) {
+    qobject_cast<QDialog*>(modal)->findChild<QLineEdit*>()->setText("1");
+    qobject_cast<QDialog*>(modal)->accept();
+  });
+  frame.Navigator().CommandRequested(NavigatorCommand::MoveTo, TreeIndexItem(1));
+  ASSERT_EQ(NavigatorLabels().mid(2, 2), QStringList({"  Hotbird 13E", "  Astra 19.2E"}));
+  auto* filter = frame.findChild<QLineEdit*>("filter");
+  for (QWidget* pane : std::vector<QWidget*>{&frame.Navigator(), &frame.View(), filter}) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));  // the last dialog gave the keyboard back
+    pane->setFocus();
+    QString caption;
+    testing::WhenModal([&caption](QWidget* modal) {
+      caption = modal->windowTitle();
+      qobject_cast<QDialog*>(modal)->reject();
+    });
+    QTest::keyClick(pane, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(caption, "Save database config") << pane->metaObject()->className();
+  }
 }
 
 TEST_F(ManyRowsTest, SortAndRemoveDuplicatesFromTheEditMenu) {
