@@ -19,6 +19,10 @@
         <source>Reset</source>
         <translation>Zurücksetzen</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>core</name>
@@ -1314,6 +1318,10 @@
         <source>Please enter an integer.</source>
         <translation>Bitte eine ganze Zahl eingeben.</translation>
     </message>
+    <message>
+        <source>Enter a row between %1 and %2.</source>
+        <translation>Geben Sie eine Zeile zwischen %1 und %2 ein.</translation>
+    </message>
 </context>
 <context>
     <name>kestravin::NavigatorView</name>
@@ -1340,6 +1348,17 @@
     <message>
         <source>Move Information</source>
         <translation>Verschieben</translation>
+    </message>
+</context>
+<context>
+    <name>kestravin::NumberEntryDialog</name>
+    <message>
+        <source>%1 (%2 to %3)</source>
+        <translation>%1 (%2 bis %3)</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>

@@ -98,15 +98,21 @@ void EditingController::DeleteServices() {
   SelectRow(std::min(first, doc_.List().RowCount() - 1));
 }
 
+// The dialog offers the rows the command takes: a block of several rows keeps its size below
+// the row entered.
 void EditingController::MoveServiceTo(bool switch_places) {
   const int row = view_.FirstSelectedRow();
-  if (row < 0 || doc_.List().RowCount() == 0) return;
+  const int count = doc_.List().RowCount();
+  if (row < 0 || count == 0) return;
+  const std::vector<int> selected = view_.SelectedRows();
+  const int block = switch_places ? 1 : static_cast<int>(selected.size());
   const auto entered = MoveDialog::Ask(
-      window_, switch_places ? tr("Switch Service Information") : tr("Move Service Information"));
+      window_, switch_places ? tr("Switch Service Information") : tr("Move Service Information"),
+      count - block + 1, row + 1);
   if (!entered) return;
   ChannelDatabase& db = doc_.Database();
   if (switch_places) return SelectRow(SwitchServices(db, doc_.List(), row, *entered));
-  if (const auto moved = MoveRowsTo(db, doc_.List(), view_.SelectedRows(), *entered)) {
+  if (const auto moved = MoveRowsTo(db, doc_.List(), selected, *entered)) {
     view_.SelectRows(*moved);
   }
 }

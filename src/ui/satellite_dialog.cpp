@@ -18,6 +18,8 @@ SatelliteDialog::SatelliteDialog(SatelliteForm& form, QWidget* parent)
   for (QLineEdit*& box : boxes_)
     box = new QLineEdit(this);
   LimitCharacters(Box(kSatelliteNameBox), kSatelliteNameLimit);
+  AcceptNumbersOnly(Box(kPositionBox));
+  AcceptNumbersOnly(Box(kLongitudeBox), true);
   lnb_ = NewChoiceList(kLnbTypes, this);
   low_ = NewChoiceList(kLnbFrequencies, this);
   high_ = new QComboBox(this);

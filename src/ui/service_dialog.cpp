@@ -16,6 +16,10 @@ ServiceDialog::ServiceDialog(ServiceForm& form, QWidget* parent) : QDialog(paren
   for (QLineEdit*& box : boxes_)
     box = new QLineEdit(this);
   LimitCharacters(Box(kChannelNameBox), kChannelNameLimit);
+  for (ServiceBox number :
+       {kServiceIdBox, kVideoPidBox, kAudio1Box, kAudio2Box, kAudio3Box, kPcrPidBox}) {
+    AcceptNumbersOnly(Box(number));
+  }
   type_ = NewChoiceList(kChannelTypes, this);
   scramble_ = NewChoiceList(kScrambleChoices, this);
   auto* groups = new QHBoxLayout;

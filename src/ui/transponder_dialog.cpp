@@ -14,6 +14,8 @@ TransponderDialog::TransponderDialog(TransponderForm& form, QWidget* parent)
   setWindowTitle(tr("TP Information"));
   for (QLineEdit*& box : boxes_)
     box = new QLineEdit(this);
+  AcceptNumbersOnly(Box(kFrequencyBox));
+  AcceptNumbersOnly(Box(kSymbolRateBox));
   name_ = new QLineEdit(this);
   name_->setEnabled(false);  // the label follows from the values
   polarization_ = NewChoiceList(kPolarizations, this);

@@ -293,9 +293,10 @@ TEST(PositionDialog, AcceptsNonNegativeIntegersAndRefusesTheRest) {
     QString text;
     std::optional<unsigned> value;
   };
+  // Letters never get into the box: "3x" is typed as "3".
   const std::vector<Case> cases = {
-      {"0", 0u},          {"12", 12u},          {"-1", std::nullopt}, {"abc", std::nullopt},
-      {"", std::nullopt}, {"3x", std::nullopt},
+      {"0", 0u},          {"12", 12u}, {"-1", std::nullopt}, {"abc", std::nullopt},
+      {"", std::nullopt}, {"3x", 3u},
   };
   for (const Case& c : cases) {
     PositionDialog dialog;
@@ -307,7 +308,7 @@ TEST(PositionDialog, AcceptsNonNegativeIntegersAndRefusesTheRest) {
       EXPECT_EQ(dialog.Value(), c.value);
     } else {
       ASSERT_TRUE(refusal.has_value()) << c.text.toStdString();
-      EXPECT_EQ(refusal->text, "Please enter a positive integer.");
+      EXPECT_EQ(refusal->text, "Another order: Please enter a positive integer.");
       EXPECT_EQ(refusal->title, "Kestravin");
       EXPECT_EQ(refusal->buttons, QMessageBox::Ok);
       EXPECT_TRUE(dialog.isVisible());
@@ -332,8 +333,8 @@ TEST(MoveDialog, AcceptsSignedIntegersAndRefusesTheRest) {
     std::optional<int> value;
   };
   const std::vector<Case> cases = {
-      {"1", 1},           {"-3", -3}, {"250", 250}, {"x1", std::nullopt}, {"2.5", std::nullopt},
-      {"", std::nullopt},
+      {"1", 1},    {"-3", -3},         {"250", 250},        {"x1", 1},
+      {"2.5", 25}, {"", std::nullopt}, {"-", std::nullopt},
   };
   for (const Case& c : cases) {
     MoveDialog dialog("Switch Service Information");
@@ -344,7 +345,7 @@ TEST(MoveDialog, AcceptsSignedIntegersAndRefusesTheRest) {
       EXPECT_EQ(dialog.Value(), c.value);
     } else {
       ASSERT_TRUE(refusal.has_value()) << c.text.toStdString();
-      EXPECT_EQ(refusal->text, "Please enter an integer.");
+      EXPECT_EQ(refusal->text, "Enter another index: Please enter an integer.");
       EXPECT_TRUE(dialog.isVisible());
     }
   }
@@ -443,27 +444,33 @@ TEST(QtPrompter, QuestionsAreYesNo) {
   }
 }
 
-TEST(QtPrompter, TheSaveQuestionOffersCancelAndEscapeMeansCancel) {
+// The buttons say what they do; Escape and the close box mean Cancel.
+TEST(QtPrompter, TheSaveQuestionOffersSaveDiscardAndCancel) {
   QtPrompter prompter;
-  // NoButton stands for the Escape key.
   const struct {
-    QMessageBox::StandardButton press;
+    QString press;  // empty: the Escape key
     Answer answer;
-  } cases[] = {{QMessageBox::Yes, Answer::Yes},
-               {QMessageBox::No, Answer::No},
-               {QMessageBox::Cancel, Answer::Cancel},
-               {QMessageBox::NoButton, Answer::Cancel}};
+  } cases[] = {{"Save", Answer::Yes},
+               {"Discard", Answer::No},
+               {"Cancel", Answer::Cancel},
+               {"", Answer::Cancel}};
   for (const auto& c : cases) {
-    QMessageBox::StandardButtons buttons;
+    QStringList buttons;
     OnNextModal([&buttons, press = c.press](QWidget* modal) {
       auto* box = qobject_cast<QMessageBox*>(modal);
       ASSERT_NE(box, nullptr);
-      buttons = box->standardButtons();
-      if (press == QMessageBox::NoButton) return QTest::keyClick(box, Qt::Key_Escape);
-      box->button(press)->click();
+      QAbstractButton* chosen = nullptr;
+      for (QAbstractButton* button : box->buttons()) {
+        buttons << button->text();
+        if (button->text() == press) chosen = button;
+      }
+      if (chosen == nullptr) return QTest::keyClick(box, Qt::Key_Escape);
+      chosen->click();
     });
-    EXPECT_EQ(prompter.AskYesNoCancel("Do you save file?"), c.answer);
-    EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(prompter.AskYesNoCancel(SaveQuestion("demo.bin"), kAppTitle, kSaveQuestionWords),
+              c.answer);
+    buttons.sort();
+    EXPECT_EQ(buttons, QStringList({"Cancel", "Discard", "Save"}));
   }
 }
 

@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -100,6 +102,29 @@ TEST_F(EditingTest, EnterEditsTheSelectedServiceAndARefusalKeepsTheDialogOpen) {
   EXPECT_TRUE(focused);
   EXPECT_EQ(Column(1), QStringList({"Das Erste", "Bayern 3"}));
   EXPECT_TRUE(frame.Doc().Database().view.modified);
+}
+
+// Number boxes refuse letters as they are typed; a refusal that does not name its box gets
+// the box's label.
+TEST_F(EditingTest, NumberBoxesTakeNoLettersAndRefusalsNameTheirField) {
+  SelectNode(0, 0);
+  frame.View().selectRow(0);
+  QString typed, refusal;
+  AnswerInOrder({[&](QWidget* modal) {
+    auto* dialog = qobject_cast<ServiceDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    QLineEdit* sid = dialog->Box(kServiceIdBox);
+    sid->clear();
+    QTest::keyClicks(sid, "1x2");
+    typed = sid->text();
+    sid->setText("-");
+    AnswerInOrder({Press("OK", &refusal)});
+    Button(dialog, "OK")->click();
+    dialog->reject();
+  }});
+  Key(Qt::Key_Return);
+  EXPECT_EQ(typed, "12");
+  EXPECT_EQ(refusal, "Service ID: Please enter a positive integer.");
 }
 
 // Types one character after the other, as the keyboard would.
@@ -382,6 +407,39 @@ TEST_F(ManyRowsTest, MenuKeysWorkWhateverPaneHasTheFocus) {
     QTest::keyClick(pane, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(caption, "Save database config") << pane->metaObject()->className();
   }
+}
+
+// The index dialog offers the rows there are and starts on the selected one; another row is
+// refused with the range, and the dialog stays open.
+TEST_F(ManyRowsTest, TheIndexDialogShowsTheRangeAndStartsOnTheSelectedRow) {
+  ServiceListView& view = frame.View();
+  view.selectRow(1);
+  QString label, start, refusal, hint;
+  AnswerInOrder({[&](QWidget* modal) {
+    for (QLabel* text : modal->findChildren<QLabel*>())
+      label += text->text();
+    auto* box = modal->findChild<QLineEdit*>();
+    start = box->text();
+    box->setText("9");
+    AnswerInOrder({[&](QWidget* message) {
+      refusal = qobject_cast<QMessageBox*>(message)->text();
+      hint = qobject_cast<QMessageBox*>(message)->informativeText();
+      qobject_cast<QMessageBox*>(message)->accept();
+    }});
+    Button(modal, "OK")->click();
+    box->setText("4");
+    Button(modal, "OK")->click();
+  }});
+  std::unique_ptr<QMenu> menu(
+      view.BuildContextMenu(view.visualRect(view.model()->index(1, 1)).center()));
+  for (QAction* action : menu->actions()) {
+    if (action->text() == "Move Channel") action->trigger();
+  }
+  EXPECT_EQ(label, "Enter another index (1 to 5)");
+  EXPECT_EQ(start, "2");
+  EXPECT_EQ(refusal, "Invalid index");
+  EXPECT_EQ(hint, "Enter a row between 1 and 5.");
+  EXPECT_EQ(Column(1), Names({0, 2, 3, 1, 4}));
 }
 
 TEST_F(ManyRowsTest, SortAndRemoveDuplicatesFromTheEditMenu) {
