@@ -8,10 +8,6 @@
         <translation>OK</translation>
     </message>
     <message>
-        <source>Ok</source>
-        <translation>OK</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
@@ -1029,7 +1025,7 @@
         <translation>Standard-Bereich</translation>
     </message>
     <message>
-        <source>User  Chunk</source>
+        <source>User Chunk</source>
         <translation>Benutzer-Bereich</translation>
     </message>
 </context>
@@ -1045,10 +1041,6 @@
     <message>
         <source>Default Chunk</source>
         <translation>Standard-Bereich</translation>
-    </message>
-    <message>
-        <source>User  Chunk</source>
-        <translation>Benutzer-Bereich</translation>
     </message>
     <message>
         <source>Back up the receiver&apos;s flash first</source>
@@ -1069,6 +1061,10 @@
     <message>
         <source>Bin File (*.bin)</source>
         <translation>Bin-Datei (*.bin)</translation>
+    </message>
+    <message>
+        <source>User Chunk</source>
+        <translation>Benutzer-Bereich</translation>
     </message>
 </context>
 <context>
@@ -1212,14 +1208,6 @@
         <translation>&amp;Übertragung</translation>
     </message>
     <message>
-        <source>&amp;UpLoad  (STB --&gt; PC)</source>
-        <translation>&amp;Vom Receiver laden  (STB --&gt; PC)</translation>
-    </message>
-    <message>
-        <source>&amp;DownLoad  (PC --&gt; STB)</source>
-        <translation>&amp;Zum Receiver senden  (PC --&gt; STB)</translation>
-    </message>
-    <message>
         <source>DownLoad &amp;File (PC --&gt; STB)</source>
         <translation>&amp;Datei zum Receiver senden  (PC --&gt; STB)</translation>
     </message>
@@ -1307,6 +1295,14 @@
         <source>The file &quot;%1&quot; no longer exists, so it has been taken off the recent files.</source>
         <translation>Die Datei „%1“ ist nicht mehr vorhanden und wurde aus den zuletzt geöffneten Dateien entfernt.</translation>
     </message>
+    <message>
+        <source>&amp;UpLoad (STB --&gt; PC)</source>
+        <translation>&amp;Vom Receiver laden (STB --&gt; PC)</translation>
+    </message>
+    <message>
+        <source>&amp;DownLoad (PC --&gt; STB)</source>
+        <translation>&amp;Zum Receiver senden (PC --&gt; STB)</translation>
+    </message>
 </context>
 <context>
     <name>kestravin::MoveDialog</name>
@@ -1330,10 +1326,6 @@
         <translation>Bearbeiten</translation>
     </message>
     <message>
-        <source>Add  Information</source>
-        <translation>Hinzufügen</translation>
-    </message>
-    <message>
         <source>Delete Information</source>
         <translation>Löschen</translation>
     </message>
@@ -1348,6 +1340,18 @@
     <message>
         <source>Move Information</source>
         <translation>Verschieben</translation>
+    </message>
+    <message>
+        <source>Add Satellite…</source>
+        <translation>Satellit hinzufügen…</translation>
+    </message>
+    <message>
+        <source>Add Transponder…</source>
+        <translation>Transponder hinzufügen…</translation>
+    </message>
+    <message>
+        <source>Transponders are added on their satellite.</source>
+        <translation>Transponder werden an ihrem Satelliten hinzugefügt.</translation>
     </message>
 </context>
 <context>
@@ -1512,18 +1516,6 @@
 <context>
     <name>kestravin::ServiceListView</name>
     <message>
-        <source>Edit Channel          Enter</source>
-        <translation>Sender bearbeiten      Eingabe</translation>
-    </message>
-    <message>
-        <source>Move Up                 -</source>
-        <translation>Nach oben                    -</translation>
-    </message>
-    <message>
-        <source>Move Down            +</source>
-        <translation>Nach unten                  +</translation>
-    </message>
-    <message>
         <source>Move Channel</source>
         <translation>Sender verschieben</translation>
     </message>
@@ -1532,16 +1524,28 @@
         <translation>Sender tauschen</translation>
     </message>
     <message>
-        <source>Insert Channel       Insert</source>
-        <translation>Sender einfügen          Einfg</translation>
-    </message>
-    <message>
-        <source>Delete Channel    Delete</source>
-        <translation>Sender löschen            Entf</translation>
-    </message>
-    <message>
         <source>Not found</source>
         <translation>Nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Edit Channel	Enter</source>
+        <translation>Sender bearbeiten	Eingabe</translation>
+    </message>
+    <message>
+        <source>Move Up	Ctrl+Up</source>
+        <translation>Nach oben	Strg+Hoch</translation>
+    </message>
+    <message>
+        <source>Move Down	Ctrl+Down</source>
+        <translation>Nach unten	Strg+Runter</translation>
+    </message>
+    <message>
+        <source>Insert Channel	Ins</source>
+        <translation>Sender einfügen	Einfg</translation>
+    </message>
+    <message>
+        <source>Delete Channel	Del</source>
+        <translation>Sender löschen	Entf</translation>
     </message>
 </context>
 <context>

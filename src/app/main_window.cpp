@@ -171,8 +171,8 @@ void MainWindow::BuildMenus() {
   add(edit, "check", tr("&Check Database…"), {}, [this] { editing_->CheckDatabase(); });
 
   QMenu* process = menuBar()->addMenu(tr("&Process"));
-  add(process, "upload", tr("&UpLoad  (STB --> PC)"), {}, &MainWindow::OnUpload);
-  download_ = add(process, "download", tr("&DownLoad  (PC --> STB)"), {}, &MainWindow::OnDownload);
+  add(process, "upload", tr("&UpLoad (STB --> PC)"), {}, &MainWindow::OnUpload);
+  download_ = add(process, "download", tr("&DownLoad (PC --> STB)"), {}, &MainWindow::OnDownload);
   process->addSeparator();
   add(process, "downloadFile", tr("DownLoad &File (PC --> STB)"), {}, &MainWindow::OnDownloadFile);
 

@@ -23,9 +23,8 @@ namespace {
 // The button names the edit dialogs pass, translated when they are shown.
 constexpr const char* kButtonContext = "FormDialog";
 [[maybe_unused]] constexpr const char* kButtonNames[] = {
-    QT_TRANSLATE_NOOP("FormDialog", "OK"), QT_TRANSLATE_NOOP("FormDialog", "Ok"),
-    QT_TRANSLATE_NOOP("FormDialog", "Cancel"), QT_TRANSLATE_NOOP("FormDialog", "Reset"),
-    QT_TRANSLATE_NOOP("FormDialog", "%1: %2")};
+    QT_TRANSLATE_NOOP("FormDialog", "OK"), QT_TRANSLATE_NOOP("FormDialog", "Cancel"),
+    QT_TRANSLATE_NOOP("FormDialog", "Reset"), QT_TRANSLATE_NOOP("FormDialog", "%1: %2")};
 
 }  // namespace
 
@@ -60,7 +59,7 @@ void LayOutFormDialog(QDialog* dialog, QFormLayout* fields,
   auto* box = new QDialogButtonBox(dialog);
   for (const QString text : buttons) {
     const QString shown = QCoreApplication::translate(kButtonContext, text.toUtf8().constData());
-    if (text == "OK" || text == "Ok") {
+    if (text == "OK") {
       box->addButton(shown, QDialogButtonBox::AcceptRole)->setDefault(true);
     } else if (text == "Cancel") {
       box->addButton(shown, QDialogButtonBox::RejectRole);

@@ -36,8 +36,8 @@ void AcceptNumbersOnly(QLineEdit* box, bool fraction = false);
 // it names (an index into `boxes`) with the whole text selected.
 void ShowRefusal(QWidget* dialog, const FormMessage& refusal, const std::vector<QLineEdit*>& boxes);
 
-// Lays out the dialog: the labelled fields above its buttons, named in their order. "OK" (or
-// "Ok") runs the dialog's accept(), "Cancel" its reject(), "Reset" calls `reset`.
+// Lays out the dialog: the labelled fields above its buttons, named in their order. "OK" runs
+// the dialog's accept(), "Cancel" its reject(), "Reset" calls `reset`.
 void LayOutFormDialog(QDialog* dialog, QFormLayout* fields,
                       std::initializer_list<const char*> buttons, std::function<void()> reset);
 

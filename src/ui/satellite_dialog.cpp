@@ -45,7 +45,7 @@ SatelliteDialog::SatelliteDialog(SatelliteForm& form, QWidget* parent)
   fields->addRow(tr("0 / 12V"), v12_);
   fields->addRow(tr("Toneburst"), toneburst_);
 
-  LayOutFormDialog(this, fields, {"Ok", "Cancel", "Reset"}, [this] {
+  LayOutFormDialog(this, fields, {"OK", "Cancel", "Reset"}, [this] {
     form_.Reset();
     ShowValues();
   });

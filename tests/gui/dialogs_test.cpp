@@ -111,7 +111,7 @@ TEST(ChunkDialog, ExclusiveUserClickClearsDefaultAndSecondClickLeavesBothClear) 
   OnNextModal([&](QWidget* modal) {
     title = modal->windowTitle();
     auto* def = ChildWithText<QCheckBox>(modal, "Default Chunk");
-    auto* user = ChildWithText<QCheckBox>(modal, "User  Chunk");
+    auto* user = ChildWithText<QCheckBox>(modal, "User Chunk");
     ASSERT_TRUE(def && user);
     auto record = [&] { states.emplace_back(def->isChecked(), user->isChecked()); };
     record();
@@ -131,14 +131,14 @@ TEST(ChunkDialog, ExclusiveUserClickClearsDefaultAndSecondClickLeavesBothClear) 
 
 TEST(ChunkDialog, NonExclusiveBoxesCanBothBeCheckedAndCancelGivesNothing) {
   OnNextModal([](QWidget* modal) {
-    Click(ChildWithText<QCheckBox>(modal, "User  Chunk"));
+    Click(ChildWithText<QCheckBox>(modal, "User Chunk"));
     Click(ChildWithText<QPushButton>(modal, "OK"));
   });
   EXPECT_EQ(ChunkDialog::Ask(nullptr, "Download config", {true, false}, false),
             (ChunkChoice{true, true}));
 
   OnNextModal([](QWidget* modal) {
-    Click(ChildWithText<QCheckBox>(modal, "User  Chunk"));
+    Click(ChildWithText<QCheckBox>(modal, "User Chunk"));
     Click(ChildWithText<QPushButton>(modal, "Cancel"));
   });
   EXPECT_EQ(ChunkDialog::Ask(nullptr, "Download config", {true, false}, false), std::nullopt);
@@ -479,7 +479,7 @@ TEST(QtPrompter, ChoicesGoThroughTheDialogs) {
   QString caption;
   OnNextModal([&](QWidget* modal) {
     caption = modal->windowTitle();
-    Click(ChildWithText<QCheckBox>(modal, "User  Chunk"));
+    Click(ChildWithText<QCheckBox>(modal, "User Chunk"));
     Click(ChildWithText<QPushButton>(modal, "OK"));
   });
   EXPECT_EQ(prompter.ChooseChunks("Save database config", {true, false}, false),

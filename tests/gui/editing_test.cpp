@@ -188,7 +188,7 @@ TEST_F(EditingTest, NameBoxesStopAt17Characters) {
     checked = true;
     Button(dialog, "Cancel")->click();
   }});
-  TreeCommand(frame.Navigator().Model().index(1, 0), "Add  Information");
+  TreeCommand(frame.Navigator().Model().index(1, 0), "Add Satellite…");
   EXPECT_TRUE(checked);
   EXPECT_FALSE(frame.Doc().Database().view.modified);
 }
@@ -510,6 +510,43 @@ TEST_F(EditingTest, EnterF2AndADoubleClickOpenTheDialogOfASatelliteOrTp) {
   }
 }
 
+// Add says what it adds, and on a TP why it is grayed; no label of a menu has double blanks.
+TEST_F(EditingTest, MenusNameWhatTheyAddAndHaveNoDoubleBlanks) {
+  NavigatorView& tree = frame.Navigator();
+  tree.expand(TreeIndex(0));
+  const struct {
+    QModelIndex node;
+    QString add;
+    bool enabled;
+    QString tip;
+  } cases[] = {
+      {tree.Model().index(1, 0), "Add Satellite…", true, ""},
+      {TreeIndex(0), "Add Transponder…", true, ""},
+      {TreeIndex(0, 0), "Add Transponder…", false, "Transponders are added on their satellite."}};
+  QStringList labels;
+  for (const auto& c : cases) {
+    std::unique_ptr<QMenu> menu(tree.BuildContextMenu(tree.visualRect(c.node).center()));
+    ASSERT_NE(menu, nullptr);
+    QAction* add = menu->actions().at(2);  // after Edit and its separator
+    EXPECT_EQ(add->text(), c.add);
+    EXPECT_EQ(add->isEnabled(), c.enabled) << c.add.toStdString();
+    if (!c.tip.isEmpty()) {
+      EXPECT_EQ(add->toolTip(), c.tip);
+    }
+    for (QAction* action : menu->actions())
+      labels << action->text();
+  }
+  SelectNode(0, 0);
+  std::unique_ptr<QMenu> list(frame.View().BuildContextMenu(QPoint(5, 5)));
+  ASSERT_NE(list, nullptr);
+  for (QAction* action : list->actions())
+    labels << action->text();
+  for (QAction* action : frame.findChildren<QAction*>())
+    labels << action->text();
+  for (const QString& label : labels)
+    EXPECT_FALSE(label.contains("  ")) << label.toStdString();
+}
+
 TEST_F(EditingTest, TheNavigatorMenuAddsEditsMovesAndDeletes) {
   NavigatorView& tree = frame.Navigator();
   std::unique_ptr<QMenu> none(
@@ -527,7 +564,7 @@ TEST_F(EditingTest, TheNavigatorMenuAddsEditsMovesAndDeletes) {
     dialog->Box(kSymbolRateBox)->setText("27500");
     Button(dialog, "OK")->click();
   }});
-  TreeCommand(TreeIndex(1), "Add  Information");
+  TreeCommand(TreeIndex(1), "Add Transponder…");
   EXPECT_EQ(TreeIndex(1, 1).data().toString(), "[ 2 ]  TP_11766_H_27500");
 
   // A new satellite, then moved to the top.
@@ -540,9 +577,9 @@ TEST_F(EditingTest, TheNavigatorMenuAddsEditsMovesAndDeletes) {
     EXPECT_EQ(dialog->FirstFrequency()->currentText(), "9750 MHz");
     EXPECT_EQ(dialog->SecondFrequency()->currentText(), "10600 MHz");
     dialog->Box(kSatelliteNameBox)->setText("Thor 1W");
-    Button(dialog, "Ok")->click();
+    Button(dialog, "OK")->click();
   }});
-  TreeCommand(frame.Navigator().Model().index(1, 0), "Add  Information");
+  TreeCommand(frame.Navigator().Model().index(1, 0), "Add Satellite…");
   EXPECT_EQ(TreeIndex(2).data().toString(), "Thor 1W");
   testing::WhenModal([](QWidget* modal) {
     modal->findChild<QLineEdit*>()->setText("1");
@@ -629,8 +666,8 @@ TEST_F(EditingTest, TabReachesEveryBoxOfTheEditDialogsInReadingOrder) {
         frame.View().selectRow(0);
         Key(Qt::Key_Return);
       },
-      [this] { TreeCommand(frame.Navigator().Model().index(1, 0), "Add  Information"); },
-      [this] { TreeCommand(TreeIndex(1), "Add  Information"); },
+      [this] { TreeCommand(frame.Navigator().Model().index(1, 0), "Add Satellite…"); },
+      [this] { TreeCommand(TreeIndex(1), "Add Transponder…"); },
       [this] { frame.Action("sort")->trigger(); },
   };
   QStringList titles;
@@ -681,7 +718,7 @@ TEST_F(EditingTest, ANewSatelliteTpOrServiceIsSelectedAndScrolledTo) {
     dialog->Box(kSymbolRateBox)->setText("27500");
     Button(dialog, "OK")->click();
   }});
-  TreeCommand(TreeIndex(1), "Add  Information");
+  TreeCommand(TreeIndex(1), "Add Transponder…");
   ASSERT_EQ(TreeIndex(1, 1).data().toString(), "[ 2 ]  TP_11766_H_27500");
   EXPECT_EQ(tree.currentIndex(), TreeIndex(1, 1));
   EXPECT_TRUE(InSight(tree, TreeIndex(1, 1)));
@@ -691,9 +728,9 @@ TEST_F(EditingTest, ANewSatelliteTpOrServiceIsSelectedAndScrolledTo) {
     auto* dialog = qobject_cast<SatelliteDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     dialog->Box(kSatelliteNameBox)->setText("Thor 1W");
-    Button(dialog, "Ok")->click();
+    Button(dialog, "OK")->click();
   }});
-  TreeCommand(tree.Model().index(1, 0), "Add  Information");
+  TreeCommand(tree.Model().index(1, 0), "Add Satellite…");
   ASSERT_EQ(TreeIndex(2).data().toString(), "Thor 1W");
   EXPECT_EQ(tree.currentIndex(), TreeIndex(2));
   EXPECT_TRUE(InSight(tree, TreeIndex(2)));

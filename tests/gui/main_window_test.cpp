@@ -259,7 +259,7 @@ TEST_F(MainWindowTest, SaveWritesTheDatabasesChosenInTheChunkDialog) {
   OpenUser();
   EXPECT_EQ(frame.findChild<QLabel*>("databaseLabel")->text(), "User database");
   const auto before = testing::ReadBytes(image.toStdString());
-  AnswerChecks({"User  Chunk"});  // clears the user box: nothing chosen, nothing written
+  AnswerChecks({"User Chunk"});  // clears the user box: nothing chosen, nothing written
   frame.Action("save")->trigger();
   EXPECT_EQ(testing::ReadBytes(image.toStdString()), before);
 
@@ -334,7 +334,7 @@ TEST_F(MainWindowTest, TheContextMenuIsGrayedByNodeAndRow) {
     if (menu == nullptr) return texts;
     for (QAction* action : menu->actions()) {
       if (action->isSeparator()) continue;
-      texts << (action->isEnabled() ? "" : "-") + action->text().section(' ', 0, 1);
+      texts << (action->isEnabled() ? "" : "-") + action->text().section('\t', 0, 0);
     }
     return texts;
   };

@@ -196,12 +196,12 @@ TEST_F(TransferTest, UploadOpensTheReceiversFlashAndDownloadSendsEachChoice) {
 
   // The editor's own image goes to the receiver, a chunk choice at a time.
   const struct {
-    QStringList clicks;  // on "Default Chunk" on, "User  Chunk" off
+    QStringList clicks;  // on "Default Chunk" on, "User Chunk" off
     bool sendsDefault;
     bool sendsUser;
   } cases[] = {{{}, true, false},
-               {{"Default Chunk", "User  Chunk"}, false, true},
-               {{"User  Chunk"}, true, true}};
+               {{"Default Chunk", "User Chunk"}, false, true},
+               {{"User Chunk"}, true, true}};
   for (const auto& c : cases) {
     files.Write("receiver.bin", testing::ReadBytes(files.File("original.bin")));
     const auto before = Chunks(testing::ReadBytes(receiverFlash));
@@ -268,7 +268,7 @@ TEST_F(TransferTest, ADownloadWithBackupAndVerificationRunsEveryStepAndSaysHowIt
                    backup = modal->findChild<QLineEdit*>("backupPath")->text();
                    // Both chunks; the backup and the verification as offered: ticked.
                    for (QCheckBox* box : modal->findChildren<QCheckBox*>()) {
-                     if (box->text() == "User  Chunk") box->click();
+                     if (box->text() == "User Chunk") box->click();
                    }
                    estimate = modal->findChild<QLabel*>("estimate")->text();
                    qobject_cast<QDialog*>(modal)->accept();
