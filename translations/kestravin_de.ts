@@ -1002,6 +1002,10 @@
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
+    <message>
+        <source>service &quot;%1&quot; (All Services row %2)</source>
+        <translation>Sender „%1“ (Alle Sender, Zeile %2)</translation>
+    </message>
 </context>
 <context>
     <name>kestravin::CheckDialog</name>

@@ -3,6 +3,8 @@
 #include <QItemSelectionModel>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "editing/database_check.hpp"
 #include "editing/multi_row_commands.hpp"
@@ -10,6 +12,7 @@
 #include "editing/service_commands.hpp"
 #include "editing/transponder_form.hpp"
 #include "ui/check_dialog.hpp"
+#include "ui/dialog_placement.hpp"
 #include "ui/move_dialog.hpp"
 #include "ui/navigator_view.hpp"
 #include "ui/position_dialog.hpp"
@@ -146,22 +149,39 @@ void EditingController::RemoveDuplicates() {
   emit Edited();
 }
 
+// The lines name a service by the row the list on screen shows it in, else by its row under
+// "All Services". The window stays open beside the main window while the user mends what it
+// found; a second check replaces it.
 void EditingController::CheckDatabase() {
-  const std::vector<CheckProblem> problems = kestravin::CheckDatabase(doc_.Database());
-  CheckDialog dialog(problems, window_);
-  connect(&dialog, &CheckDialog::ProblemChosen, this, [this, &problems](int k) {
-    const CheckProblem& problem = problems[static_cast<std::size_t>(k)];
-    NavigatorTree& tree = doc_.Database().Navigator();
-    if (problem.row >= 0) {
+  const ServiceList& list = doc_.List();
+  const auto place = [&list](int slot, int all_services_row) -> std::optional<std::string> {
+    if (const int shown = RowShowing(list, slot); shown >= 0)
+      return "row " + std::to_string(shown + 1);
+    if (all_services_row >= 0) return "All Services row " + std::to_string(all_services_row + 1);
+    return std::nullopt;
+  };
+  const std::vector<CheckProblem> problems = kestravin::CheckDatabase(doc_.Database(), place);
+  if (check_ != nullptr) check_->close();
+  check_ = new CheckDialog(problems, window_);
+  check_->setAttribute(Qt::WA_DeleteOnClose);
+  connect(check_, &CheckDialog::ProblemChosen, this,
+          [this, problems](int k) { SelectProblem(problems[static_cast<std::size_t>(k)]); });
+  PlaceBeside(*check_, *window_);
+  check_->show();
+}
+
+// The service where the list on screen shows it, else under "All Services"; a line about a
+// satellite or TP selects that item, while it still exists.
+void EditingController::SelectProblem(const CheckProblem& problem) {
+  NavigatorTree& tree = doc_.Database().Navigator();
+  if (problem.slot >= 0) {
+    if (RowShowing(doc_.List(), problem.slot) < 0) {
       tree.Select(tree.FindRoot(TreeItemKind::AllServicesRoot));
-      for (int row = 0; row < doc_.List().RowCount(); ++row) {
-        if (doc_.List().SlotOf(row) == problem.slot) SelectRow(row);
-      }
-    } else if (problem.item != kNoItem) {
-      tree.Select(problem.item);
     }
-  });
-  dialog.exec();
+    SelectRow(RowShowing(doc_.List(), problem.slot));
+  } else if (problem.item != kNoItem && tree.Exists(problem.item)) {
+    tree.Select(problem.item);
+  }
 }
 
 void EditingController::SelectRow(int row) {

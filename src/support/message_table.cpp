@@ -209,6 +209,7 @@ constexpr const char* kTexts[] = {
     KESTRAVIN_TRANSLATE_NOOP("core", "%1: [0,  %2]"),
 
     // The check of the database.
+    KESTRAVIN_TRANSLATE_NOOP("core", "service \"%1\" (All Services row %2)"),
     KESTRAVIN_TRANSLATE_NOOP("core", "service \"%1\" (row %2)"),
     KESTRAVIN_TRANSLATE_NOOP("core", "service \"%1\" (order number %2)"),
     KESTRAVIN_TRANSLATE_NOOP("core",

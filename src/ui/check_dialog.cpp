@@ -21,7 +21,8 @@ CheckDialog::CheckDialog(const std::vector<CheckProblem>& problems, QWidget* par
                                                     .arg(problems.size()),
                              this);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  // Close (and Escape) closes the window, which is deleted with it.
+  connect(buttons, &QDialogButtonBox::rejected, this, &QWidget::close);
   connect(lines_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { emit ProblemChosen(lines_->row(item)); });
   auto* layout = new QVBoxLayout(this);

@@ -6,12 +6,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +31,7 @@
 #include "support/temp_dir.hpp"
 #include "tab_walk.hpp"
 #include "ui/chunk_dialog.hpp"
+#include "ui/dialog_placement.hpp"
 #include "ui/download_options_dialog.hpp"
 #include "ui/file_dialog.hpp"
 #include "ui/find_dialog.hpp"
@@ -441,6 +445,34 @@ TEST(QtPrompter, QuestionsAreYesNo) {
     EXPECT_EQ(seen.text, "Do you save file?");
     EXPECT_EQ(seen.title, "Kestravin");
     EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+  }
+}
+
+// A window left open beside the main window goes where the screen has room for it.
+TEST(PlaceBeside, TakesTheSideWithRoomElseTheScreensEdge) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const struct {
+    const char* what;
+    QRect main;
+    int left;  // where the dialog's frame starts
+  } cases[] = {
+      {"room on the right", {screen.left(), screen.top(), 200, 100}, screen.left() + 200},
+      {"room on the left only",
+       {screen.right() - 199, screen.top(), 200, 100},
+       screen.right() - 199 - 300},
+      {"no room: the edge with more",
+       {screen.left() + 100, screen.top(), screen.width() - 200, 100},
+       screen.right() + 1 - 300},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget main;
+    main.setGeometry(c.main);
+    QDialog dialog(&main);
+    dialog.resize(300, 200);
+    PlaceBeside(dialog, main);
+    EXPECT_EQ(dialog.frameGeometry().left(), c.left);
+    EXPECT_EQ(dialog.frameGeometry().top(), c.main.top());
   }
 }
 

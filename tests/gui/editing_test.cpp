@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -461,28 +462,50 @@ TEST_F(ManyRowsTest, SortAndRemoveDuplicatesFromTheEditMenu) {
   EXPECT_EQ(said, "Removed 0 duplicate services");
 }
 
+// The check's window stays open beside the main window; its lines name the row on screen, or
+// the row under "All Services" when the list on screen does not show the service, and a click
+// selects the service.
 TEST_F(ManyRowsTest, ALineOfTheDatabaseCheckSelectsTheServiceItConcerns) {
   ChannelDatabase& db = frame.Doc().Database();
   ServiceList& list = frame.Doc().List();
   const int sid = FindField(db.Template(), NodeKind::Service, FieldList::Columns, "Service ID");
   // The second service of the first TP takes the Service ID of the first.
   ASSERT_TRUE(db.SetFieldIfChanged(NodeKind::Service, list.SlotOf(1), sid, "10301"));
-  frame.View().selectRow(4);
-  QStringList lines;
-  testing::WhenModal([&lines](QWidget* modal) {
-    auto* dialog = qobject_cast<CheckDialog*>(modal);
-    ASSERT_NE(dialog, nullptr);
+  frame.show();
+  const auto check = [this] {
+    frame.Action("check")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto windows = frame.findChildren<CheckDialog*>();
+    EXPECT_EQ(windows.size(), 1);  // a second check replaces the first
+    CheckDialog* dialog = windows.back();
+    QStringList lines;
+    for (int k = 0; k < dialog->Lines()->count(); ++k)
+      lines << dialog->Lines()->item(k)->text();
+    return std::make_pair(dialog, lines);
+  };
+  const auto click_first_line = [](CheckDialog* dialog) {
     QListWidget* shown = dialog->Lines();
-    for (int k = 0; k < shown->count(); ++k)
-      lines << shown->item(k)->text();
-    ASSERT_EQ(shown->count(), 1);
     QTest::mouseClick(shown->viewport(), Qt::LeftButton, {},
                       shown->visualItemRect(shown->item(0)).center());
-    dialog->reject();
-  });
-  frame.Action("check")->trigger();
+  };
+
+  frame.View().selectRow(4);
+  auto [dialog, lines] = check();
   EXPECT_EQ(lines, QStringList({"service \"" + before[1] + "\" (row 2): repeats service \"" +
                                 before[0] + "\" (row 1) (Service ID 10301)"}));
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_FALSE(dialog->isModal());
+  click_first_line(dialog);
+  EXPECT_EQ(frame.View().SelectedRows(), (std::vector<int>{1}));
+  EXPECT_TRUE(dialog->isVisible());
+
+  SelectNode(1, 0);  // Hotbird's TP: neither service is on screen
+  std::tie(dialog, lines) = check();
+  EXPECT_EQ(lines,
+            QStringList({"service \"" + before[1] + "\" (All Services row 2): repeats service \"" +
+                         before[0] + "\" (All Services row 1) (Service ID 10301)"}));
+  click_first_line(dialog);
+  EXPECT_EQ(frame.Navigator().currentIndex(), frame.Navigator().Model().index(0, 0));
   EXPECT_EQ(frame.View().SelectedRows(), (std::vector<int>{1}));
 }
 
