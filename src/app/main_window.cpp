@@ -6,11 +6,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -48,7 +50,8 @@
 namespace kestravin {
 namespace {
 
-constexpr int kNavigatorWidth = 200;
+// The navigator shows a long TP label whole, with the branch marks before it.
+constexpr const char* kWidestNavigatorLabel = "[ 12 ]  TP_12551_V_22000";
 constexpr const char* kCsvFilter = QT_TRANSLATE_NOOP("kestravin::MainWindow", "CSV File(*.csv)");
 constexpr const char* kSatellitesXmlFilter =
     QT_TRANSLATE_NOOP("kestravin::MainWindow", "Satellite List(*.xml)");
@@ -80,7 +83,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), prompter_(this) {
   columns->addWidget(navigator_);
   columns->addWidget(right);
   columns->setStretchFactor(1, 1);
-  columns->setSizes({kNavigatorWidth, 800});
+  const int navigator_width = navigator_->fontMetrics().horizontalAdvance(kWidestNavigatorLabel) +
+                              3 * navigator_->indentation() + 32;
+  columns->setSizes({navigator_width, 800});
   setCentralWidget(columns);
 
   connect(navigator_, &NavigatorView::NodeSelected, view_, &ServiceListView::ShowNode);
@@ -99,7 +104,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), prompter_(this) {
   BuildStatusBar();
   EnableFileCommands(false, false);
   RefreshTitle();
-  resize(1320, 680);  // every column of the sample template beside the navigator
+  // The first window takes about 80 % of the screen; a later start restores the user's.
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    resize(screen->availableGeometry().size() * 0.8);
   setAcceptDrops(true);
   new ActivationKeeper(*this);
   state_ = new WindowState(*this, *columns, *right, *view_, *filter_);

@@ -18,6 +18,8 @@ TransponderDialog::TransponderDialog(TransponderForm& form, QWidget* parent)
   AcceptNumbersOnly(Box(kSymbolRateBox));
   name_ = new QLineEdit(this);
   name_->setEnabled(false);  // the label follows from the values
+  // Room for the longest label a TP gets, whole.
+  name_->setMinimumWidth(name_->fontMetrics().horizontalAdvance("[ 999 ]  TP_12751_V_45000") + 24);
   polarization_ = NewChoiceList(kPolarizations, this);
 
   auto* fields = new QFormLayout;

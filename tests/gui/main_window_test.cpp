@@ -5,25 +5,32 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
 
 #include "document/template_setup.hpp"
+#include "editing/service_form.hpp"
+#include "editing/transponder_form.hpp"
 #include "main_window_fixture.hpp"
 #include "modal_answer.hpp"
 #include "support/bundled_template.hpp"
@@ -32,8 +39,10 @@
 #include "support/temp_dir.hpp"
 #include "template/compiled_template.hpp"
 #include "ui/navigator_view.hpp"
+#include "ui/service_dialog.hpp"
 #include "ui/service_list_view.hpp"
 #include "ui/service_type_bar.hpp"
+#include "ui/transponder_dialog.hpp"
 
 namespace kestravin {
 namespace {
@@ -103,17 +112,42 @@ TEST_F(MainWindowTest, AStoredTemplateStartsStraightAway) {
   EXPECT_FALSE(frame.DownloadEnabled());
 }
 
-// The first window is wide enough for every column of the sample template beside the
-// navigator, with room for the list's vertical scroll bar.
-TEST_F(MainWindowTest, TheFirstWindowShowsEveryColumnOfTheSampleTemplate) {
+// The first window takes about 80 % of the screen; the navigator shows a long TP label whole,
+// the TP dialog its whole name, and a pressed favourite group looks unlike a raised one.
+TEST_F(MainWindowTest, TheFirstWindowAndItsPanesHaveRoomForWhatTheyShow) {
   StoreTemplate();
   frame.StartUp();
   frame.show();
+  const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+  EXPECT_NEAR(frame.width(), screen.width() * 0.8, 2);
+  EXPECT_NEAR(frame.height(), screen.height() * 0.8, 2);
+  const QString label = "[ 12 ]  TP_12551_V_22000";
+  const NavigatorView& tree = frame.Navigator();
+  EXPECT_GE(tree.viewport()->width(),
+            tree.fontMetrics().horizontalAdvance(label) + 2 * tree.indentation());
+
   OpenUser();
-  const ServiceListView& list = frame.View();
-  EXPECT_LE(list.horizontalHeader()->length() + list.verticalScrollBar()->sizeHint().width(),
-            list.viewport()->width())
-      << frame.width();
+  ChannelDatabase& db = frame.Doc().Database();
+  const ItemId tp = db.Navigator().Children(
+      db.Navigator().Children(db.Navigator().FindRoot(TreeItemKind::SatelliteRoot))[0])[0];
+  TransponderForm tp_form(db, tp, EditMode::Edit);
+  tp_form.values.label = "[ 12 ]  TP_12551_V_22000";
+  TransponderDialog tp_dialog(tp_form);
+  tp_dialog.show();
+  const QLineEdit* name = tp_dialog.NameBox();
+  EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text()) + 8);
+
+  ServiceForm form(db, tp, 0, ServiceEditMode::Edit);
+  ServiceDialog dialog(form);
+  dialog.show();
+  dialog.Favorite(1)->setChecked(true);
+  dialog.Favorite(2)->setChecked(false);
+  const auto fill = [](QPushButton* button) {
+    const QImage image = button->grab().toImage();
+    return QColor(image.pixel(image.width() / 5, image.height() / 2))
+        .lightness();  // beside the digit
+  };
+  EXPECT_GT(std::abs(fill(dialog.Favorite(1)) - fill(dialog.Favorite(2))), 60);
 }
 
 // The list is read from the actions: a command added to a menu shows up with its keys.
