@@ -1403,6 +1403,14 @@
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
+    <message>
+        <source>The receiver talks at %1 baud.</source>
+        <translation>Der Receiver spricht mit %1 Baud.</translation>
+    </message>
+    <message>
+        <source>The receiver&apos;s line uses 8 data bits, even parity and 1 stop bit.</source>
+        <translation>Die Leitung des Receivers nutzt 8 Datenbits, gerade Parität und 1 Stoppbit.</translation>
+    </message>
 </context>
 <context>
     <name>kestravin::PositionDialog</name>

@@ -383,7 +383,7 @@ void MainWindow::OnDownloadFile() {
 void MainWindow::RunDownload(const std::string& path) {
   std::vector<std::uint8_t> file;  // for the estimate; the job reads the file itself
   (void)ReadWholeFile(path, file);
-  DownloadOptionsDialog options(std::move(file), OfferedBackupPath(), kBaudRate, this);
+  DownloadOptionsDialog options(std::move(file), OfferedBackupPath(), baudRate_, this);
   if (options.exec() != QDialog::Accepted) return;
   const DownloadOptions chosen = options.Options();
   if (!chosen.chunks.defaultChunk && !chosen.chunks.userChunk) return;
@@ -396,7 +396,7 @@ void MainWindow::RunDownload(const std::string& path) {
   request.filePath = path;
   request.chunks = chosen.chunks;
   request.link.device = PortDevice();
-  request.link.baud = kBaudRate;
+  request.link.baud = baudRate_;
   request.link.timings = linkTimings_;
   request.backupPath = chosen.backupPath;
   request.verify = chosen.verify;
@@ -409,6 +409,7 @@ void MainWindow::OnSerialPort() {
   PortSettingsDialog dialog(SerialPortForm(portNumber_, ListPorts(), CanOpen), this);
   if (dialog.exec() != QDialog::Accepted) return;
   portNumber_ = dialog.PortNumber();
+  baudRate_ = dialog.BaudRate();
   QSettings().setValue(kSerialPort, portNumber_);
 }
 
@@ -424,7 +425,7 @@ void MainWindow::OnTransferLog() {
 }
 
 LinkSettings MainWindow::Link(LineLog& log) const {
-  LinkSettings link{PortDevice(), kBaudRate, linkTimings_};
+  LinkSettings link{PortDevice(), baudRate_, linkTimings_};
   if (QSettings().value(kTransferLog, false).toBool()) link.log = &log;
   return link;
 }

@@ -6,6 +6,7 @@
 
 #include "app/editor_document.hpp"
 #include "link/link_timings.hpp"
+#include "link/serial_port_form.hpp"
 #include "link/transfer_job.hpp"
 #include "support/prompter.hpp"
 #include "ui/qt_prompter.hpp"
@@ -49,6 +50,7 @@ class MainWindow : public QMainWindow {
   QAction* Action(const QString& object_name) const;
   // The receiver's port (1-based in the port list) and how long the link waits.
   int PortNumber() const { return portNumber_; }
+  int BaudRate() const { return baudRate_; }
   void SetLinkTimings(LinkTimings timings) { linkTimings_ = timings; }
 
  protected:
@@ -104,6 +106,7 @@ class MainWindow : public QMainWindow {
   RecentFilesMenu* recent_ = nullptr;
   WindowState* state_ = nullptr;
   int portNumber_ = 0;
+  int baudRate_ = kBaudRate;  // as the Configuration dialog last set it
   LinkTimings linkTimings_ = LinkTimings::ForTimeoutScale(1.0);
 };
 

@@ -1,5 +1,5 @@
 // "Configuration": the serial port the receiver is reached on. Only "COM Port" can be chosen;
-// the other lists show the fixed line settings.
+// the other lists show the fixed line settings, and the dialog says why they are fixed.
 #pragma once
 
 #include <QDialog>
@@ -19,10 +19,13 @@ class PortSettingsDialog : public QDialog {
   // The port number OK takes: the selected entry's, or 1 with none.
   int PortNumber() const;
   QComboBox* PortList() const { return port_; }
+  // The rate the "Bits Rate" list shows, which the receiver's line runs at.
+  int BaudRate() const;
 
  private:
   std::vector<SerialPortChoice> choices_;
   QComboBox* port_ = nullptr;
+  QComboBox* rate_ = nullptr;
 };
 
 }  // namespace kestravin

@@ -162,19 +162,32 @@ TEST(SerialPort, OffersThePortsThatOpenAndStoresTheChosenNumber) {
   ::close(master);
 }
 
+// The fixed lists show the line as it runs and say why they are fixed; the rate is the one
+// the transfers and their estimate use.
 TEST_F(TransferTest, TheConfigurationStoresThePortNumber) {
   Receiver receiver(receiverFlash);
   frame.StartUp();
   EXPECT_EQ(frame.PortNumber(), 1);
-  AnswerInOrder({[](QWidget* modal) {
+  QString why;
+  QStringList fixed;
+  AnswerInOrder({[&](QWidget* modal) {
     auto* dialog = qobject_cast<PortSettingsDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Configuration");
     EXPECT_EQ(dialog->PortList()->count(), 1);
+    why = dialog->findChild<QLabel*>("fixedSettings")->text();
+    for (QComboBox* list : dialog->findChildren<QComboBox*>()) {
+      if (list != dialog->PortList()) fixed << list->currentText() + " " + list->toolTip();
+    }
     dialog->accept();
   }});
   frame.Action("serialPort")->trigger();
   EXPECT_EQ(QSettings().value("Serial Port").toInt(), 1);
+  EXPECT_TRUE(why.startsWith("The receiver talks at 115200 baud.")) << why.toStdString();
+  const QString framing = "The receiver's line uses 8 data bits, even parity and 1 stop bit.";
+  EXPECT_EQ(fixed, QStringList({"115200 The receiver talks at 115200 baud.", "Even " + framing,
+                                "8 " + framing, "1 " + framing}));
+  EXPECT_EQ(frame.BaudRate(), 115200);
 }
 
 TEST_F(TransferTest, UploadOpensTheReceiversFlashAndDownloadSendsEachChoice) {
@@ -297,6 +310,7 @@ TEST_F(TransferTest, ADownloadWithBackupAndVerificationRunsEveryStepAndSaysHowIt
 
   EXPECT_TRUE(hint.startsWith("Sends the ticked database chunks")) << hint.toStdString();
   EXPECT_TRUE(estimate.startsWith("Estimated time: about ")) << estimate.toStdString();
+  EXPECT_TRUE(estimate.contains(" at 115200 baud ")) << estimate.toStdString();
   EXPECT_TRUE(estimate.contains("(backup ") && estimate.contains(", verification "));
   EXPECT_EQ(dialogEstimate.toStdString(), estimate.toStdString());
   EXPECT_EQ(finished, steps);
