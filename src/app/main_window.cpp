@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -83,8 +85,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), prompter_(this) {
   columns->addWidget(navigator_);
   columns->addWidget(right);
   columns->setStretchFactor(1, 1);
-  const int navigator_width = navigator_->fontMetrics().horizontalAdvance(kWidestNavigatorLabel) +
-                              3 * navigator_->indentation() + 32;
+  // TPs with services are shown bold; the vertical scroll bar takes its share.
+  QFont bold = navigator_->font();
+  bold.setBold(true);
+  const int navigator_width = QFontMetrics(bold).horizontalAdvance(kWidestNavigatorLabel) +
+                              3 * navigator_->indentation() +
+                              style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24;
   columns->setSizes({navigator_width, 800});
   setCentralWidget(columns);
 

@@ -13,6 +13,7 @@ CheckDialog::CheckDialog(const std::vector<CheckProblem>& problems, QWidget* par
     : QDialog(parent), lines_(new QListWidget(this)) {
   setWindowTitle(tr("Check Database"));
   resize(640, 360);
+  lines_->setWordWrap(true);  // beside a wide main window the window may be narrow
   for (const CheckProblem& problem : problems)
     lines_->addItem(CoreText(problem.text));
   auto* summary = new QLabel(problems.empty() ? tr("No problems found.")

@@ -6,8 +6,9 @@ class QWidget;
 
 namespace kestravin {
 
-// Moves `dialog` to the right of `window` when the screen has room there, else to its left,
-// else to the screen's edge on the side with more room, tops aligned.
+// Moves `dialog` to the right of `window` when the screen has room there, else to its left;
+// where neither side has room, it is narrowed to the room of the wider side, or, when even
+// that is too narrow, put at the screen's edge on that side. Tops aligned.
 void PlaceBeside(QWidget& dialog, const QWidget& window);
 
 }  // namespace kestravin

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -123,8 +125,10 @@ TEST_F(MainWindowTest, TheFirstWindowAndItsPanesHaveRoomForWhatTheyShow) {
   EXPECT_NEAR(frame.height(), screen.height() * 0.8, 2);
   const QString label = "[ 12 ]  TP_12551_V_22000";
   const NavigatorView& tree = frame.Navigator();
-  EXPECT_GE(tree.viewport()->width(),
-            tree.fontMetrics().horizontalAdvance(label) + 2 * tree.indentation());
+  QFont bold = tree.font();  // a TP with services is bold
+  bold.setBold(true);
+  EXPECT_GE(tree.viewport()->width() - tree.verticalScrollBar()->sizeHint().width(),
+            QFontMetrics(bold).horizontalAdvance(label) + 3 * tree.indentation());
 
   OpenUser();
   ChannelDatabase& db = frame.Doc().Database();
