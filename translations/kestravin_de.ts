@@ -8,16 +8,16 @@
         <translation>OK</translation>
     </message>
     <message>
-        <source>Ok</source>
-        <translation>OK</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Reset</source>
         <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -45,10 +45,6 @@
     <message>
         <source>Out of Range</source>
         <translation>Außerhalb des gültigen Bereichs</translation>
-    </message>
-    <message>
-        <source>Do you save file?</source>
-        <translation>Möchten Sie die Datei speichern?</translation>
     </message>
     <message>
         <source>No File opened</source>
@@ -89,10 +85,6 @@
     <message>
         <source>ParseTemplate failed!</source>
         <translation>Die Vorlage konnte nicht gelesen werden!</translation>
-    </message>
-    <message>
-        <source>Load Template ?</source>
-        <translation>Vorlage laden?</translation>
     </message>
     <message>
         <source>Template doesn&apos;t exist!</source>
@@ -1046,6 +1038,42 @@
         <source>&quot;%1&quot; not exist</source>
         <translation>„%1“ existiert nicht</translation>
     </message>
+    <message>
+        <source>Save the changes to %1 before closing?</source>
+        <translation>Änderungen an %1 vor dem Schließen speichern?</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Kestravin reads channel lists through a template of the receiver&apos;s record layout. None is loaded yet. Use the bundled template (receiver.h)?</source>
+        <translation>Kestravin liest Senderlisten über eine Vorlage mit dem Datensatzaufbau des Receivers. Es ist noch keine geladen. Die mitgelieferte Vorlage (receiver.h) verwenden?</translation>
+    </message>
+    <message>
+        <source>Use Bundled Template</source>
+        <translation>Mitgelieferte Vorlage verwenden</translation>
+    </message>
+    <message>
+        <source>Choose Another…</source>
+        <translation>Andere wählen…</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>service &quot;%1&quot; (All Services row %2)</source>
+        <translation>Sender „%1“ (Alle Sender, Zeile %2)</translation>
+    </message>
 </context>
 <context>
     <name>kestravin::CheckDialog</name>
@@ -1069,7 +1097,7 @@
         <translation>Standard-Bereich</translation>
     </message>
     <message>
-        <source>User  Chunk</source>
+        <source>User Chunk</source>
         <translation>Benutzer-Bereich</translation>
     </message>
 </context>
@@ -1085,10 +1113,6 @@
     <message>
         <source>Default Chunk</source>
         <translation>Standard-Bereich</translation>
-    </message>
-    <message>
-        <source>User  Chunk</source>
-        <translation>Benutzer-Bereich</translation>
     </message>
     <message>
         <source>Back up the receiver&apos;s flash first</source>
@@ -1110,6 +1134,10 @@
         <source>Bin File (*.bin)</source>
         <translation>Bin-Datei (*.bin)</translation>
     </message>
+    <message>
+        <source>User Chunk</source>
+        <translation>Benutzer-Bereich</translation>
+    </message>
 </context>
 <context>
     <name>kestravin::EditingController</name>
@@ -1128,6 +1156,10 @@
     <message>
         <source>Removed %1 duplicate services</source>
         <translation>%1 doppelte Sender entfernt</translation>
+    </message>
+    <message>
+        <source>Select a transponder to insert a service there.</source>
+        <translation>Wählen Sie einen Transponder, um dort einen Sender einzufügen.</translation>
     </message>
 </context>
 <context>
@@ -1248,14 +1280,6 @@
         <translation>&amp;Übertragung</translation>
     </message>
     <message>
-        <source>&amp;UpLoad  (STB --&gt; PC)</source>
-        <translation>&amp;Vom Receiver laden  (STB --&gt; PC)</translation>
-    </message>
-    <message>
-        <source>&amp;DownLoad  (PC --&gt; STB)</source>
-        <translation>&amp;Zum Receiver senden  (PC --&gt; STB)</translation>
-    </message>
-    <message>
         <source>DownLoad &amp;File (PC --&gt; STB)</source>
         <translation>&amp;Datei zum Receiver senden  (PC --&gt; STB)</translation>
     </message>
@@ -1343,6 +1367,14 @@
         <source>The file &quot;%1&quot; no longer exists, so it has been taken off the recent files.</source>
         <translation>Die Datei „%1“ ist nicht mehr vorhanden und wurde aus den zuletzt geöffneten Dateien entfernt.</translation>
     </message>
+    <message>
+        <source>&amp;UpLoad (STB --&gt; PC)</source>
+        <translation>&amp;Vom Receiver laden (STB --&gt; PC)</translation>
+    </message>
+    <message>
+        <source>&amp;DownLoad (PC --&gt; STB)</source>
+        <translation>&amp;Zum Receiver senden (PC --&gt; STB)</translation>
+    </message>
 </context>
 <context>
     <name>kestravin::MoveDialog</name>
@@ -1354,16 +1386,16 @@
         <source>Please enter an integer.</source>
         <translation>Bitte eine ganze Zahl eingeben.</translation>
     </message>
+    <message>
+        <source>Enter a row between %1 and %2.</source>
+        <translation>Geben Sie eine Zeile zwischen %1 und %2 ein.</translation>
+    </message>
 </context>
 <context>
     <name>kestravin::NavigatorView</name>
     <message>
         <source>Edit </source>
         <translation>Bearbeiten</translation>
-    </message>
-    <message>
-        <source>Add  Information</source>
-        <translation>Hinzufügen</translation>
     </message>
     <message>
         <source>Delete Information</source>
@@ -1380,6 +1412,29 @@
     <message>
         <source>Move Information</source>
         <translation>Verschieben</translation>
+    </message>
+    <message>
+        <source>Add Satellite…</source>
+        <translation>Satellit hinzufügen…</translation>
+    </message>
+    <message>
+        <source>Add Transponder…</source>
+        <translation>Transponder hinzufügen…</translation>
+    </message>
+    <message>
+        <source>Transponders are added on their satellite.</source>
+        <translation>Transponder werden an ihrem Satelliten hinzugefügt.</translation>
+    </message>
+</context>
+<context>
+    <name>kestravin::NumberEntryDialog</name>
+    <message>
+        <source>%1 (%2 to %3)</source>
+        <translation>%1 (%2 bis %3)</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -1427,6 +1482,14 @@
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>The receiver talks at %1 baud.</source>
+        <translation>Der Receiver spricht mit %1 Baud.</translation>
+    </message>
+    <message>
+        <source>The receiver&apos;s line uses 8 data bits, even parity and 1 stop bit.</source>
+        <translation>Die Leitung des Receivers nutzt 8 Datenbits, gerade Parität und 1 Stoppbit.</translation>
     </message>
 </context>
 <context>
@@ -1545,18 +1608,6 @@
 <context>
     <name>kestravin::ServiceListView</name>
     <message>
-        <source>Edit Channel          Enter</source>
-        <translation>Sender bearbeiten      Eingabe</translation>
-    </message>
-    <message>
-        <source>Move Up                 -</source>
-        <translation>Nach oben                    -</translation>
-    </message>
-    <message>
-        <source>Move Down            +</source>
-        <translation>Nach unten                  +</translation>
-    </message>
-    <message>
         <source>Move Channel</source>
         <translation>Sender verschieben</translation>
     </message>
@@ -1565,16 +1616,28 @@
         <translation>Sender tauschen</translation>
     </message>
     <message>
-        <source>Insert Channel       Insert</source>
-        <translation>Sender einfügen          Einfg</translation>
-    </message>
-    <message>
-        <source>Delete Channel    Delete</source>
-        <translation>Sender löschen            Entf</translation>
-    </message>
-    <message>
         <source>Not found</source>
         <translation>Nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Edit Channel	Enter</source>
+        <translation>Sender bearbeiten	Eingabe</translation>
+    </message>
+    <message>
+        <source>Move Up	Ctrl+Up</source>
+        <translation>Nach oben	Strg+Hoch</translation>
+    </message>
+    <message>
+        <source>Move Down	Ctrl+Down</source>
+        <translation>Nach unten	Strg+Runter</translation>
+    </message>
+    <message>
+        <source>Insert Channel	Ins</source>
+        <translation>Sender einfügen	Einfg</translation>
+    </message>
+    <message>
+        <source>Delete Channel	Del</source>
+        <translation>Sender löschen	Entf</translation>
     </message>
 </context>
 <context>

@@ -19,7 +19,7 @@ int Application::Run(const QStringList& arguments) {
   frame.show();
   // Once the window shows: the template, then the file the command line names.
   QTimer::singleShot(0, &frame, [&frame, arguments] {
-    frame.StartUp();
+    if (!frame.StartUp()) return QApplication::quit();
     if (arguments.size() > 1) frame.OpenPath(arguments.at(1));
   });
   return QApplication::exec();

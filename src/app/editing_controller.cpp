@@ -2,12 +2,17 @@
 
 #include <QItemSelectionModel>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+
 #include "editing/database_check.hpp"
 #include "editing/multi_row_commands.hpp"
 #include "editing/satellite_form.hpp"
 #include "editing/service_commands.hpp"
 #include "editing/transponder_form.hpp"
 #include "ui/check_dialog.hpp"
+#include "ui/dialog_placement.hpp"
 #include "ui/move_dialog.hpp"
 #include "ui/navigator_view.hpp"
 #include "ui/position_dialog.hpp"
@@ -71,7 +76,11 @@ void EditingController::EditService() {
 
 void EditingController::InsertService() {
   const auto target = InsertTarget(doc_.Database(), doc_.List(), view_.FirstSelectedRow());
-  if (!target) return;
+  if (!target) {
+    if (!doc_.Database().Navigator().Empty())
+      emit StatusHint(tr("Select a transponder to insert a service there."));
+    return;
+  }
   ServiceForm form(doc_.Database(), target->owner, target->position, target->mode);
   ServiceDialog dialog(form, window_);
   if (dialog.exec() != QDialog::Accepted) return;
@@ -86,18 +95,27 @@ void EditingController::DeleteServices() {
   for (const QModelIndex& index : view_.selectionModel()->selectedRows())
     rows.push_back(index.row());
   if (rows.empty()) return;
+  const int first = *std::min_element(rows.begin(), rows.end());
   kestravin::DeleteServices(doc_.Database(), doc_.List(), rows);
+  // The row that took the first deleted one's place, or the last row when they were last.
+  SelectRow(std::min(first, doc_.List().RowCount() - 1));
 }
 
+// The dialog offers the rows the command takes: a block of several rows keeps its size below
+// the row entered.
 void EditingController::MoveServiceTo(bool switch_places) {
   const int row = view_.FirstSelectedRow();
-  if (row < 0 || doc_.List().RowCount() == 0) return;
+  const int count = doc_.List().RowCount();
+  if (row < 0 || count == 0) return;
+  const std::vector<int> selected = view_.SelectedRows();
+  const int block = switch_places ? 1 : static_cast<int>(selected.size());
   const auto entered = MoveDialog::Ask(
-      window_, switch_places ? tr("Switch Service Information") : tr("Move Service Information"));
+      window_, switch_places ? tr("Switch Service Information") : tr("Move Service Information"),
+      count - block + 1, row + 1);
   if (!entered) return;
   ChannelDatabase& db = doc_.Database();
   if (switch_places) return SelectRow(SwitchServices(db, doc_.List(), row, *entered));
-  if (const auto moved = MoveRowsTo(db, doc_.List(), view_.SelectedRows(), *entered)) {
+  if (const auto moved = MoveRowsTo(db, doc_.List(), selected, *entered)) {
     view_.SelectRows(*moved);
   }
 }
@@ -131,22 +149,39 @@ void EditingController::RemoveDuplicates() {
   emit Edited();
 }
 
+// The lines name a service by the row the list on screen shows it in, else by its row under
+// "All Services". The window stays open beside the main window while the user mends what it
+// found; a second check replaces it.
 void EditingController::CheckDatabase() {
-  const std::vector<CheckProblem> problems = kestravin::CheckDatabase(doc_.Database());
-  CheckDialog dialog(problems, window_);
-  connect(&dialog, &CheckDialog::ProblemChosen, this, [this, &problems](int k) {
-    const CheckProblem& problem = problems[static_cast<std::size_t>(k)];
-    NavigatorTree& tree = doc_.Database().Navigator();
-    if (problem.row >= 0) {
+  const ServiceList& list = doc_.List();
+  const auto place = [&list](int slot, int all_services_row) -> std::optional<std::string> {
+    if (const int shown = RowShowing(list, slot); shown >= 0)
+      return "row " + std::to_string(shown + 1);
+    if (all_services_row >= 0) return "All Services row " + std::to_string(all_services_row + 1);
+    return std::nullopt;
+  };
+  const std::vector<CheckProblem> problems = kestravin::CheckDatabase(doc_.Database(), place);
+  if (check_ != nullptr) check_->close();
+  check_ = new CheckDialog(problems, window_);
+  check_->setAttribute(Qt::WA_DeleteOnClose);
+  connect(check_, &CheckDialog::ProblemChosen, this,
+          [this, problems](int k) { SelectProblem(problems[static_cast<std::size_t>(k)]); });
+  PlaceBeside(*check_, *window_);
+  check_->show();
+}
+
+// The service where the list on screen shows it, else under "All Services"; a line about a
+// satellite or TP selects that item, while it still exists.
+void EditingController::SelectProblem(const CheckProblem& problem) {
+  NavigatorTree& tree = doc_.Database().Navigator();
+  if (problem.slot >= 0) {
+    if (RowShowing(doc_.List(), problem.slot) < 0) {
       tree.Select(tree.FindRoot(TreeItemKind::AllServicesRoot));
-      for (int row = 0; row < doc_.List().RowCount(); ++row) {
-        if (doc_.List().SlotOf(row) == problem.slot) SelectRow(row);
-      }
-    } else if (problem.item != kNoItem) {
-      tree.Select(problem.item);
     }
-  });
-  dialog.exec();
+    SelectRow(RowShowing(doc_.List(), problem.slot));
+  } else if (problem.item != kNoItem && tree.Exists(problem.item)) {
+    tree.Select(problem.item);
+  }
 }
 
 void EditingController::SelectRow(int row) {

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include "app/editor_document.hpp"
+#include "editing/database_check.hpp"
 #include "editing/navigator_commands.hpp"
 #include "ui/service_list_view.hpp"
 
@@ -12,6 +14,7 @@ class QWidget;
 
 namespace kestravin {
 
+class CheckDialog;
 class NavigatorView;
 
 class EditingController : public QObject {
@@ -24,7 +27,8 @@ class EditingController : public QObject {
   void RunListCommand(ListCommand command);
   // A drop of list rows before the 0-based row: a block move.
   void DropRows(const std::vector<int>& rows, int before);
-  // Edit → "Sort Channels…", "Remove Duplicates" and "Check Database…".
+  // Edit → "Sort Channels…", "Remove Duplicates" and "Check Database…" (a window beside the
+  // main window, left open while editing).
   void SortChannels();
   void RemoveDuplicates();
   void CheckDatabase();
@@ -39,6 +43,8 @@ class EditingController : public QObject {
  signals:
   // The database may have changed.
   void Edited();
+  // A hint for the status bar, when a command had nothing to act on.
+  void StatusHint(const QString& text);
 
  private:
   void EditService();
@@ -46,6 +52,7 @@ class EditingController : public QObject {
   void DeleteServices();
   void MoveServiceTo(bool switch_places);
   void SelectRow(int row);
+  void SelectProblem(const CheckProblem& problem);
   void EditItem(ItemId item);
   void AddItem(ItemId item);
   // Selects a new satellite or TP and scrolls to it, its satellite opened.
@@ -56,6 +63,7 @@ class EditingController : public QObject {
   NavigatorView& navigator_;
   ServiceListView& view_;
   QWidget* window_;
+  QPointer<CheckDialog> check_;  // while the check's window is open
 };
 
 }  // namespace kestravin

@@ -6,17 +6,22 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 
+#include "app/activation_keeper.hpp"
 #include "app/editing_controller.hpp"
 #include "app/recent_files_menu.hpp"
 #include "app/shortcuts_dialog.hpp"
@@ -49,7 +54,8 @@
 namespace kestravin {
 namespace {
 
-constexpr int kNavigatorWidth = 200;
+// The navigator shows a long TP label whole, with the branch marks before it.
+constexpr const char* kWidestNavigatorLabel = "[ 12 ]  TP_12551_V_22000";
 constexpr const char* kCsvFilter = QT_TRANSLATE_NOOP("kestravin::MainWindow", "CSV File(*.csv)");
 constexpr const char* kSatellitesXmlFilter =
     QT_TRANSLATE_NOOP("kestravin::MainWindow", "Satellite List(*.xml)");
@@ -80,7 +86,13 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), prompter_(this) {
   columns->addWidget(navigator_);
   columns->addWidget(right);
   columns->setStretchFactor(1, 1);
-  columns->setSizes({kNavigatorWidth, 800});
+  // TPs with services are shown bold; the vertical scroll bar takes its share.
+  QFont bold = navigator_->font();
+  bold.setBold(true);
+  const int navigator_width = QFontMetrics(bold).horizontalAdvance(kWidestNavigatorLabel) +
+                              3 * navigator_->indentation() +
+                              style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24;
+  columns->setSizes({navigator_width, 800});
   setCentralWidget(columns);
 
   connect(navigator_, &NavigatorView::NodeSelected, view_, &ServiceListView::ShowNode);
@@ -91,14 +103,19 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), prompter_(this) {
   connect(filter_, &QLineEdit::textChanged, view_, &ServiceListView::SetNameFilter);
   editing_ = new EditingController(doc_, *navigator_, *view_, this);
   connect(editing_, &EditingController::Edited, this, &MainWindow::RefreshTitle);
+  connect(editing_, &EditingController::StatusHint, this,
+          [this](const QString& text) { statusBar()->showMessage(text, 5000); });
 
   BuildMenus();
   BuildToolBar();
   BuildStatusBar();
   EnableFileCommands(false, false);
   RefreshTitle();
-  resize(1320, 680);  // every column of the sample template beside the navigator
+  // The first window takes about 80 % of the screen; a later start restores the user's.
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    resize(screen->availableGeometry().size() * 0.8);
   setAcceptDrops(true);
+  new ActivationKeeper(*this);
   state_ = new WindowState(*this, *columns, *right, *view_, *filter_);
   state_->Restore();
 }
@@ -169,8 +186,8 @@ void MainWindow::BuildMenus() {
   add(edit, "check", tr("&Check Database…"), {}, [this] { editing_->CheckDatabase(); });
 
   QMenu* process = menuBar()->addMenu(tr("&Process"));
-  add(process, "upload", tr("&UpLoad  (STB --> PC)"), {}, &MainWindow::OnUpload);
-  download_ = add(process, "download", tr("&DownLoad  (PC --> STB)"), {}, &MainWindow::OnDownload);
+  add(process, "upload", tr("&UpLoad (STB --> PC)"), {}, &MainWindow::OnUpload);
+  download_ = add(process, "download", tr("&DownLoad (PC --> STB)"), {}, &MainWindow::OnDownload);
   process->addSeparator();
   add(process, "downloadFile", tr("DownLoad &File (PC --> STB)"), {}, &MainWindow::OnDownloadFile);
 
@@ -275,11 +292,13 @@ void MainWindow::ShowImported(const std::string& text, bool done) {
   prompter_.ShowMessage(text, kAppTitle, done ? MessageIcon::Information : MessageIcon::Error);
 }
 
-void MainWindow::StartUp() {
+bool MainWindow::StartUp() {
   portNumber_ = SettlePortNumber(QSettings().value(kSerialPort, 0).toInt(), ListPorts(), CanOpen);
   ChannelDatabase& db = doc_.Database();
   db.view.serviceTypeFilter = 2;
-  if (SetUpTemplate(db.Template(), prompter_)) doc_.List().BuildColumns(NodeKind::Service);
+  const TemplateStart start = SetUpTemplate(db.Template(), prompter_);
+  if (start == TemplateStart::Loaded) doc_.List().BuildColumns(NodeKind::Service);
+  return start != TemplateStart::Quit;
 }
 
 void MainWindow::OnOpen() {
@@ -424,7 +443,7 @@ void MainWindow::OnDownloadFile() {
 void MainWindow::RunDownload(const std::string& path) {
   std::vector<std::uint8_t> file;  // for the estimate; the job reads the file itself
   (void)ReadWholeFile(path, file);
-  DownloadOptionsDialog options(std::move(file), OfferedBackupPath(), kBaudRate, this);
+  DownloadOptionsDialog options(std::move(file), OfferedBackupPath(), baudRate_, this);
   if (options.exec() != QDialog::Accepted) return;
   const DownloadOptions chosen = options.Options();
   if (!chosen.chunks.defaultChunk && !chosen.chunks.userChunk) return;
@@ -437,7 +456,7 @@ void MainWindow::RunDownload(const std::string& path) {
   request.filePath = path;
   request.chunks = chosen.chunks;
   request.link.device = PortDevice();
-  request.link.baud = kBaudRate;
+  request.link.baud = baudRate_;
   request.link.timings = linkTimings_;
   request.backupPath = chosen.backupPath;
   request.verify = chosen.verify;
@@ -454,6 +473,7 @@ void MainWindow::OnSerialPort() {
   PortSettingsDialog dialog(SerialPortForm(portNumber_, ListPorts(), CanOpen), this);
   if (dialog.exec() != QDialog::Accepted) return;
   portNumber_ = dialog.PortNumber();
+  baudRate_ = dialog.BaudRate();
   QSettings().setValue(kSerialPort, portNumber_);
 }
 
@@ -469,7 +489,7 @@ void MainWindow::OnTransferLog() {
 }
 
 LinkSettings MainWindow::Link(LineLog& log) const {
-  LinkSettings link{PortDevice(), kBaudRate, linkTimings_};
+  LinkSettings link{PortDevice(), baudRate_, linkTimings_};
   if (QSettings().value(kTransferLog, false).toBool()) link.log = &log;
   return link;
 }

@@ -7,6 +7,7 @@
 
 #include "app/editor_document.hpp"
 #include "link/link_timings.hpp"
+#include "link/serial_port_form.hpp"
 #include "link/transfer_job.hpp"
 #include "support/prompter.hpp"
 #include "ui/qt_prompter.hpp"
@@ -32,8 +33,9 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // Sets up the template and the list's columns, as the window is first shown.
-  void StartUp();
+  // Sets up the template and the list's columns, as the window is first shown; false when
+  // the user chose to quit instead.
+  bool StartUp();
   // File → Open of a chosen path, as the open dialog hands it over.
   void OpenPath(const QString& path);
   // An entry of File → Recent Files: opened as Open does; a file that is gone is said so and
@@ -53,6 +55,7 @@ class MainWindow : public QMainWindow {
   DifferencesPanel* CompareWith(const std::string& path, bool user_database);
   // The receiver's port (1-based in the port list) and how long the link waits.
   int PortNumber() const { return portNumber_; }
+  int BaudRate() const { return baudRate_; }
   void SetLinkTimings(LinkTimings timings) { linkTimings_ = timings; }
 
  protected:
@@ -114,6 +117,7 @@ class MainWindow : public QMainWindow {
   RecentFilesMenu* recent_ = nullptr;
   WindowState* state_ = nullptr;
   int portNumber_ = 0;
+  int baudRate_ = kBaudRate;  // as the Configuration dialog last set it
   LinkTimings linkTimings_ = LinkTimings::ForTimeoutScale(1.0);
 };
 

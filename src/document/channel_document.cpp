@@ -65,7 +65,8 @@ bool ChannelDocument::ReadFile(const std::string& path, std::vector<std::uint8_t
 }
 
 void ChannelDocument::SetTitleFor(const std::string& path) {
-  title_ = std::string(kAppTitle) + " - " + FileName(path);
+  fileName_ = FileName(path);
+  title_ = std::string(kAppTitle) + " - " + fileName_;
 }
 
 // Back to "nothing open": no paths, no database, no navigator items.
@@ -81,6 +82,7 @@ void ChannelDocument::Forget() {
   db_.view.userChunkLoaded = false;
   title_ = std::string(kAppTitle);
   openWarnings_.clear();
+  fileName_.clear();
 }
 
 std::vector<std::string> ChannelDocument::OpenWarnings() const {
@@ -500,9 +502,14 @@ int ChannelDocument::SaveDefaultDbFileAs() {
   return WriteDefaultDbFile();
 }
 
+std::string SaveQuestion(const std::string& file_name) {
+  return "Save the changes to " + file_name + " before closing?";
+}
+
 bool ChannelDocument::AskToSave() {
   if (!FileOpen() || !db_.view.modified) return true;
-  const Answer answer = prompter_.AskYesNoCancel("Do you save file?");
+  const Answer answer =
+      prompter_.AskYesNoCancel(SaveQuestion(fileName_), kAppTitle, kSaveQuestionWords);
   if (answer == Answer::Cancel) return false;
   // A save that wrote nothing keeps the file open and modified, so that the work is not lost.
   if (answer == Answer::Yes && Save() != 1) return false;

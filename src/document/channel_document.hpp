@@ -33,6 +33,10 @@ inline constexpr const char* kSaveImageFilter =
 inline constexpr const char* kSaveDefaultDbFilter =
     "Default DB File with order(*.df2)|Default DB File(*.ddf)|";
 
+// "Save the changes to NAME before closing?", asked with Save, Discard and Cancel.
+std::string SaveQuestion(const std::string& file_name);
+inline constexpr AnswerWords kSaveQuestionWords{"Save", "Discard", "Cancel"};
+
 class ChannelDocument {
  public:
   explicit ChannelDocument(Prompter& prompter) : prompter_(prompter), db_(prompter) {}
@@ -76,7 +80,7 @@ class ChannelDocument {
   std::optional<std::vector<std::uint8_t>> SaveImageToMemory();
 
   // The main window's file commands.
-  // "Do you save file?" when the database was changed; false when the user cancelled, and then
+  // SaveQuestion when the database was changed; false when the user cancelled, and then
   // nothing was saved or discarded.
   bool AskToSave();
   // Asks to save, then forgets the file; false (and the file stays open) on Cancel.
@@ -121,6 +125,7 @@ class ChannelDocument {
   std::string readCause_;  // why the last read failed or gave nothing; empty when it did not
   std::string title_ = "Kestravin";
   std::vector<std::string> openWarnings_;  // the user database's damage
+  std::string fileName_;  // the name the title shows
   ImageLayout layout_;
   std::vector<std::string> imageWarnings_;  // chunks cut short
   std::vector<std::uint8_t> imageBuffer_;

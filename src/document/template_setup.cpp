@@ -1,9 +1,11 @@
 #include "document/template_setup.hpp"
 
-#include <cstdio>
+#include <cstdint>
+#include <vector>
 
 #include "support/bundled_template.hpp"
 #include "support/config_paths.hpp"
+#include "support/file_io.hpp"
 #include "template/compiled_template.hpp"
 #include "template/template_parser.hpp"
 
@@ -37,14 +39,43 @@ bool LoadTemplateHeader(RecordTemplate& tmpl, Prompter& prompter, bool save,
   return true;
 }
 
-bool SetUpTemplate(RecordTemplate& tmpl, Prompter& prompter) {
-  if (LoadCompiledTemplate(CompiledTemplateReadPath(), tmpl, prompter)) return true;
-  if (prompter.AskYesNo("Load Template ?")) {
-    return LoadTemplateHeader(tmpl, prompter, true, CompiledTemplateWritePath(),
-                              BundledTemplatePath());
+namespace {
+
+// The bundled header needs no confirmation that it was kept: the user asked for nothing more
+// than to go on.
+TemplateStart UseBundledTemplate(const std::string& header, RecordTemplate& tmpl,
+                                 Prompter& prompter) {
+  std::string reason;
+  if (!ReadTemplateHeader(header, tmpl, prompter, reason)) {
+    prompter.ShowFailure("ParseTemplate failed!", reason);
+    return TemplateStart::WithoutTemplate;
   }
-  std::remove(CompiledTemplateWritePath().c_str());
-  return false;
+  // Not kept, the next start asks again; the editor goes on with the header read.
+  const std::vector<std::uint8_t> bytes = CompileTemplate(tmpl);
+  if (!bytes.empty() && EnsureFolder(ConfigFolder()))
+    (void)WriteFileAtomically(CompiledTemplateWritePath(), bytes);
+  return TemplateStart::Loaded;
+}
+
+}  // namespace
+
+TemplateStart SetUpTemplate(RecordTemplate& tmpl, Prompter& prompter) {
+  const std::string stored = CompiledTemplateReadPath();
+  if (PathExists(stored) && LoadCompiledTemplate(stored, tmpl, prompter))
+    return TemplateStart::Loaded;
+  const std::string bundled = BundledTemplatePath();
+  switch (prompter.AskYesNoCancel(kFirstStartQuestion, kAppTitle, kFirstStartWords)) {
+    case Answer::Yes:
+      if (!bundled.empty()) return UseBundledTemplate(bundled, tmpl, prompter);
+      [[fallthrough]];  // a build without the header: the chooser instead
+    case Answer::No:
+      return LoadTemplateHeader(tmpl, prompter, true, CompiledTemplateWritePath(), bundled)
+                 ? TemplateStart::Loaded
+                 : TemplateStart::WithoutTemplate;
+    case Answer::Cancel:
+      break;
+  }
+  return TemplateStart::Quit;
 }
 
 }  // namespace kestravin

@@ -26,9 +26,18 @@ bool KeepCompiledTemplate(const RecordTemplate& tmpl, Prompter& prompter,
 bool LoadTemplateHeader(RecordTemplate& tmpl, Prompter& prompter, bool save,
                         const std::string& compiled_path, const std::string& suggested = {});
 
-// Loads the compiled template; without one asks "Load Template ?": Yes loads a header, starting
-// at the bundled one, and keeps it compiled; No deletes the stored copy. True when a template
-// is in place.
-bool SetUpTemplate(RecordTemplate& tmpl, Prompter& prompter);
+// The question of a first start, with no compiled template yet, and its buttons.
+inline constexpr const char* kFirstStartQuestion =
+    "Kestravin reads channel lists through a template of the receiver's record layout. None is "
+    "loaded yet. Use the bundled template (receiver.h)?";
+inline constexpr AnswerWords kFirstStartWords{"Use Bundled Template", "Choose Another…", "Quit"};
+
+enum class TemplateStart { Loaded, WithoutTemplate, Quit };
+
+// Loads the compiled template. Without one, asks kFirstStartQuestion: the bundled header is
+// compiled and kept at once; "Choose Another…" loads a header the user chooses, starting at the
+// bundled one, and keeps it; "Quit" ends the start. A stored copy that cannot be read says why
+// before the question.
+TemplateStart SetUpTemplate(RecordTemplate& tmpl, Prompter& prompter);
 
 }  // namespace kestravin

@@ -35,7 +35,7 @@ struct Satellite {
 
 class Checker {
  public:
-  explicit Checker(const ChannelDatabase& db) : db_(db) {}
+  Checker(const ChannelDatabase& db, const ServicePlace& place) : db_(db), place_(place) {}
 
   std::vector<CheckProblem> Run() {
     ReadSatellites();
@@ -103,6 +103,9 @@ class Checker {
 
   std::string Describe(const Service& s) const {
     const std::string named = "service \"" + s.name + "\"";
+    if (place_) {
+      if (const auto where = place_(s.slot, s.row)) return named + " (" + *where + ")";
+    }
     if (s.row >= 0) return named + " (row " + std::to_string(s.row + 1) + ")";
     return named + " (order number " + std::to_string(s.order) + ")";
   }
@@ -199,6 +202,7 @@ class Checker {
   }
 
   const ChannelDatabase& db_;
+  const ServicePlace& place_;
   std::map<int, Satellite> satellites_;  // by satellite id
   std::vector<Service> services_;
   std::vector<CheckProblem> problems_;
@@ -206,8 +210,8 @@ class Checker {
 
 }  // namespace
 
-std::vector<CheckProblem> CheckDatabase(const ChannelDatabase& db) {
-  return Checker(db).Run();
+std::vector<CheckProblem> CheckDatabase(const ChannelDatabase& db, const ServicePlace& place) {
+  return Checker(db, place).Run();
 }
 
 }  // namespace kestravin

@@ -2,6 +2,8 @@
 // service it concerns, so that the editor can select it. The check only reads.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,11 @@ struct CheckProblem {
   int row = -1;           // that service's 0-based row under "All Services", or -1
 };
 
-std::vector<CheckProblem> CheckDatabase(const ChannelDatabase& db);
+// How a line names the place of a service from its slot and its 0-based row under "All
+// Services" (-1 for none): nothing keeps the check's own words, "row 18" (or "order number N"
+// for a service in no row).
+using ServicePlace = std::function<std::optional<std::string>(int slot, int all_services_row)>;
+
+std::vector<CheckProblem> CheckDatabase(const ChannelDatabase& db, const ServicePlace& place = {});
 
 }  // namespace kestravin

@@ -9,7 +9,7 @@
 
 namespace kestravin {
 
-// Menu order: "Edit ", "Add  Information", "Delete Information", "Move Up", "Move Down",
+// Menu order: "Edit ", Add ("Add Satellite…" or "Add Transponder…"), "Delete Information", "Move Up", "Move Down",
 // "Move Information".
 enum class NavigatorCommand { Edit, Add, Delete, MoveUp, MoveDown, MoveTo };
 inline constexpr int kNavigatorMenuItems = 6;

@@ -38,8 +38,9 @@ std::string PaceText(const StepPace& pace) {
   return RateText(pace.bytesPerSecond) + ", " + left + " left";
 }
 
+// The receiver's line frames each byte with a start bit, an even-parity bit and a stop bit.
 double LineBytesPerSecond(int baud) {
-  return baud > 0 ? baud / 10.0 : 0.0;
+  return baud > 0 ? baud / 11.0 : 0.0;
 }
 
 DownloadEstimate EstimateDownload(std::span<const std::uint8_t> file, ChunkChoice chunks,

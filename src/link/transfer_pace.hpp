@@ -27,7 +27,8 @@ std::string RateText(double bytesPerSecond);
 // "10.9 KiB/s, 1:05 left", or "--:-- left" while the time left is unknown.
 std::string PaceText(const StepPace& pace);
 
-// Bytes per second a serial line carries at `baud`: eight data bits, a start and a stop bit.
+// Bytes per second the receiver's line carries at `baud`: eight data bits, a start bit, an
+// even-parity bit and a stop bit.
 double LineBytesPerSecond(int baud);
 
 // What a download moves over the line, from the upgrade file before the receiver is asked:

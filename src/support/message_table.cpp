@@ -22,7 +22,9 @@ constexpr const char* kTexts[] = {
     KESTRAVIN_TRANSLATE_NOOP("core", "Load Default DB Failed"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Generate Default DataBase failed"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Out of Range"),
-    KESTRAVIN_TRANSLATE_NOOP("core", "Do you save file?"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "Save the changes to %1 before closing?"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "Save"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "Discard"),
     KESTRAVIN_TRANSLATE_NOOP("core", "No File opened"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Save database config"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Load database config"),
@@ -38,7 +40,13 @@ constexpr const char* kTexts[] = {
     KESTRAVIN_TRANSLATE_NOOP("core", "User database"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Default database"),
     KESTRAVIN_TRANSLATE_NOOP("core", "ParseTemplate failed!"),
-    KESTRAVIN_TRANSLATE_NOOP("core", "Load Template ?"),
+    KESTRAVIN_TRANSLATE_NOOP("core",
+                             "Kestravin reads channel lists through a template of the "
+                             "receiver's record layout. None is loaded yet. Use the bundled "
+                             "template (receiver.h)?"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "Use Bundled Template"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "Choose Another…"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "Quit"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Template doesn't exist!"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Save template ok."),
     KESTRAVIN_TRANSLATE_NOOP("core", "script path is empty"),
@@ -156,6 +164,7 @@ constexpr const char* kTexts[] = {
     KESTRAVIN_TRANSLATE_NOOP("core", "Radio"),
     KESTRAVIN_TRANSLATE_NOOP("core", "No"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Yes"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "Cancel"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Horizontal"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Vertical"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Standard"),
@@ -199,6 +208,7 @@ constexpr const char* kTexts[] = {
     KESTRAVIN_TRANSLATE_NOOP("core", "%1: [0,  %2]"),
 
     // The check of the database.
+    KESTRAVIN_TRANSLATE_NOOP("core", "service \"%1\" (All Services row %2)"),
     KESTRAVIN_TRANSLATE_NOOP("core", "service \"%1\" (row %2)"),
     KESTRAVIN_TRANSLATE_NOOP("core", "service \"%1\" (order number %2)"),
     KESTRAVIN_TRANSLATE_NOOP("core",

@@ -16,6 +16,14 @@ enum class MessageIcon { None, Information, Warning, Error };
 
 enum class Answer { Yes, No, Cancel };
 
+// The words on the buttons of a question that may be cancelled, so that the buttons say what
+// they do ("Save", "Discard"); each stands for the answer of its name.
+struct AnswerWords {
+  std::string_view yes = "Yes";
+  std::string_view no = "No";
+  std::string_view cancel = "Cancel";
+};
+
 // The two boxes of the chunk choice: the default database and the user database of an image.
 struct ChunkChoice {
   bool defaultChunk = true;
@@ -47,10 +55,12 @@ class Prompter {
   bool AskYesNo(std::string_view text, std::string_view title = kAppTitle) {
     return Ask(text, title);
   }
-  // A question that may also be cancelled: the editor offers Yes, No and Cancel (Escape and the
-  // close box mean Cancel); a prompter without a Cancel answers Yes or No.
-  Answer AskYesNoCancel(std::string_view text, std::string_view title = kAppTitle) {
-    return AskOrCancel(text, title);
+  // A question that may also be cancelled: the editor offers Yes, No and Cancel, or buttons
+  // with the given words (Escape and the close box mean Cancel); a prompter without a Cancel
+  // answers Yes or No.
+  Answer AskYesNoCancel(std::string_view text, std::string_view title = kAppTitle,
+                        const AnswerWords& words = {}) {
+    return AskOrCancel(text, title, words);
   }
   // The chunk choice "caption" starting from `initial`; nothing on Cancel. In exclusive mode
   // at most one box ends up on.
@@ -75,7 +85,7 @@ class Prompter {
  protected:
   virtual void Show(std::string_view text, std::string_view title, MessageIcon icon) = 0;
   virtual bool Ask(std::string_view text, std::string_view title) = 0;
-  virtual Answer AskOrCancel(std::string_view text, std::string_view title) {
+  virtual Answer AskOrCancel(std::string_view text, std::string_view title, const AnswerWords&) {
     return Ask(text, title) ? Answer::Yes : Answer::No;
   }
   virtual std::optional<ChunkChoice> Chunks(std::string_view, ChunkChoice, bool) {

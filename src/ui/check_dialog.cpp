@@ -13,6 +13,7 @@ CheckDialog::CheckDialog(const std::vector<CheckProblem>& problems, QWidget* par
     : QDialog(parent), lines_(new QListWidget(this)) {
   setWindowTitle(tr("Check Database"));
   resize(640, 360);
+  lines_->setWordWrap(true);  // beside a wide main window the window may be narrow
   for (const CheckProblem& problem : problems)
     lines_->addItem(CoreText(problem.text));
   auto* summary = new QLabel(problems.empty() ? tr("No problems found.")
@@ -21,7 +22,8 @@ CheckDialog::CheckDialog(const std::vector<CheckProblem>& problems, QWidget* par
                                                     .arg(problems.size()),
                              this);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  // Close (and Escape) closes the window, which is deleted with it.
+  connect(buttons, &QDialogButtonBox::rejected, this, &QWidget::close);
   connect(lines_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { emit ProblemChosen(lines_->row(item)); });
   auto* layout = new QVBoxLayout(this);

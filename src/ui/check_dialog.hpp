@@ -1,5 +1,5 @@
 // Edit → "Check Database…": what the check found, one line a problem; clicking a line asks
-// for what it concerns to be selected.
+// for what it concerns to be selected. A window of its own, left open while the user edits.
 #pragma once
 
 #include <QDialog>

@@ -14,7 +14,7 @@ ChunkDialog::ChunkDialog(const QString& caption, ChunkChoice initial, bool exclu
                          QWidget* parent)
     : QDialog(parent),
       defaultBox_(new QCheckBox(tr("Default Chunk"), this)),
-      userBox_(new QCheckBox(tr("User  Chunk"), this)),
+      userBox_(new QCheckBox(tr("User Chunk"), this)),
       choice_(initial),
       exclusive_(exclusive) {
   setWindowTitle(CoreText(caption.toStdString()));

@@ -27,12 +27,17 @@ void SelectChoice(QComboBox* list, int row);
 QString ToQt(const std::string& text);
 std::string FromQt(const QString& text);
 
-// Shows the refusal in a box with the application's title, then puts the focus into the box
+// The box takes digits, a sign and, with `fraction`, a decimal point: letters are refused as
+// they are typed.
+void AcceptNumbersOnly(QLineEdit* box, bool fraction = false);
+
+// Shows the refusal in a box with the application's title (naming the box's field when the
+// refusal does not), then puts the focus into the box
 // it names (an index into `boxes`) with the whole text selected.
 void ShowRefusal(QWidget* dialog, const FormMessage& refusal, const std::vector<QLineEdit*>& boxes);
 
-// Lays out the dialog: the labelled fields above its buttons, named in their order. "OK" (or
-// "Ok") runs the dialog's accept(), "Cancel" its reject(), "Reset" calls `reset`.
+// Lays out the dialog: the labelled fields above its buttons, named in their order. "OK" runs
+// the dialog's accept(), "Cancel" its reject(), "Reset" calls `reset`.
 void LayOutFormDialog(QDialog* dialog, QFormLayout* fields,
                       std::initializer_list<const char*> buttons, std::function<void()> reset);
 

@@ -14,7 +14,10 @@ class MoveDialog : public NumberEntryDialog {
   Q_OBJECT
 
  public:
-  explicit MoveDialog(const QString& caption, QWidget* parent = nullptr);
+  // With `rows` above 0, the label shows the rows 1 to `rows` and OK takes no other
+  // ("Invalid index"); the box starts on `current`.
+  explicit MoveDialog(const QString& caption, int rows = 0, int current = 1,
+                      QWidget* parent = nullptr);
 
   // The number entered; nothing while the text is not an integer.
   std::optional<int> Value() const;
@@ -23,7 +26,8 @@ class MoveDialog : public NumberEntryDialog {
   void setVisible(bool visible) override;
 
   // Runs the dialog; the number on OK, nothing on Cancel.
-  static std::optional<int> Ask(QWidget* parent, const QString& caption);
+  static std::optional<int> Ask(QWidget* parent, const QString& caption, int rows = 0,
+                                int current = 1);
 
  protected:
   bool TextIsValid() const override { return Value().has_value(); }

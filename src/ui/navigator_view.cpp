@@ -17,8 +17,7 @@ constexpr struct {
   bool separator_after;
 } kMenuItems[kNavigatorMenuItems] = {
     {NavigatorCommand::Edit, QT_TRANSLATE_NOOP("kestravin::NavigatorView", "Edit "), true},
-    {NavigatorCommand::Add, QT_TRANSLATE_NOOP("kestravin::NavigatorView", "Add  Information"),
-     false},
+    {NavigatorCommand::Add, QT_TRANSLATE_NOOP("kestravin::NavigatorView", "Add Satellite…"), false},
     {NavigatorCommand::Delete, QT_TRANSLATE_NOOP("kestravin::NavigatorView", "Delete Information"),
      true},
     {NavigatorCommand::MoveUp, QT_TRANSLATE_NOOP("kestravin::NavigatorView", "Move Up"), false},
@@ -131,9 +130,17 @@ QMenu* NavigatorView::BuildContextMenu(const QPoint& pos) {
   const NavigatorMenuState state = NavigatorMenu(tree_, item);
   if (!state.shown) return nullptr;
   auto* menu = new QMenu(this);
+  menu->setToolTipsVisible(true);  // the reason a command is grayed
+  const TreeItemKind kind = tree_.Data(item)->kind;
   for (std::size_t i = 0; i < kNavigatorMenuItems; ++i) {
     QAction* action = menu->addAction(tr(kMenuItems[i].text));
     action->setEnabled(state.enabled[i]);
+    // Add names what it adds: a satellite under "Satellite Information", else a transponder.
+    if (kMenuItems[i].command == NavigatorCommand::Add && kind != TreeItemKind::SatelliteRoot) {
+      action->setText(tr("Add Transponder…"));
+      if (kind == TreeItemKind::TransponderItem)
+        action->setToolTip(tr("Transponders are added on their satellite."));
+    }
     connect(action, &QAction::triggered, this, [this, item, command = kMenuItems[i].command] {
       emit CommandRequested(command, item);
     });

@@ -16,8 +16,10 @@
 namespace kestravin {
 namespace {
 
-QComboBox* FixedList(const std::vector<std::string>& entries, int selected, QWidget* parent) {
+QComboBox* FixedList(const std::vector<std::string>& entries, int selected, const QString& why,
+                     QWidget* parent) {
   auto* list = new QComboBox(parent);
+  list->setToolTip(why);
   for (const std::string& entry : entries)
     list->addItem(CoreWord(entry));
   list->setCurrentIndex(selected < 0 ? list->count() - 1 : selected);
@@ -35,10 +37,18 @@ PortSettingsDialog::PortSettingsDialog(const SerialPortForm& form, QWidget* pare
   port_->setCurrentIndex(form.SelectedRow());
   auto* fields = new QFormLayout;
   fields->addRow(tr("COM Port"), port_);
-  fields->addRow(tr("Bits Rate"), FixedList(SerialPortForm::BitRates(), -1, this));
-  fields->addRow(tr("Parity"), FixedList(SerialPortForm::Parities(), 0, this));
-  fields->addRow(tr("Data Bits"), FixedList(SerialPortForm::DataBits(), -1, this));
-  fields->addRow(tr("Stop Bits"), FixedList(SerialPortForm::StopBits(), 0, this));
+  // The line runs 8E1: the parity shown is the one applied (even), not the list's first.
+  const QString baud = tr("The receiver talks at %1 baud.").arg(kBaudRate);
+  const QString framing = tr("The receiver's line uses 8 data bits, even parity and 1 stop bit.");
+  rate_ = FixedList(SerialPortForm::BitRates(), -1, baud, this);
+  fields->addRow(tr("Bits Rate"), rate_);
+  fields->addRow(tr("Parity"), FixedList(SerialPortForm::Parities(), 1, framing, this));
+  fields->addRow(tr("Data Bits"), FixedList(SerialPortForm::DataBits(), -1, framing, this));
+  fields->addRow(tr("Stop Bits"), FixedList(SerialPortForm::StopBits(), 0, framing, this));
+  auto* why = new QLabel(baud + " " + framing, this);
+  why->setObjectName("fixedSettings");
+  why->setWordWrap(true);
+  fields->addRow(why);
   find_ = new QPushButton(tr("Find Receiver"), this);
   find_->setEnabled(!choices_.empty());
   connect(find_, &QPushButton::clicked, this, &PortSettingsDialog::FindReceiver);
@@ -102,6 +112,10 @@ void PortSettingsDialog::SearchEnded(std::optional<std::size_t> row) {
     result_->setText(tr("No receiver answered on any port."));
   }
   result_->show();
+}
+
+int PortSettingsDialog::BaudRate() const {
+  return rate_->currentText().toInt();
 }
 
 int PortSettingsDialog::PortNumber() const {

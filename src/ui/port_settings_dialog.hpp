@@ -1,6 +1,7 @@
 // "Configuration": the serial port the receiver is reached on. Only "COM Port" can be chosen;
-// the other lists show the fixed line settings. "Find Receiver" tries the offered ports one
-// after the other, with a progress bar, and selects the one the receiver answered on.
+// the other lists show the fixed line settings, and the dialog says why they are fixed.
+// "Find Receiver" tries the offered ports one after the other, with a progress bar, and
+// selects the one the receiver answered on.
 #pragma once
 
 #include <QDialog>
@@ -33,6 +34,8 @@ class PortSettingsDialog : public QDialog {
   // What the search found, under the bar.
   QLabel* FindResult() const { return result_; }
   bool Searching() const { return worker_.joinable(); }
+  // The rate the "Bits Rate" list shows, which the receiver's line runs at.
+  int BaudRate() const;
 
  private:
   void FindReceiver();
@@ -46,6 +49,7 @@ class PortSettingsDialog : public QDialog {
   QLabel* result_ = nullptr;
   CancelToken cancel_;
   std::thread worker_;
+  QComboBox* rate_ = nullptr;
 };
 
 }  // namespace kestravin

@@ -11,7 +11,7 @@ PositionDialog::PositionDialog(QWidget* parent)
 
 std::optional<unsigned> PositionDialog::Value() const {
   bool ok = false;
-  const unsigned value = TextBox()->text().toUInt(&ok);
+  const unsigned value = TextBox()->text().trimmed().toUInt(&ok);
   if (!ok) return std::nullopt;
   return value;
 }

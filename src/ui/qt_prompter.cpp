@@ -1,6 +1,7 @@
 #include "ui/qt_prompter.hpp"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "ui/chunk_dialog.hpp"
 #include "ui/core_text.hpp"
@@ -57,19 +58,20 @@ bool QtPrompter::Ask(std::string_view text, std::string_view title) {
   return box.exec() == QMessageBox::Yes;
 }
 
-Answer QtPrompter::AskOrCancel(std::string_view text, std::string_view title) {
-  QMessageBox box(QMessageBox::Question, CoreText(title), CoreText(text),
-                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent_);
-  box.setDefaultButton(QMessageBox::Yes);
-  box.setEscapeButton(QMessageBox::Cancel);  // the close box too
-  switch (box.exec()) {
-    case QMessageBox::Yes:
-      return Answer::Yes;
-    case QMessageBox::No:
-      return Answer::No;
-    default:
-      return Answer::Cancel;
-  }
+// The buttons carry the question's own words; Yes goes first and is the default.
+Answer QtPrompter::AskOrCancel(std::string_view text, std::string_view title,
+                               const AnswerWords& words) {
+  QMessageBox box(QMessageBox::Question, CoreText(title), CoreText(text), QMessageBox::NoButton,
+                  parent_);
+  QPushButton* yes = box.addButton(CoreWord(words.yes), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(CoreWord(words.no), QMessageBox::NoRole);
+  QPushButton* cancel = box.addButton(CoreWord(words.cancel), QMessageBox::RejectRole);
+  box.setDefaultButton(yes);
+  box.setEscapeButton(cancel);  // the close box too
+  box.exec();
+  if (box.clickedButton() == yes) return Answer::Yes;
+  if (box.clickedButton() == no) return Answer::No;
+  return Answer::Cancel;
 }
 
 std::optional<ChunkChoice> QtPrompter::Chunks(std::string_view caption, ChunkChoice initial,

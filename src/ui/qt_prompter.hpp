@@ -24,7 +24,8 @@ class QtPrompter : public Prompter {
   void ShowWithCause(std::string_view text, std::string_view cause, std::string_view title,
                      MessageIcon icon) override;
   bool Ask(std::string_view text, std::string_view title) override;
-  Answer AskOrCancel(std::string_view text, std::string_view title) override;
+  Answer AskOrCancel(std::string_view text, std::string_view title,
+                     const AnswerWords& words) override;
   std::optional<ChunkChoice> Chunks(std::string_view caption, ChunkChoice initial,
                                     bool exclusive) override;
   std::optional<std::string> SaveFile(std::string_view filter) override;

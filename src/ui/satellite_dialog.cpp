@@ -18,6 +18,8 @@ SatelliteDialog::SatelliteDialog(SatelliteForm& form, QWidget* parent)
   for (QLineEdit*& box : boxes_)
     box = new QLineEdit(this);
   LimitCharacters(Box(kSatelliteNameBox), kSatelliteNameLimit);
+  AcceptNumbersOnly(Box(kPositionBox));
+  AcceptNumbersOnly(Box(kLongitudeBox), true);
   lnb_ = NewChoiceList(kLnbTypes, this);
   low_ = NewChoiceList(kLnbFrequencies, this);
   high_ = new QComboBox(this);
@@ -43,7 +45,7 @@ SatelliteDialog::SatelliteDialog(SatelliteForm& form, QWidget* parent)
   fields->addRow(tr("0 / 12V"), v12_);
   fields->addRow(tr("Toneburst"), toneburst_);
 
-  LayOutFormDialog(this, fields, {"Ok", "Cancel", "Reset"}, [this] {
+  LayOutFormDialog(this, fields, {"OK", "Cancel", "Reset"}, [this] {
     form_.Reset();
     ShowValues();
   });

@@ -16,6 +16,10 @@ ServiceDialog::ServiceDialog(ServiceForm& form, QWidget* parent) : QDialog(paren
   for (QLineEdit*& box : boxes_)
     box = new QLineEdit(this);
   LimitCharacters(Box(kChannelNameBox), kChannelNameLimit);
+  for (ServiceBox number :
+       {kServiceIdBox, kVideoPidBox, kAudio1Box, kAudio2Box, kAudio3Box, kPcrPidBox}) {
+    AcceptNumbersOnly(Box(number));
+  }
   type_ = NewChoiceList(kChannelTypes, this);
   scramble_ = NewChoiceList(kScrambleChoices, this);
   auto* groups = new QHBoxLayout;
@@ -24,6 +28,11 @@ ServiceDialog::ServiceDialog(ServiceForm& form, QWidget* parent) : QDialog(paren
     auto* button = new QPushButton(QString::number(k + 1), this);
     button->setCheckable(true);
     button->setFixedWidth(button->fontMetrics().horizontalAdvance("88") + 16);
+    // The default style draws a pressed button barely darker than a raised one.
+    button->setStyleSheet(
+        "QPushButton:checked { background-color: palette(highlight); color: "
+        "palette(highlighted-text); border: 1px solid palette(shadow); border-radius: 3px; "
+        "font-weight: bold; }");
     groups->addWidget(button);
     favorites_[static_cast<std::size_t>(k)] = button;
   }

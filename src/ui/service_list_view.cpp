@@ -22,20 +22,21 @@ struct MenuItem {
   bool separator_before;
 };
 
-// The context menu's texts carry their keys after the blanks, as the list's keys do.
+// The context menu's texts carry their keys after a tab, which the menu shows in its key
+// column.
 constexpr MenuItem kMenuItems[kListMenuItems] = {
-    {ListCommand::Edit,
-     QT_TRANSLATE_NOOP("kestravin::ServiceListView", "Edit Channel          Enter"), false},
-    {ListCommand::MoveUp,
-     QT_TRANSLATE_NOOP("kestravin::ServiceListView", "Move Up                 -"), true},
-    {ListCommand::MoveDown,
-     QT_TRANSLATE_NOOP("kestravin::ServiceListView", "Move Down            +"), false},
+    {ListCommand::Edit, QT_TRANSLATE_NOOP("kestravin::ServiceListView", "Edit Channel\tEnter"),
+     false},
+    {ListCommand::MoveUp, QT_TRANSLATE_NOOP("kestravin::ServiceListView", "Move Up\tCtrl+Up"),
+     true},
+    {ListCommand::MoveDown, QT_TRANSLATE_NOOP("kestravin::ServiceListView", "Move Down\tCtrl+Down"),
+     false},
     {ListCommand::MoveTo, QT_TRANSLATE_NOOP("kestravin::ServiceListView", "Move Channel"), false},
     {ListCommand::Switch, QT_TRANSLATE_NOOP("kestravin::ServiceListView", "Switch Channel"), false},
-    {ListCommand::Insert,
-     QT_TRANSLATE_NOOP("kestravin::ServiceListView", "Insert Channel       Insert"), true},
-    {ListCommand::Delete,
-     QT_TRANSLATE_NOOP("kestravin::ServiceListView", "Delete Channel    Delete"), false},
+    {ListCommand::Insert, QT_TRANSLATE_NOOP("kestravin::ServiceListView", "Insert Channel\tIns"),
+     true},
+    {ListCommand::Delete, QT_TRANSLATE_NOOP("kestravin::ServiceListView", "Delete Channel\tDel"),
+     false},
 };
 
 }  // namespace

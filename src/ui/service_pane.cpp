@@ -1,6 +1,7 @@
 #include "ui/service_pane.hpp"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -21,6 +22,7 @@ ServicePane::ServicePane(QWidget* list, QWidget* parent)
   filterBox_->setObjectName("filter");
   filterBox_->setPlaceholderText(tr("Filter"));
   filterBox_->setClearButtonEnabled(true);
+  filterBox_->installEventFilter(this);
   filter_row->addWidget(label);
   filter_row->addWidget(filterBox_);
   auto* column = new QVBoxLayout(lower);
@@ -32,6 +34,15 @@ ServicePane::ServicePane(QWidget* list, QWidget* parent)
   // The strip keeps the 30 px of its size hint; the list takes whatever the window gains.
   setStretchFactor(0, 0);
   setStretchFactor(1, 1);
+}
+
+bool ServicePane::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == filterBox_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !filterBox_->text().isEmpty()) {
+    filterBox_->clear();
+    return true;
+  }
+  return QSplitter::eventFilter(watched, event);
 }
 
 }  // namespace kestravin

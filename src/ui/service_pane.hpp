@@ -21,6 +21,10 @@ class ServicePane : public QSplitter {
   // Shows only the services whose name contains its text, as the user types.
   QLineEdit* FilterBox() const { return filterBox_; }
 
+ protected:
+  // Escape in the filter box clears it, as its clear button does.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   ServiceTypeBar* serviceTypeBar_;
   QLineEdit* filterBox_;

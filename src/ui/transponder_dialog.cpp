@@ -14,8 +14,12 @@ TransponderDialog::TransponderDialog(TransponderForm& form, QWidget* parent)
   setWindowTitle(tr("TP Information"));
   for (QLineEdit*& box : boxes_)
     box = new QLineEdit(this);
+  AcceptNumbersOnly(Box(kFrequencyBox));
+  AcceptNumbersOnly(Box(kSymbolRateBox));
   name_ = new QLineEdit(this);
   name_->setEnabled(false);  // the label follows from the values
+  // Room for the longest label a TP gets, whole.
+  name_->setMinimumWidth(name_->fontMetrics().horizontalAdvance("[ 999 ]  TP_12751_V_45000") + 24);
   polarization_ = NewChoiceList(kPolarizations, this);
 
   auto* fields = new QFormLayout;

@@ -6,12 +6,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +31,7 @@
 #include "support/temp_dir.hpp"
 #include "tab_walk.hpp"
 #include "ui/chunk_dialog.hpp"
+#include "ui/dialog_placement.hpp"
 #include "ui/download_options_dialog.hpp"
 #include "ui/file_dialog.hpp"
 #include "ui/find_dialog.hpp"
@@ -111,7 +115,7 @@ TEST(ChunkDialog, ExclusiveUserClickClearsDefaultAndSecondClickLeavesBothClear) 
   OnNextModal([&](QWidget* modal) {
     title = modal->windowTitle();
     auto* def = ChildWithText<QCheckBox>(modal, "Default Chunk");
-    auto* user = ChildWithText<QCheckBox>(modal, "User  Chunk");
+    auto* user = ChildWithText<QCheckBox>(modal, "User Chunk");
     ASSERT_TRUE(def && user);
     auto record = [&] { states.emplace_back(def->isChecked(), user->isChecked()); };
     record();
@@ -131,14 +135,14 @@ TEST(ChunkDialog, ExclusiveUserClickClearsDefaultAndSecondClickLeavesBothClear) 
 
 TEST(ChunkDialog, NonExclusiveBoxesCanBothBeCheckedAndCancelGivesNothing) {
   OnNextModal([](QWidget* modal) {
-    Click(ChildWithText<QCheckBox>(modal, "User  Chunk"));
+    Click(ChildWithText<QCheckBox>(modal, "User Chunk"));
     Click(ChildWithText<QPushButton>(modal, "OK"));
   });
   EXPECT_EQ(ChunkDialog::Ask(nullptr, "Download config", {true, false}, false),
             (ChunkChoice{true, true}));
 
   OnNextModal([](QWidget* modal) {
-    Click(ChildWithText<QCheckBox>(modal, "User  Chunk"));
+    Click(ChildWithText<QCheckBox>(modal, "User Chunk"));
     Click(ChildWithText<QPushButton>(modal, "Cancel"));
   });
   EXPECT_EQ(ChunkDialog::Ask(nullptr, "Download config", {true, false}, false), std::nullopt);
@@ -293,9 +297,10 @@ TEST(PositionDialog, AcceptsNonNegativeIntegersAndRefusesTheRest) {
     QString text;
     std::optional<unsigned> value;
   };
+  // Letters never get into the box: "3x" is typed as "3".
   const std::vector<Case> cases = {
-      {"0", 0u},          {"12", 12u},          {"-1", std::nullopt}, {"abc", std::nullopt},
-      {"", std::nullopt}, {"3x", std::nullopt},
+      {"0", 0u},          {"12", 12u}, {"-1", std::nullopt}, {"abc", std::nullopt},
+      {"", std::nullopt}, {"3x", 3u},
   };
   for (const Case& c : cases) {
     PositionDialog dialog;
@@ -307,7 +312,7 @@ TEST(PositionDialog, AcceptsNonNegativeIntegersAndRefusesTheRest) {
       EXPECT_EQ(dialog.Value(), c.value);
     } else {
       ASSERT_TRUE(refusal.has_value()) << c.text.toStdString();
-      EXPECT_EQ(refusal->text, "Please enter a positive integer.");
+      EXPECT_EQ(refusal->text, "Another order: Please enter a positive integer.");
       EXPECT_EQ(refusal->title, "Kestravin");
       EXPECT_EQ(refusal->buttons, QMessageBox::Ok);
       EXPECT_TRUE(dialog.isVisible());
@@ -332,8 +337,8 @@ TEST(MoveDialog, AcceptsSignedIntegersAndRefusesTheRest) {
     std::optional<int> value;
   };
   const std::vector<Case> cases = {
-      {"1", 1},           {"-3", -3}, {"250", 250}, {"x1", std::nullopt}, {"2.5", std::nullopt},
-      {"", std::nullopt},
+      {"1", 1},    {"-3", -3},         {"250", 250},        {"x1", 1},
+      {"2.5", 25}, {"", std::nullopt}, {"-", std::nullopt},
   };
   for (const Case& c : cases) {
     MoveDialog dialog("Switch Service Information");
@@ -344,7 +349,7 @@ TEST(MoveDialog, AcceptsSignedIntegersAndRefusesTheRest) {
       EXPECT_EQ(dialog.Value(), c.value);
     } else {
       ASSERT_TRUE(refusal.has_value()) << c.text.toStdString();
-      EXPECT_EQ(refusal->text, "Please enter an integer.");
+      EXPECT_EQ(refusal->text, "Enter another index: Please enter an integer.");
       EXPECT_TRUE(dialog.isVisible());
     }
   }
@@ -443,27 +448,61 @@ TEST(QtPrompter, QuestionsAreYesNo) {
   }
 }
 
-TEST(QtPrompter, TheSaveQuestionOffersCancelAndEscapeMeansCancel) {
-  QtPrompter prompter;
-  // NoButton stands for the Escape key.
+// A window left open beside the main window goes where the screen has room for it.
+TEST(PlaceBeside, TakesTheSideWithRoomElseTheScreensEdge) {
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   const struct {
-    QMessageBox::StandardButton press;
-    Answer answer;
-  } cases[] = {{QMessageBox::Yes, Answer::Yes},
-               {QMessageBox::No, Answer::No},
-               {QMessageBox::Cancel, Answer::Cancel},
-               {QMessageBox::NoButton, Answer::Cancel}};
+    const char* what;
+    QRect main;
+    int left;  // where the dialog's frame starts
+  } cases[] = {
+      {"room on the right", {screen.left(), screen.top(), 200, 100}, screen.left() + 200},
+      {"room on the left only",
+       {screen.right() - 199, screen.top(), 200, 100},
+       screen.right() - 199 - 300},
+      {"no room: the edge with more",
+       {screen.left() + 100, screen.top(), screen.width() - 200, 100},
+       screen.right() + 1 - 300},
+  };
   for (const auto& c : cases) {
-    QMessageBox::StandardButtons buttons;
+    SCOPED_TRACE(c.what);
+    QWidget main;
+    main.setGeometry(c.main);
+    QDialog dialog(&main);
+    dialog.resize(300, 200);
+    PlaceBeside(dialog, main);
+    EXPECT_EQ(dialog.frameGeometry().left(), c.left);
+    EXPECT_EQ(dialog.frameGeometry().top(), c.main.top());
+  }
+}
+
+// The buttons say what they do; Escape and the close box mean Cancel.
+TEST(QtPrompter, TheSaveQuestionOffersSaveDiscardAndCancel) {
+  QtPrompter prompter;
+  const struct {
+    QString press;  // empty: the Escape key
+    Answer answer;
+  } cases[] = {{"Save", Answer::Yes},
+               {"Discard", Answer::No},
+               {"Cancel", Answer::Cancel},
+               {"", Answer::Cancel}};
+  for (const auto& c : cases) {
+    QStringList buttons;
     OnNextModal([&buttons, press = c.press](QWidget* modal) {
       auto* box = qobject_cast<QMessageBox*>(modal);
       ASSERT_NE(box, nullptr);
-      buttons = box->standardButtons();
-      if (press == QMessageBox::NoButton) return QTest::keyClick(box, Qt::Key_Escape);
-      box->button(press)->click();
+      QAbstractButton* chosen = nullptr;
+      for (QAbstractButton* button : box->buttons()) {
+        buttons << button->text();
+        if (button->text() == press) chosen = button;
+      }
+      if (chosen == nullptr) return QTest::keyClick(box, Qt::Key_Escape);
+      chosen->click();
     });
-    EXPECT_EQ(prompter.AskYesNoCancel("Do you save file?"), c.answer);
-    EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(prompter.AskYesNoCancel(SaveQuestion("demo.bin"), kAppTitle, kSaveQuestionWords),
+              c.answer);
+    buttons.sort();
+    EXPECT_EQ(buttons, QStringList({"Cancel", "Discard", "Save"}));
   }
 }
 
@@ -472,7 +511,7 @@ TEST(QtPrompter, ChoicesGoThroughTheDialogs) {
   QString caption;
   OnNextModal([&](QWidget* modal) {
     caption = modal->windowTitle();
-    Click(ChildWithText<QCheckBox>(modal, "User  Chunk"));
+    Click(ChildWithText<QCheckBox>(modal, "User Chunk"));
     Click(ChildWithText<QPushButton>(modal, "OK"));
   });
   EXPECT_EQ(prompter.ChooseChunks("Save database config", {true, false}, false),

@@ -4,17 +4,22 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "editing/navigator_commands.hpp"
@@ -100,6 +105,29 @@ TEST_F(EditingTest, EnterEditsTheSelectedServiceAndARefusalKeepsTheDialogOpen) {
   EXPECT_TRUE(frame.Doc().Database().view.modified);
 }
 
+// Number boxes refuse letters as they are typed; a refusal that does not name its box gets
+// the box's label.
+TEST_F(EditingTest, NumberBoxesTakeNoLettersAndRefusalsNameTheirField) {
+  SelectNode(0, 0);
+  frame.View().selectRow(0);
+  QString typed, refusal;
+  AnswerInOrder({[&](QWidget* modal) {
+    auto* dialog = qobject_cast<ServiceDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    QLineEdit* sid = dialog->Box(kServiceIdBox);
+    sid->clear();
+    QTest::keyClicks(sid, "1x2");
+    typed = sid->text();
+    sid->setText("-");
+    AnswerInOrder({Press("OK", &refusal)});
+    Button(dialog, "OK")->click();
+    dialog->reject();
+  }});
+  Key(Qt::Key_Return);
+  EXPECT_EQ(typed, "12");
+  EXPECT_EQ(refusal, "Service ID: Please enter a positive integer.");
+}
+
 // Types one character after the other, as the keyboard would.
 void Type(QLineEdit* box, const QString& text) {
   for (const char32_t c : text.toUcs4())
@@ -161,7 +189,7 @@ TEST_F(EditingTest, NameBoxesStopAt17Characters) {
     checked = true;
     Button(dialog, "Cancel")->click();
   }});
-  TreeCommand(frame.Navigator().Model().index(1, 0), "Add  Information");
+  TreeCommand(frame.Navigator().Model().index(1, 0), "Add Satellite…");
   EXPECT_TRUE(checked);
   EXPECT_FALSE(frame.Doc().Database().view.modified);
 }
@@ -227,6 +255,29 @@ TEST_F(EditingTest, KeysMoveAndDeleteServicesAndCtrlWSwitchesThem) {
   frame.View().selectRow(1);
   Key(Qt::Key_Delete);
   EXPECT_EQ(Column(1), QStringList({before[3], before[2], before[0], before[4]}));
+  EXPECT_EQ(frame.View().SelectedRows(), (std::vector<int>{1}));  // the row that took its place
+  frame.View().selectRow(3);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(frame.View().SelectedRows(), (std::vector<int>{2}));  // the last row was deleted
+}
+
+// Insert where no service can go says why in the status bar, and opens no dialog.
+TEST_F(EditingTest, InsertOutsideATransponderSaysWhereServicesGo) {
+  for (const auto& [satellite, label] :
+       std::vector<std::pair<int, const char*>>{{-1, "All Services"}, {0, "a satellite"}}) {
+    if (satellite < 0) {
+      frame.Navigator().setCurrentIndex(frame.Navigator().Model().index(0, 0));
+    } else {
+      SelectNode(satellite, -1);
+    }
+    frame.statusBar()->clearMessage();
+    frame.View().selectRow(0);
+    Key(Qt::Key_Insert);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << label;
+    EXPECT_EQ(frame.statusBar()->currentMessage(),
+              "Select a transponder to insert a service there.")
+        << label;
+  }
 }
 
 // The rows of "All Services" with a click on each of `rows`, Ctrl held after the first.
@@ -314,6 +365,7 @@ TEST_F(ManyRowsTest, SelectedRowsMoveTogetherAndAreDeletedTogether) {
 
   Key(Qt::Key_Delete);
   EXPECT_EQ(Column(1), Names({1, 3, 4}));
+  EXPECT_EQ(view.SelectedRows(), (std::vector<int>{2}));
 }
 
 TEST_F(ManyRowsTest, TheFilterBoxShowsMatchingNamesAndMovesActOnThem) {
@@ -327,8 +379,68 @@ TEST_F(ManyRowsTest, TheFilterBoxShowsMatchingNamesAndMovesActOnThem) {
   ClickRows({0});
   Key(Qt::Key_Down, Qt::ControlModifier);
   EXPECT_EQ(Column(1), QStringList({"Rai Radio 1", "Rai 1"}));
-  filter->clear();
+  QTest::keyClick(filter, Qt::Key_Escape);
+  EXPECT_EQ(filter->text(), "");
   EXPECT_EQ(Column(1), Names({0, 1, 2, 4, 3}));
+}
+
+// The menu's keys reach their command from the navigator, the list and the filter alike, also
+// after a navigator command ran a dialog of its own.
+TEST_F(ManyRowsTest, MenuKeysWorkWhateverPaneHasTheFocus) {
+  frame.show();
+  QApplication::setActiveWindow(&frame);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  testing::WhenModal([](QWidget* modal) {
+    qobject_cast<QDialog*>(modal)->findChild<QLineEdit*>()->setText("1");
+    qobject_cast<QDialog*>(modal)->accept();
+  });
+  frame.Navigator().CommandRequested(NavigatorCommand::MoveTo, TreeIndexItem(1));
+  ASSERT_EQ(NavigatorLabels().mid(2, 2), QStringList({"  Hotbird 13E", "  Astra 19.2E"}));
+  auto* filter = frame.findChild<QLineEdit*>("filter");
+  for (QWidget* pane : std::vector<QWidget*>{&frame.Navigator(), &frame.View(), filter}) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));  // the last dialog gave the keyboard back
+    pane->setFocus();
+    QString caption;
+    testing::WhenModal([&caption](QWidget* modal) {
+      caption = modal->windowTitle();
+      qobject_cast<QDialog*>(modal)->reject();
+    });
+    QTest::keyClick(pane, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(caption, "Save database config") << pane->metaObject()->className();
+  }
+}
+
+// The index dialog offers the rows there are and starts on the selected one; another row is
+// refused with the range, and the dialog stays open.
+TEST_F(ManyRowsTest, TheIndexDialogShowsTheRangeAndStartsOnTheSelectedRow) {
+  ServiceListView& view = frame.View();
+  view.selectRow(1);
+  QString label, start, refusal, hint;
+  AnswerInOrder({[&](QWidget* modal) {
+    for (QLabel* text : modal->findChildren<QLabel*>())
+      label += text->text();
+    auto* box = modal->findChild<QLineEdit*>();
+    start = box->text();
+    box->setText("9");
+    AnswerInOrder({[&](QWidget* message) {
+      refusal = qobject_cast<QMessageBox*>(message)->text();
+      hint = qobject_cast<QMessageBox*>(message)->informativeText();
+      qobject_cast<QMessageBox*>(message)->accept();
+    }});
+    Button(modal, "OK")->click();
+    box->setText("4");
+    Button(modal, "OK")->click();
+  }});
+  std::unique_ptr<QMenu> menu(
+      view.BuildContextMenu(view.visualRect(view.model()->index(1, 1)).center()));
+  for (QAction* action : menu->actions()) {
+    if (action->text() == "Move Channel") action->trigger();
+  }
+  EXPECT_EQ(label, "Enter another index (1 to 5)");
+  EXPECT_EQ(start, "2");
+  EXPECT_EQ(refusal, "Invalid index");
+  EXPECT_EQ(hint, "Enter a row between 1 and 5.");
+  EXPECT_EQ(Column(1), Names({0, 2, 3, 1, 4}));
 }
 
 TEST_F(ManyRowsTest, SortAndRemoveDuplicatesFromTheEditMenu) {
@@ -350,28 +462,50 @@ TEST_F(ManyRowsTest, SortAndRemoveDuplicatesFromTheEditMenu) {
   EXPECT_EQ(said, "Removed 0 duplicate services");
 }
 
+// The check's window stays open beside the main window; its lines name the row on screen, or
+// the row under "All Services" when the list on screen does not show the service, and a click
+// selects the service.
 TEST_F(ManyRowsTest, ALineOfTheDatabaseCheckSelectsTheServiceItConcerns) {
   ChannelDatabase& db = frame.Doc().Database();
   ServiceList& list = frame.Doc().List();
   const int sid = FindField(db.Template(), NodeKind::Service, FieldList::Columns, "Service ID");
   // The second service of the first TP takes the Service ID of the first.
   ASSERT_TRUE(db.SetFieldIfChanged(NodeKind::Service, list.SlotOf(1), sid, "10301"));
-  frame.View().selectRow(4);
-  QStringList lines;
-  testing::WhenModal([&lines](QWidget* modal) {
-    auto* dialog = qobject_cast<CheckDialog*>(modal);
-    ASSERT_NE(dialog, nullptr);
+  frame.show();
+  const auto check = [this] {
+    frame.Action("check")->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto windows = frame.findChildren<CheckDialog*>();
+    EXPECT_EQ(windows.size(), 1);  // a second check replaces the first
+    CheckDialog* dialog = windows.back();
+    QStringList lines;
+    for (int k = 0; k < dialog->Lines()->count(); ++k)
+      lines << dialog->Lines()->item(k)->text();
+    return std::make_pair(dialog, lines);
+  };
+  const auto click_first_line = [](CheckDialog* dialog) {
     QListWidget* shown = dialog->Lines();
-    for (int k = 0; k < shown->count(); ++k)
-      lines << shown->item(k)->text();
-    ASSERT_EQ(shown->count(), 1);
     QTest::mouseClick(shown->viewport(), Qt::LeftButton, {},
                       shown->visualItemRect(shown->item(0)).center());
-    dialog->reject();
-  });
-  frame.Action("check")->trigger();
+  };
+
+  frame.View().selectRow(4);
+  auto [dialog, lines] = check();
   EXPECT_EQ(lines, QStringList({"service \"" + before[1] + "\" (row 2): repeats service \"" +
                                 before[0] + "\" (row 1) (Service ID 10301)"}));
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_FALSE(dialog->isModal());
+  click_first_line(dialog);
+  EXPECT_EQ(frame.View().SelectedRows(), (std::vector<int>{1}));
+  EXPECT_TRUE(dialog->isVisible());
+
+  SelectNode(1, 0);  // Hotbird's TP: neither service is on screen
+  std::tie(dialog, lines) = check();
+  EXPECT_EQ(lines,
+            QStringList({"service \"" + before[1] + "\" (All Services row 2): repeats service \"" +
+                         before[0] + "\" (All Services row 1) (Service ID 10301)"}));
+  click_first_line(dialog);
+  EXPECT_EQ(frame.Navigator().currentIndex(), frame.Navigator().Model().index(0, 0));
   EXPECT_EQ(frame.View().SelectedRows(), (std::vector<int>{1}));
 }
 
@@ -399,6 +533,43 @@ TEST_F(EditingTest, EnterF2AndADoubleClickOpenTheDialogOfASatelliteOrTp) {
   }
 }
 
+// Add says what it adds, and on a TP why it is grayed; no label of a menu has double blanks.
+TEST_F(EditingTest, MenusNameWhatTheyAddAndHaveNoDoubleBlanks) {
+  NavigatorView& tree = frame.Navigator();
+  tree.expand(TreeIndex(0));
+  const struct {
+    QModelIndex node;
+    QString add;
+    bool enabled;
+    QString tip;
+  } cases[] = {
+      {tree.Model().index(1, 0), "Add Satellite…", true, ""},
+      {TreeIndex(0), "Add Transponder…", true, ""},
+      {TreeIndex(0, 0), "Add Transponder…", false, "Transponders are added on their satellite."}};
+  QStringList labels;
+  for (const auto& c : cases) {
+    std::unique_ptr<QMenu> menu(tree.BuildContextMenu(tree.visualRect(c.node).center()));
+    ASSERT_NE(menu, nullptr);
+    QAction* add = menu->actions().at(2);  // after Edit and its separator
+    EXPECT_EQ(add->text(), c.add);
+    EXPECT_EQ(add->isEnabled(), c.enabled) << c.add.toStdString();
+    if (!c.tip.isEmpty()) {
+      EXPECT_EQ(add->toolTip(), c.tip);
+    }
+    for (QAction* action : menu->actions())
+      labels << action->text();
+  }
+  SelectNode(0, 0);
+  std::unique_ptr<QMenu> list(frame.View().BuildContextMenu(QPoint(5, 5)));
+  ASSERT_NE(list, nullptr);
+  for (QAction* action : list->actions())
+    labels << action->text();
+  for (QAction* action : frame.findChildren<QAction*>())
+    labels << action->text();
+  for (const QString& label : labels)
+    EXPECT_FALSE(label.contains("  ")) << label.toStdString();
+}
+
 TEST_F(EditingTest, TheNavigatorMenuAddsEditsMovesAndDeletes) {
   NavigatorView& tree = frame.Navigator();
   std::unique_ptr<QMenu> none(
@@ -416,7 +587,7 @@ TEST_F(EditingTest, TheNavigatorMenuAddsEditsMovesAndDeletes) {
     dialog->Box(kSymbolRateBox)->setText("27500");
     Button(dialog, "OK")->click();
   }});
-  TreeCommand(TreeIndex(1), "Add  Information");
+  TreeCommand(TreeIndex(1), "Add Transponder…");
   EXPECT_EQ(TreeIndex(1, 1).data().toString(), "[ 2 ]  TP_11766_H_27500");
 
   // A new satellite, then moved to the top.
@@ -429,9 +600,9 @@ TEST_F(EditingTest, TheNavigatorMenuAddsEditsMovesAndDeletes) {
     EXPECT_EQ(dialog->FirstFrequency()->currentText(), "9750 MHz");
     EXPECT_EQ(dialog->SecondFrequency()->currentText(), "10600 MHz");
     dialog->Box(kSatelliteNameBox)->setText("Thor 1W");
-    Button(dialog, "Ok")->click();
+    Button(dialog, "OK")->click();
   }});
-  TreeCommand(frame.Navigator().Model().index(1, 0), "Add  Information");
+  TreeCommand(frame.Navigator().Model().index(1, 0), "Add Satellite…");
   EXPECT_EQ(TreeIndex(2).data().toString(), "Thor 1W");
   testing::WhenModal([](QWidget* modal) {
     modal->findChild<QLineEdit*>()->setText("1");
@@ -518,8 +689,8 @@ TEST_F(EditingTest, TabReachesEveryBoxOfTheEditDialogsInReadingOrder) {
         frame.View().selectRow(0);
         Key(Qt::Key_Return);
       },
-      [this] { TreeCommand(frame.Navigator().Model().index(1, 0), "Add  Information"); },
-      [this] { TreeCommand(TreeIndex(1), "Add  Information"); },
+      [this] { TreeCommand(frame.Navigator().Model().index(1, 0), "Add Satellite…"); },
+      [this] { TreeCommand(TreeIndex(1), "Add Transponder…"); },
       [this] { frame.Action("sort")->trigger(); },
   };
   QStringList titles;
@@ -570,7 +741,7 @@ TEST_F(EditingTest, ANewSatelliteTpOrServiceIsSelectedAndScrolledTo) {
     dialog->Box(kSymbolRateBox)->setText("27500");
     Button(dialog, "OK")->click();
   }});
-  TreeCommand(TreeIndex(1), "Add  Information");
+  TreeCommand(TreeIndex(1), "Add Transponder…");
   ASSERT_EQ(TreeIndex(1, 1).data().toString(), "[ 2 ]  TP_11766_H_27500");
   EXPECT_EQ(tree.currentIndex(), TreeIndex(1, 1));
   EXPECT_TRUE(InSight(tree, TreeIndex(1, 1)));
@@ -580,9 +751,9 @@ TEST_F(EditingTest, ANewSatelliteTpOrServiceIsSelectedAndScrolledTo) {
     auto* dialog = qobject_cast<SatelliteDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     dialog->Box(kSatelliteNameBox)->setText("Thor 1W");
-    Button(dialog, "Ok")->click();
+    Button(dialog, "OK")->click();
   }});
-  TreeCommand(tree.Model().index(1, 0), "Add  Information");
+  TreeCommand(tree.Model().index(1, 0), "Add Satellite…");
   ASSERT_EQ(TreeIndex(2).data().toString(), "Thor 1W");
   EXPECT_EQ(tree.currentIndex(), TreeIndex(2));
   EXPECT_TRUE(InSight(tree, TreeIndex(2)));

@@ -38,7 +38,7 @@ class MainWindowTest : public ::testing::Test {
 
   // Opens the test image through its user database, answering the chunk choice.
   void OpenUser() {
-    AnswerChecks({"User  Chunk"});
+    AnswerChecks({"User Chunk"});
     frame.OpenPath(image);
   }
 

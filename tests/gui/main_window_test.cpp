@@ -5,13 +5,19 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
@@ -19,12 +25,16 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
 
 #include "image/chunk_header.hpp"
+#include "document/template_setup.hpp"
+#include "editing/service_form.hpp"
+#include "editing/transponder_form.hpp"
 #include "main_window_fixture.hpp"
 #include "modal_answer.hpp"
 #include "support/bundled_template.hpp"
@@ -34,8 +44,10 @@
 #include "support/temp_dir.hpp"
 #include "template/compiled_template.hpp"
 #include "ui/navigator_view.hpp"
+#include "ui/service_dialog.hpp"
 #include "ui/service_list_view.hpp"
 #include "ui/service_type_bar.hpp"
+#include "ui/transponder_dialog.hpp"
 
 namespace kestravin {
 namespace {
@@ -46,11 +58,30 @@ using testing::MainWindowTest;
 using testing::TempDir;
 using testing::WhenModal;
 
-// Yes starts the header chooser on the template that ships with the program.
-TEST_F(MainWindowTest, AFirstStartAsksForATemplateAndKeepsIt) {
-  QString missing, question, saved, folder;
+// The first start shows one question and nothing else; its first answer goes on with the
+// template that ships with the program.
+TEST_F(MainWindowTest, AFirstStartAsksOneQuestionAndUsesTheBundledTemplate) {
+  QString question;
+  QStringList buttons;
+  testing::AnswerInOrder({[&](QWidget* modal) {
+    for (QAbstractButton* button : qobject_cast<QMessageBox*>(modal)->buttons())
+      buttons << button->text();
+    testing::Press("Use Bundled Template", &question)(modal);
+  }});
+  EXPECT_TRUE(frame.StartUp());
+  EXPECT_EQ(question, kFirstStartQuestion);
+  buttons.sort();
+  EXPECT_EQ(buttons, (QStringList{"Choose Another…", "Quit", "Use Bundled Template"}));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // no chooser, no confirmation
+  EXPECT_EQ(frame.View().Model().columnCount(), 13);
+  EXPECT_TRUE(std::filesystem::exists(CompiledTemplateWritePath()));
+}
+
+// "Choose Another…" starts the header chooser on the bundled template.
+TEST_F(MainWindowTest, ChooseAnotherOpensTheChooserOnTheBundledTemplate) {
+  QString saved, folder;
   QStringList chosen;
-  testing::AnswerInOrder({testing::Press("OK", &missing), testing::Press("Yes", &question),
+  testing::AnswerInOrder({testing::Press("Choose Another…"),
                           [&](QWidget* modal) {
                             auto* dialog = qobject_cast<QFileDialog*>(modal);
                             folder = dialog->directory().absolutePath();
@@ -58,23 +89,18 @@ TEST_F(MainWindowTest, AFirstStartAsksForATemplateAndKeepsIt) {
                             static_cast<QDialog*>(dialog)->accept();
                           },
                           testing::Press("OK", &saved)});
-  frame.StartUp();
+  EXPECT_TRUE(frame.StartUp());
   const QString bundled = QString::fromStdString(BundledTemplatePath());
   ASSERT_FALSE(bundled.isEmpty());
   EXPECT_EQ(folder, QFileInfo(bundled).absolutePath());
   EXPECT_EQ(chosen, QStringList{bundled});
-  EXPECT_EQ(missing, QString::fromStdString(MissingTemplateText(CompiledTemplateWritePath())));
-  EXPECT_EQ(question, "Load Template ?");
   EXPECT_EQ(saved, "Save template ok.");
   EXPECT_EQ(frame.View().Model().columnCount(), 13);
-  EXPECT_TRUE(std::filesystem::exists(CompiledTemplateWritePath()));
 }
 
-TEST_F(MainWindowTest, NoToTheTemplateQuestionLeavesNoColumns) {
-  QString question;
-  testing::AnswerInOrder({testing::Press("OK"), testing::Press("No", &question)});
-  frame.StartUp();
-  EXPECT_EQ(question, "Load Template ?");
+TEST_F(MainWindowTest, QuitAtTheFirstStartEndsIt) {
+  testing::AnswerInOrder({testing::Press("Quit")});
+  EXPECT_FALSE(frame.StartUp());
   EXPECT_EQ(frame.View().Model().columnCount(), 0);
   EXPECT_FALSE(std::filesystem::exists(CompiledTemplateWritePath()));
 }
@@ -91,17 +117,44 @@ TEST_F(MainWindowTest, AStoredTemplateStartsStraightAway) {
   EXPECT_FALSE(frame.DownloadEnabled());
 }
 
-// The first window is wide enough for every column of the sample template beside the
-// navigator, with room for the list's vertical scroll bar.
-TEST_F(MainWindowTest, TheFirstWindowShowsEveryColumnOfTheSampleTemplate) {
+// The first window takes about 80 % of the screen; the navigator shows a long TP label whole,
+// the TP dialog its whole name, and a pressed favourite group looks unlike a raised one.
+TEST_F(MainWindowTest, TheFirstWindowAndItsPanesHaveRoomForWhatTheyShow) {
   StoreTemplate();
   frame.StartUp();
   frame.show();
+  const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+  EXPECT_NEAR(frame.width(), screen.width() * 0.8, 2);
+  EXPECT_NEAR(frame.height(), screen.height() * 0.8, 2);
+  const QString label = "[ 12 ]  TP_12551_V_22000";
+  const NavigatorView& tree = frame.Navigator();
+  QFont bold = tree.font();  // a TP with services is bold
+  bold.setBold(true);
+  EXPECT_GE(tree.viewport()->width() - tree.verticalScrollBar()->sizeHint().width(),
+            QFontMetrics(bold).horizontalAdvance(label) + 3 * tree.indentation());
+
   OpenUser();
-  const ServiceListView& list = frame.View();
-  EXPECT_LE(list.horizontalHeader()->length() + list.verticalScrollBar()->sizeHint().width(),
-            list.viewport()->width())
-      << frame.width();
+  ChannelDatabase& db = frame.Doc().Database();
+  const ItemId tp = db.Navigator().Children(
+      db.Navigator().Children(db.Navigator().FindRoot(TreeItemKind::SatelliteRoot))[0])[0];
+  TransponderForm tp_form(db, tp, EditMode::Edit);
+  tp_form.values.label = "[ 12 ]  TP_12551_V_22000";
+  TransponderDialog tp_dialog(tp_form);
+  tp_dialog.show();
+  const QLineEdit* name = tp_dialog.NameBox();
+  EXPECT_GE(name->width(), name->fontMetrics().horizontalAdvance(name->text()) + 8);
+
+  ServiceForm form(db, tp, 0, ServiceEditMode::Edit);
+  ServiceDialog dialog(form);
+  dialog.show();
+  dialog.Favorite(1)->setChecked(true);
+  dialog.Favorite(2)->setChecked(false);
+  const auto fill = [](QPushButton* button) {
+    const QImage image = button->grab().toImage();
+    return QColor(image.pixel(image.width() / 5, image.height() / 2))
+        .lightness();  // beside the digit
+  };
+  EXPECT_GT(std::abs(fill(dialog.Favorite(1)) - fill(dialog.Favorite(2))), 60);
 }
 
 // The list is read from the actions: a command added to a menu shows up with its keys.
@@ -247,7 +300,7 @@ TEST_F(MainWindowTest, SaveWritesTheDatabasesChosenInTheChunkDialog) {
   OpenUser();
   EXPECT_EQ(frame.findChild<QLabel*>("databaseLabel")->text(), "User database");
   const auto before = testing::ReadBytes(image.toStdString());
-  AnswerChecks({"User  Chunk"});  // clears the user box: nothing chosen, nothing written
+  AnswerChecks({"User Chunk"});  // clears the user box: nothing chosen, nothing written
   frame.Action("save")->trigger();
   EXPECT_EQ(testing::ReadBytes(image.toStdString()), before);
 
@@ -342,7 +395,7 @@ TEST_F(MainWindowTest, TheContextMenuIsGrayedByNodeAndRow) {
     if (menu == nullptr) return texts;
     for (QAction* action : menu->actions()) {
       if (action->isSeparator()) continue;
-      texts << (action->isEnabled() ? "" : "-") + action->text().section(' ', 0, 1);
+      texts << (action->isEnabled() ? "" : "-") + action->text().section('\t', 0, 0);
     }
     return texts;
   };
@@ -409,9 +462,16 @@ TEST_F(MainWindowTest, ClosingAModifiedDatabaseAsksToSaveOnce) {
   OpenUser();
   frame.Doc().Database().view.modified = true;
   QString question;
-  AnswerMessage(&question, "No");
+  QStringList buttons;
+  WhenModal([&](QWidget* modal) {
+    for (QAbstractButton* button : qobject_cast<QMessageBox*>(modal)->buttons())
+      buttons << button->text();
+    testing::Press("Discard", &question)(modal);
+  });
   frame.Action("close")->trigger();
-  EXPECT_EQ(question, "Do you save file?");
+  EXPECT_EQ(question, "Save the changes to flash.bin before closing?");
+  buttons.sort();
+  EXPECT_EQ(buttons, (QStringList{"Cancel", "Discard", "Save"}));
   EXPECT_EQ(frame.windowTitle(), "Kestravin[*]");
   EXPECT_FALSE(frame.SaveGroupEnabled());
   EXPECT_EQ(frame.Navigator().Model().rowCount(), 0);
@@ -431,7 +491,7 @@ TEST_F(MainWindowTest, CancelOnTheSaveQuestionKeepsTheWindowAndTheChanges) {
     QTest::keyClick(modal, Qt::Key_Escape);  // Escape and the close box mean Cancel
   });
   EXPECT_FALSE(frame.close());
-  EXPECT_EQ(question, "Do you save file?");
+  EXPECT_EQ(question, "Save the changes to flash.bin before closing?");
   EXPECT_TRUE(frame.isVisible());
   AnswerMessage(nullptr, "Cancel");
   frame.Action("close")->trigger();

@@ -211,19 +211,32 @@ TEST_F(TransferTest, APortThatDoesNotOpenSaysWhyInTheMessagesDetails) {
   EXPECT_EQ(details, "/dev/nonexistent-ttyUSB9 is not there (was the cable unplugged?)");
 }
 
+// The fixed lists show the line as it runs and say why they are fixed; the rate is the one
+// the transfers and their estimate use.
 TEST_F(TransferTest, TheConfigurationStoresThePortNumber) {
   Receiver receiver(receiverFlash);
   frame.StartUp();
   EXPECT_EQ(frame.PortNumber(), 1);
-  AnswerInOrder({[](QWidget* modal) {
+  QString why;
+  QStringList fixed;
+  AnswerInOrder({[&](QWidget* modal) {
     auto* dialog = qobject_cast<PortSettingsDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "Configuration");
     EXPECT_EQ(dialog->PortList()->count(), 1);
+    why = dialog->findChild<QLabel*>("fixedSettings")->text();
+    for (QComboBox* list : dialog->findChildren<QComboBox*>()) {
+      if (list != dialog->PortList()) fixed << list->currentText() + " " + list->toolTip();
+    }
     dialog->accept();
   }});
   frame.Action("serialPort")->trigger();
   EXPECT_EQ(QSettings().value("Serial Port").toInt(), 1);
+  EXPECT_TRUE(why.startsWith("The receiver talks at 115200 baud.")) << why.toStdString();
+  const QString framing = "The receiver's line uses 8 data bits, even parity and 1 stop bit.";
+  EXPECT_EQ(fixed, QStringList({"115200 The receiver talks at 115200 baud.", "Even " + framing,
+                                "8 " + framing, "1 " + framing}));
+  EXPECT_EQ(frame.BaudRate(), 115200);
 }
 
 TEST_F(TransferTest, UploadOpensTheReceiversFlashAndDownloadSendsEachChoice) {
@@ -245,12 +258,12 @@ TEST_F(TransferTest, UploadOpensTheReceiversFlashAndDownloadSendsEachChoice) {
 
   // The editor's own image goes to the receiver, a chunk choice at a time.
   const struct {
-    QStringList clicks;  // on "Default Chunk" on, "User  Chunk" off
+    QStringList clicks;  // on "Default Chunk" on, "User Chunk" off
     bool sendsDefault;
     bool sendsUser;
   } cases[] = {{{}, true, false},
-               {{"Default Chunk", "User  Chunk"}, false, true},
-               {{"User  Chunk"}, true, true}};
+               {{"Default Chunk", "User Chunk"}, false, true},
+               {{"User Chunk"}, true, true}};
   for (const auto& c : cases) {
     files.Write("receiver.bin", testing::ReadBytes(files.File("original.bin")));
     const auto before = Chunks(testing::ReadBytes(receiverFlash));
@@ -329,7 +342,7 @@ TEST_F(TransferTest, ADownloadWithBackupAndVerificationRunsEveryStepAndSaysHowIt
                    backup = modal->findChild<QLineEdit*>("backupPath")->text();
                    // Both chunks; the backup and the verification as offered: ticked.
                    for (QCheckBox* box : modal->findChildren<QCheckBox*>()) {
-                     if (box->text() == "User  Chunk") box->click();
+                     if (box->text() == "User Chunk") box->click();
                    }
                    estimate = modal->findChild<QLabel*>("estimate")->text();
                    qobject_cast<QDialog*>(modal)->accept();
@@ -359,6 +372,7 @@ TEST_F(TransferTest, ADownloadWithBackupAndVerificationRunsEveryStepAndSaysHowIt
 
   EXPECT_TRUE(hint.startsWith("Sends the ticked database chunks")) << hint.toStdString();
   EXPECT_TRUE(estimate.startsWith("Estimated time: about ")) << estimate.toStdString();
+  EXPECT_TRUE(estimate.contains(" at 115200 baud ")) << estimate.toStdString();
   EXPECT_TRUE(estimate.contains("(backup ") && estimate.contains(", verification "));
   EXPECT_EQ(dialogEstimate.toStdString(), estimate.toStdString());
   EXPECT_EQ(finished, steps);

@@ -2,6 +2,7 @@
 // command line also prints) for any other, through the real window, dialogs and message boxes.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <ostream>
 #include <string>
 
+#include "document/channel_document.hpp"
 #include "main_window_fixture.hpp"
 #include "ui/core_text.hpp"
 #include "ui/interface_language.hpp"
@@ -40,6 +42,7 @@ struct Expected {
   QString sortTitle;
   QString sortColumn;
   QString saveQuestion;
+  QStringList saveButtons;  // sorted
   QString failure;
 };
 
@@ -47,14 +50,15 @@ const Expected kEnglish{"en_US",
                         false,
                         "&File",
                         "&Open...",
-                        "User  Chunk",
+                        "User Chunk",
                         {"All Services", "Satellite Information", "  Astra 19.2E", "  Hotbird 13E"},
                         "Service Name",
                         "Scramble",
                         {"No", "No", "Yes", "No", "No"},
                         "Sort Channels",
                         "Service Name",
-                        "Do you save file?",
+                        "Save the changes to demo.bin before closing?",
+                        {"Cancel", "Discard", "Save"},
                         "Cannot write \"/x/a.bin\": No such file or directory"};
 
 const Expected kGerman{"de_DE",
@@ -68,7 +72,8 @@ const Expected kGerman{"de_DE",
                        {"Nein", "Nein", "Ja", "Nein", "Nein"},
                        "Sender sortieren",
                        "Sendername",
-                       "Möchten Sie die Datei speichern?",
+                       "Änderungen an demo.bin vor dem Schließen speichern?",
+                       {"Abbrechen", "Speichern", "Verwerfen"},
                        "„/x/a.bin“ kann nicht geschrieben werden: No such file or directory"};
 
 void PrintTo(const Expected& expected, std::ostream* out) {
@@ -116,13 +121,17 @@ class TranslatedWindowTest : public ::testing::WithParamInterface<Expected>,
 struct SeenBox {
   QString text;
   QString details;
+  QStringList buttons;  // sorted
 };
 
 void RecordNextBox(SeenBox& seen) {
   QTimer::singleShot(0, qApp, [&seen] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
-    seen = {box->text(), box->detailedText()};
+    seen = {box->text(), box->detailedText(), {}};
+    for (const QAbstractButton* button : box->buttons())
+      seen.buttons << button->text();
+    seen.buttons.sort();
     box->reject();
   });
 }
@@ -152,8 +161,10 @@ TEST_P(TranslatedWindowTest, MenusListsDialogsAndMessagesSpeakTheLocalesLanguage
   QtPrompter prompter;
   SeenBox question, failure;
   RecordNextBox(question);
-  EXPECT_EQ(prompter.AskYesNoCancel("Do you save file?"), Answer::Cancel);
+  EXPECT_EQ(prompter.AskYesNoCancel(SaveQuestion("demo.bin"), kAppTitle, kSaveQuestionWords),
+            Answer::Cancel);
   EXPECT_EQ(question.text, expected.saveQuestion);
+  EXPECT_EQ(question.buttons, expected.saveButtons);
   RecordNextBox(failure);
   prompter.ShowFailure("Can not open file!",
                        "Cannot write \"/x/a.bin\": No such file or directory");

@@ -90,7 +90,7 @@ TEST_F(WindowStateTest, TheWindowComesBackAsTheUserLeftIt) {
   for (QAction* entry : again.findChild<QMenu*>("recentFiles")->actions())
     recent << entry->text();
   EXPECT_EQ(recent, QStringList{"&1 " + image});
-  AnswerChecks({"User  Chunk"});
+  AnswerChecks({"User Chunk"});
   again.OpenPath(image);
   EXPECT_EQ(again.View().Model().rowCount(), 2);  // Rai 1 and Rai Radio 1
   EXPECT_EQ(again.View().columnWidth(1), 180);
@@ -103,21 +103,21 @@ TEST_F(WindowStateTest, RecentFilesOpenAsOpenDoesAndForgetFilesThatAreGone) {
   const QString copy = QString::fromStdString(files.File("copy.bin"));
   ASSERT_TRUE(QFile::copy(image, copy));
   OpenUser();
-  AnswerChecks({"User  Chunk"});
+  AnswerChecks({"User Chunk"});
   frame.OpenPath(copy);
   EXPECT_EQ(RecentEntries(), QStringList({"&1 " + copy, "&2 " + image}));
 
   // A changed database is offered for saving first, as File > Open does.
   frame.Doc().Database().view.modified = true;
   QString question;
-  AnswerInOrder({Press("No", &question), [](QWidget* modal) {
+  AnswerInOrder({Press("Discard", &question), [](QWidget* modal) {
                    for (QCheckBox* box : modal->findChildren<QCheckBox*>()) {
-                     if (box->text() == "User  Chunk") box->click();
+                     if (box->text() == "User Chunk") box->click();
                    }
                    qobject_cast<QDialog*>(modal)->accept();
                  }});
   ChooseRecent(1);
-  EXPECT_EQ(question, "Do you save file?");
+  EXPECT_EQ(question, "Save the changes to copy.bin before closing?");
   EXPECT_EQ(frame.windowTitle(), "Kestravin - flash.bin[*]");
   EXPECT_EQ(RecentEntries(), QStringList({"&1 " + image, "&2 " + copy}));
 
@@ -151,7 +151,7 @@ TEST_F(WindowStateTest, ADroppedImageOpensAndOtherFilesAreRefused) {
   mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(files.File("notes.txt"))),
                 QUrl::fromLocalFile(image)});
   QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  AnswerChecks({"User  Chunk"});
+  AnswerChecks({"User Chunk"});
   QApplication::sendEvent(&frame, &drop);
   EXPECT_TRUE(drop.isAccepted());
   QApplication::processEvents();

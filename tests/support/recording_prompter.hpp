@@ -30,6 +30,8 @@ class RecordingPrompter : public Prompter {
   std::vector<RecordedMessage> messages;
   std::vector<RecordedMessage> questions;
   std::deque<bool> answers;  // Yes or No for each question in turn; No when they run out
+  // Answers to the questions that may be cancelled, in turn; when they run out, `answers`.
+  std::deque<Answer> cancellableAnswers;
   // Answers to the chunk choices and save dialogs in turn; Cancel when they run out.
   std::deque<std::optional<ChunkChoice>> chunkAnswers;
   std::deque<std::optional<std::string>> fileAnswers;
@@ -53,6 +55,15 @@ class RecordingPrompter : public Prompter {
     const bool yes = answers.front();
     answers.pop_front();
     return yes;
+  }
+
+  Answer AskOrCancel(std::string_view text, std::string_view title,
+                     const AnswerWords& words) override {
+    if (cancellableAnswers.empty()) return Prompter::AskOrCancel(text, title, words);
+    questions.push_back({std::string(text), std::string(title), MessageIcon::None, {}});
+    const Answer answer = cancellableAnswers.front();
+    cancellableAnswers.pop_front();
+    return answer;
   }
 
   std::optional<ChunkChoice> Chunks(std::string_view caption, ChunkChoice initial, bool) override {

@@ -129,7 +129,7 @@ void TakeAll(MainWindow& window, const QString& image, const QString& folder) {
   camera.ShootDialog(
       "open.png", [&] { window.OpenPath(image); },
       [](QDialog& chunks) {
-        Tick(chunks, "User  Chunk");
+        Tick(chunks, "User Chunk");
         chunks.accept();
       });
   // Wide enough for the transponders' names.

@@ -425,7 +425,7 @@ TEST_F(ChannelDocumentTest, CloseAsksToSaveAModifiedDatabaseOnce) {
   prompter.chunkAnswers.push_back(kDefaultChunk);
   doc.Close();
   EXPECT_EQ(prompter.questions.size(), 1u);
-  EXPECT_EQ(prompter.questions[0].text, "Do you save file?");
+  EXPECT_EQ(prompter.questions[0].text, "Save the changes to flash.bin before closing?");
   EXPECT_EQ(prompter.chunkCaptions.back(), "Save database config");
   EXPECT_FALSE(doc.FileOpen());
   EXPECT_EQ(doc.Title(), "Kestravin");

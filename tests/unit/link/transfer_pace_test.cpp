@@ -45,14 +45,14 @@ TEST(DownloadEstimate, CountsTheChosenChunksAndAWholeFlashPerDump) {
   const DownloadEstimate alone = EstimateDownload(file, {true, false}, false, false, 115200);
   EXPECT_EQ(alone.sentBytes, defaultSent);
   EXPECT_EQ(alone.backupBytes + alone.verifyBytes, 0u);
-  EXPECT_DOUBLE_EQ(alone.seconds, static_cast<double>(defaultSent) / 11520.0);
+  EXPECT_DOUBLE_EQ(alone.seconds, static_cast<double>(defaultSent) * 11.0 / 115200.0);
 
   const DownloadEstimate both = EstimateDownload(file, {true, true}, true, true, 9600);
   EXPECT_EQ(both.sentBytes, defaultSent + userSent);
   EXPECT_EQ(both.backupBytes, file.size());
   EXPECT_EQ(both.verifyBytes, file.size());
   EXPECT_DOUBLE_EQ(both.seconds,
-                   static_cast<double>(2 * file.size() + defaultSent + userSent) / 960.0);
+                   static_cast<double>(2 * file.size() + defaultSent + userSent) * 11.0 / 9600.0);
   const std::string text = EstimateText(both, 9600);
   EXPECT_NE(text.find(" at 9600 baud (backup "), std::string::npos) << text;
   EXPECT_NE(text.find(", verification "), std::string::npos) << text;
