@@ -21,6 +21,17 @@
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <source>Burn anyway</source>
+        <translation>Trotzdem brennen</translation>
+    </message>
+    <message>
+        <source>Burn</source>
+        <translation>Brennen</translation>
+    </message>
+</context>
+<context>
     <name>core</name>
     <message>
         <source>Unrecognized file</source>
@@ -1102,6 +1113,45 @@
     </message>
 </context>
 <context>
+    <name>kestravin::DifferencesPanel</name>
+    <message>
+        <source>Differences</source>
+        <translation>Unterschiede</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Compare again (F5)</source>
+        <translation>Erneut vergleichen (F5)</translation>
+    </message>
+    <message>
+        <source> (user database)</source>
+        <translation> (Benutzerdatenbank)</translation>
+    </message>
+    <message>
+        <source> (default database)</source>
+        <translation> (Standarddatenbank)</translation>
+    </message>
+    <message>
+        <source>Compared with %1%2: what the document has that it has not</source>
+        <translation>Verglichen mit %1%2: was das Dokument anders hat als sie</translation>
+    </message>
+    <message>
+        <source>Satellites (%1)</source>
+        <translation>Satelliten (%1)</translation>
+    </message>
+    <message>
+        <source>Transponders (%1)</source>
+        <translation>Transponder (%1)</translation>
+    </message>
+    <message>
+        <source>Services (%1)</source>
+        <translation>Sender (%1)</translation>
+    </message>
+</context>
+<context>
     <name>kestravin::DownloadDialog</name>
     <message>
         <source>Download (PC --&gt; STB)</source>
@@ -1374,6 +1424,10 @@
     <message>
         <source>&amp;DownLoad (PC --&gt; STB)</source>
         <translation>&amp;Zum Receiver senden (PC --&gt; STB)</translation>
+    </message>
+    <message>
+        <source>Compare &amp;With…</source>
+        <translation>&amp;Vergleichen mit…</translation>
     </message>
 </context>
 <context>
