@@ -443,7 +443,7 @@ TEST_F(MainWindowTest, ADamagedUserDatabaseOpensWithAWarning) {
   QString warning;
   testing::AnswerInOrder({[](QWidget* modal) {
                             for (QCheckBox* box : modal->findChildren<QCheckBox*>()) {
-                              if (box->text() == "User  Chunk") box->click();
+                              if (box->text() == "User Chunk") box->click();
                             }
                             qobject_cast<QDialog*>(modal)->accept();
                           },

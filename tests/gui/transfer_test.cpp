@@ -464,7 +464,7 @@ TEST_F(TransferTest, ADownloadStopsAfterTheBackupWhenTheBurnIsCancelled) {
       {SaveTo(image.toStdString()),
        [&](QWidget* modal) {
          backup = modal->findChild<QLineEdit*>("backupPath")->text();
-         DownloadOptionsClicking({"Default Chunk", "User  Chunk", "Verify after burning"})(modal);
+         DownloadOptionsClicking({"Default Chunk", "User Chunk", "Verify after burning"})(modal);
        },
        CloseWhenEnded(&ending),
        [&](QWidget* modal) {
