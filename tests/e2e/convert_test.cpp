@@ -175,5 +175,60 @@ TEST_F(Convert, IntoAnImageReplacesBothDatabasesAndLeavesTheImage) {
             1);
 }
 
+TEST_F(Convert, CopyFromAnotherFileAddsWhatIsMissingAsOneStep) {
+  // The second file, laid out by the later template: the demo with a service added on a TP
+  // that is here, one on a TP that is not, and one on a satellite that is not.
+  const nlohmann::json demo = List(KESTRAVIN_SAMPLE_TEMPLATE, Demo());
+  const std::string new_tp = std::to_string(demo["tree"][0]["children"].size() + 1);
+  const std::string edited = Edited("source",
+                                    "select tp 1 1\ninsert name=Neu1 sid=4711 vpid=301\n"
+                                    "tp-add 1 frq=12345 pol=h sym=27500\n"
+                                    "select tp 1 " +
+                                        new_tp +
+                                        "\ninsert name=Neu2 sid=4712\n"
+                                        "sat-add name=Amos longitude=4.0 ew=west\n"
+                                        "tp-add 15 frq=11000 pol=v sym=30000\n"
+                                        "select tp 15 1\ninsert name=Neu3 sid=4713\n");
+  const std::string source = File("source.df2");
+  ASSERT_EQ(Cli({"convert", edited, source, "--to-template", kNext}).status, 0);
+
+  const std::string target = File("target.bin");
+  std::ofstream(target, std::ios::binary) << ReadText(Demo());
+  const std::string copy = "copy-from \"" + source + "\" --template-of-file " + kNext + " all\n";
+  const CommandResult copied =
+      Cli({"edit", "--chunk", "default", target, dir_->WriteText("copy.script", copy + copy)});
+  ASSERT_EQ(copied.status, 0) << copied.err;
+  EXPECT_EQ(copied.out,
+            "copied 3, already here 1146; added 1 satellites, 2 transponders\n"
+            "copied 0, already here 1149; added 0 satellites, 0 transponders\n");
+  const nlohmann::json listed = List(KESTRAVIN_SAMPLE_TEMPLATE, target);
+  ASSERT_EQ(listed["rows"].size(), 1149u);
+  for (int k = 0; k < 3; ++k) {
+    const auto& cells = listed["rows"][1146 + k]["cells"];
+    EXPECT_EQ(cells[1], "Neu" + std::to_string(k + 1));
+    EXPECT_EQ(cells[3], std::to_string(4711 + k));
+  }
+  EXPECT_EQ(listed["rows"][1146]["cells"][4], "301");
+  EXPECT_EQ(listed["rows"][1147]["cells"][11], "TP_12345_H_27500 (Astra 1KR/1L/1M)");
+  EXPECT_EQ(listed["tree"][14]["label"], "Amos");
+  EXPECT_EQ(listed["tree"][14]["children"][0]["serviceCount"], 1);
+
+  // A few rows of one TP, and the step taken back.
+  const std::string again = File("again.bin");
+  std::ofstream(again, std::ios::binary) << ReadText(Demo());
+  const CommandResult undone =
+      Cli({"edit", "--chunk", "default", again,
+           dir_->WriteText("undo.script", "copy-from " + edited + " tp:15:1 1\nundo\n")});
+  ASSERT_EQ(undone.status, 0) << undone.err;
+  EXPECT_EQ(undone.out, "copied 1, already here 0; added 1 satellites, 1 transponders\n");
+  EXPECT_EQ(List(KESTRAVIN_SAMPLE_TEMPLATE, again), demo);
+
+  const CommandResult missing =
+      Cli({"edit", "--chunk", "default", again,
+           dir_->WriteText("bad.script", "copy-from " + edited + " tp:15:1 2\n")});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("there is no row 2"), std::string::npos) << missing.err;
+}
+
 }  // namespace
 }  // namespace kestravin
