@@ -190,30 +190,19 @@ int AddServiceRecord(ChannelDatabase& db, ItemId transponder, std::span<const st
   const auto node = db.RecordBytes(NodeKind::Service, slot);
   std::copy_n(record.begin(), std::min(record.size(), node.size()), node.begin());
   db.SetOrder(NodeKind::Service, slot, order);
-  for (const auto& [name, value] : {std::pair{"Transponder", tp_id}, {"sat_id", satellite_id}}) {
-    const int field = FindField(db.Template(), NodeKind::Service, FieldList::Declarations, name);
-    if (field >= 0) {
-      db.SetFieldIfChanged(NodeKind::Service, slot, field, std::to_string(value), 0,
-                           FieldList::Declarations);
-    }
+  for (const auto& [field, value] : {std::pair{CachedField::ServiceTpId, tp_id},
+                                     {CachedField::ServiceSatelliteId, satellite_id}}) {
+    const int column = db.CachedIndex(field);
+    if (column >= 0) db.SetFieldIfChanged(NodeKind::Service, slot, column, std::to_string(value));
   }
-  db.Navigator().Data(transponder)->services.push_back(slot);
-  db.Navigator().NotifyChanged(transponder);
+  // Its order number is the highest of the lists it joins, or the caller puts them in order.
+  NavigatorTree& tree = db.Navigator();
+  for (const ItemId item : {transponder, tree.Data(transponder)->parent}) {
+    NodeServiceList& list = tree.Data(item)->services;
+    list.insert(list.begin() + ValidServiceCount(list), slot);
+    tree.NotifyChanged(item);
+  }
   return slot;
-}
-
-void RefreshServiceLists(ChannelDatabase& db) {
-  db.RebuildIdMaps();
-  NavigatorTree& navigator = db.Navigator();
-  const ItemId root = navigator.FindRoot(TreeItemKind::SatelliteRoot);
-  if (root == kNoItem) return;
-  for (const ItemId satellite : navigator.Children(root)) {
-    const NodeServiceList services = db.ServicesOfSatellite(navigator.Data(satellite)->satelliteId);
-    navigator.SetServices(satellite, services);
-    for (const ItemId tp : navigator.Children(satellite))
-      navigator.SetServices(tp, db.ServicesOfTransponder(navigator.Data(tp)->tpId, services));
-    navigator.RenumberTpLabels(satellite);
-  }
 }
 
 namespace {
@@ -231,17 +220,21 @@ struct PlainSatellite {
   std::vector<PlainTransponder> transponders;
 };
 
-// Converts one record, the item's words in front of each message.
+// Converts one record, the item's words (made only when there is something to say) in front
+// of each message.
+template <typename Words>
 std::vector<std::uint8_t> ConvertItem(const RecordConverter& converter, ChannelDatabase& from,
-                                      NodeKind kind, int slot, const std::string& words, bool cut,
+                                      NodeKind kind, int slot, Words words, bool cut,
                                       ConversionResult& result) {
   std::vector<std::string> misfits;
   std::vector<std::string> cuts;
   auto record = converter.Convert(kind, from.RecordBytes(kind, slot), cut, misfits, cuts);
+  if (misfits.empty() && cuts.empty()) return record;
+  const std::string item = words();
   for (const std::string& text : misfits)
-    result.misfits.push_back(words + ": " + text);
+    result.misfits.push_back(item + ": " + text);
   for (const std::string& text : cuts)
-    result.cuts.push_back(words + ": " + text);
+    result.cuts.push_back(item + ": " + text);
   return record;
 }
 
@@ -253,27 +246,37 @@ std::vector<PlainSatellite> ReadConverted(const RecordConverter& converter, Chan
   if (root == kNoItem) return lineup;
   for (const ItemId sat : tree.Children(root)) {
     const int sat_slot = tree.Data(sat)->slot;
-    const std::string sat_words = SatelliteWords(from, sat_slot);
     PlainSatellite& satellite = lineup.emplace_back();
-    satellite.record =
-        ConvertItem(converter, from, NodeKind::Satellite, sat_slot, sat_words, cut, result);
+    satellite.record = ConvertItem(
+        converter, from, NodeKind::Satellite, sat_slot,
+        [&] { return SatelliteWords(from, sat_slot); }, cut, result);
     for (const ItemId tp : tree.Children(sat)) {
       const TreeItemData& data = *tree.Data(tp);
       PlainTransponder& transponder = satellite.transponders.emplace_back();
-      transponder.record =
-          ConvertItem(converter, from, NodeKind::Transponder, data.slot,
-                      TransponderWords(from, data.slot, tree.Data(sat)->label), cut, result);
+      transponder.record = ConvertItem(
+          converter, from, NodeKind::Transponder, data.slot,
+          [&] { return TransponderWords(from, data.slot, tree.Data(sat)->label); }, cut, result);
       const auto valid = static_cast<std::size_t>(ValidServiceCount(data.services));
       for (std::size_t k = 0; k < valid; ++k) {
         const int slot = data.services[k];
         transponder.services.push_back(
-            {ConvertItem(converter, from, NodeKind::Service, slot, ServiceWords(from, slot), cut,
-                         result),
+            {ConvertItem(
+                 converter, from, NodeKind::Service, slot, [&] { return ServiceWords(from, slot); },
+                 cut, result),
              from.OrderOf(NodeKind::Service, slot).value_or(static_cast<std::int16_t>(slot))});
       }
     }
   }
   return lineup;
+}
+
+// A satellite lists its services by order number, as after an open.
+void SortByOrder(ChannelDatabase& db, ItemId satellite) {
+  NodeServiceList list = db.Navigator().Data(satellite)->services;
+  std::ranges::stable_sort(list, {}, [&db](std::int32_t slot) {
+    return db.OrderOf(NodeKind::Service, slot).value_or(0);
+  });
+  db.Navigator().SetServices(satellite, std::move(list));
 }
 
 bool Build(ChannelDatabase& to, const std::vector<PlainSatellite>& lineup,
@@ -293,8 +296,10 @@ bool Build(ChannelDatabase& to, const std::vector<PlainSatellite>& lineup,
         ++result.services;
       }
     }
+    SortByOrder(to, sat_item);
+    to.Navigator().RenumberTpLabels(sat_item);
   }
-  RefreshServiceLists(to);
+  to.RebuildIdMaps();
   to.Navigator().Select(to.Navigator().FindRoot(TreeItemKind::AllServicesRoot));
   to.view.modified = true;
   return true;

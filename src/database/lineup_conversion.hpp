@@ -47,13 +47,10 @@ std::string SatelliteWords(const ChannelDatabase& db, int slot);
 std::string TransponderWords(const ChannelDatabase& db, int slot, const std::string& satellite);
 
 // A service record placed under a transponder item of `db` with the given order number, its
-// satellite and TP links set to the item's.
+// satellite and TP links set to the item's, at the end of the lists of the TP and its
+// satellite. Its slot, or -1 after "AllocNode for Program failed".
 int AddServiceRecord(ChannelDatabase& db, ItemId transponder, std::span<const std::uint8_t> record,
                      std::int16_t order);
-
-// Gives the satellites and TPs of the navigator their service lists again and numbers the TP
-// labels, as after an open.
-void RefreshServiceLists(ChannelDatabase& db);
 
 struct ConversionResult {
   std::vector<std::string> dropped;

@@ -25,6 +25,7 @@ class ServiceCopy {
   }
 
   void Copy(int source_slot) {
+    if (full_) return;  // said once; the rest would fail the same way
     const auto found = serviceAt_.find(source_slot);
     if (found == serviceAt_.end()) return;
     const int index = found->second;
@@ -36,18 +37,26 @@ class ServiceCopy {
     const PairingService& service = sourceItems_.services[static_cast<std::size_t>(index)];
     if (service.transponder < 0) return;  // listed under no TP: nowhere to put it
     const ItemId tp = Transponder(service.transponder);
-    if (tp == kNoItem) return;
+    if (tp == kNoItem) {
+      full_ = true;
+      return;
+    }
     const int slot = AddServiceRecord(db_, tp, Converted(NodeKind::Service, source_slot),
                                       static_cast<std::int16_t>(nextOrder_));
-    if (slot < 0) return;
+    if (slot < 0) {
+      full_ = true;
+      return;
+    }
     ++nextOrder_;
     ++result_.copied;
     result_.slots.push_back(slot);
   }
 
   ServiceCopyResult Finish() {
+    // The copies hold the highest numbers: the lists they joined are still in order.
+    for (const auto& [index, tp] : addedTransponders_)
+      db_.Navigator().RenumberTpLabels(db_.Navigator().Data(tp)->parent);
     if (result_.copied + result_.satellitesAdded + result_.transpondersAdded > 0) {
-      RefreshServiceLists(db_);
       db_.view.modified = true;
     }
     return result_;
@@ -102,6 +111,7 @@ class ServiceCopy {
   std::unordered_map<int, ItemId> addedTransponders_;
   std::unordered_set<int> copied_;  // source indices, each copied once
   int nextOrder_ = 0;
+  bool full_ = false;  // a record found no room
   ServiceCopyResult result_;
 };
 
