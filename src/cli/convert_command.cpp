@@ -2,6 +2,7 @@
 // into a default-database file or into both databases of a flash image of the new layout.
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -31,6 +32,11 @@ bool OpenTarget(CliContext& ctx, ChannelDocument& target, const ConvertOptions& 
   if (!options.into.empty()) {
     if (ext != "bin") {
       ctx.Fail("with --into, OUT is a flash image (*.bin)");
+      return false;
+    }
+    std::error_code error;
+    if (std::filesystem::equivalent(options.out, options.into, error)) {
+      ctx.Fail("OUT is IMAGE, which stays as it is: name another file");
       return false;
     }
     const std::size_t shown = ctx.prompter.MessagesShown();

@@ -171,8 +171,10 @@ TEST_F(Convert, IntoAnImageReplacesBothDatabasesAndLeavesTheImage) {
   ExpectSameLineup(before, List(kNext, out, "default"));
   ExpectSameLineup(before, List(kNext, out, "user"));
 
-  EXPECT_EQ(Cli({"convert", source, File("x.df2"), "--to-template", kNext, "--into", image}).status,
-            1);
+  for (const std::string& wrong : {File("x.df2"), image}) {
+    EXPECT_EQ(Cli({"convert", source, wrong, "--to-template", kNext, "--into", image}).status, 1);
+  }
+  EXPECT_EQ(ReadText(image), image_bytes);
 }
 
 TEST_F(Convert, CopyFromAnotherFileAddsWhatIsMissingAsOneStep) {
