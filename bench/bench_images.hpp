@@ -3,7 +3,9 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/lineup.hpp"
@@ -18,6 +20,21 @@ class QuietPrompter : public Prompter {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
   }
   bool Ask(std::string_view, std::string_view) override { return false; }
+};
+
+// Prints messages, answers No, saves to `path` with both databases.
+class BothChunks : public QuietPrompter {
+ public:
+  explicit BothChunks(std::string path) : path_(std::move(path)) {}
+
+ protected:
+  std::optional<ChunkChoice> Chunks(std::string_view, ChunkChoice, bool) override {
+    return ChunkChoice{true, true};
+  }
+  std::optional<std::string> SaveFile(std::string_view) override { return path_; }
+
+ private:
+  std::string path_;
 };
 
 inline const RecordTemplate& SampleTemplate() {

@@ -44,6 +44,8 @@ _kestravin_cli() {
     --template | --old-template)
         _kestravin_cli_files "$cur" h ini
         ;;
+    --to-template) _kestravin_cli_files "$cur" h ;;
+    --into) _kestravin_cli_files "$cur" bin ;;
     --script | --log | --backup)
         _kestravin_cli_files "$cur"
         ;;
@@ -84,7 +86,7 @@ _kestravin_cli() {
     for ((i = 1; i < ${#words[@]} - 1; i++)); do
         word=${words[i]}
         case $word in
-        --template | --chunk | --old-chunk | --new-chunk | --old-template | --node | --filter | --write | --script | --samples | --port | --timeout-scale | --log | --backup)
+        --template | --chunk | --old-chunk | --new-chunk | --old-template | --to-template | --into | --node | --filter | --write | --script | --samples | --port | --timeout-scale | --log | --backup)
             ((i++))
             ;;
         -*) ;;
@@ -107,6 +109,7 @@ _kestravin_cli() {
         summary) _kestravin_cli_words --chunk --node --filter --rows ;;
         check) _kestravin_cli_words --chunk ;;
         diff) _kestravin_cli_words --chunk --old-chunk --new-chunk --old-template --json ;;
+        convert) _kestravin_cli_words --to-template --chunk --into --cut ;;
         export | edit) _kestravin_cli_words --chunk --write ;;
         save) _kestravin_cli_words --chunk --write --script ;;
         sample) _kestravin_cli_words --samples ;;
@@ -121,7 +124,7 @@ _kestravin_cli() {
     local data=(bin ddf df2)
     case $command in
     "")
-        _kestravin_cli_words crc chunks template list csv summary check diff export save edit sample ports upload download
+        _kestravin_cli_words crc chunks template list csv summary check diff convert export save edit sample ports upload download
         ;;
     template)
         if [[ -z $sub ]]; then
@@ -133,7 +136,7 @@ _kestravin_cli() {
     crc) ((count == 0)) && _kestravin_cli_files "$cur" ;;
     chunks | sample | upload | download) ((count == 0)) && _kestravin_cli_files "$cur" bin ;;
     list | csv | summary | check | save) ((count == 0)) && _kestravin_cli_files "$cur" "${data[@]}" ;;
-    export | diff) ((count < 2)) && _kestravin_cli_files "$cur" "${data[@]}" ;;
+    export | diff | convert) ((count < 2)) && _kestravin_cli_files "$cur" "${data[@]}" ;;
     edit)
         if ((count == 0)); then
             _kestravin_cli_files "$cur" "${data[@]}"

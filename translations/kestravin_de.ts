@@ -378,6 +378,10 @@
         <translation>Transponder importieren</translation>
     </message>
     <message>
+        <source>Copy Services</source>
+        <translation>Sender kopieren</translation>
+    </message>
+    <message>
         <source>Add Satellite</source>
         <translation>Satellit hinzufügen</translation>
     </message>

@@ -11,6 +11,7 @@ struct CliContext;
 
 void AddCheckCommand(CLI::App& app, CliContext& ctx);
 void AddCrcCommand(CLI::App& app, CliContext& ctx);
+void AddConvertCommand(CLI::App& app, CliContext& ctx);
 void AddCsvCommand(CLI::App& app, CliContext& ctx);
 void AddDiffCommand(CLI::App& app, CliContext& ctx);
 void AddDownloadCommand(CLI::App& app, CliContext& ctx);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "cli/copy_from.hpp"
 #include "cli/script_forms.hpp"
 #include "cli/script_words.hpp"
 #include "editing/multi_row_commands.hpp"
@@ -57,6 +58,7 @@ int EditScript::RunLine(const Words& words) {
   if (command == "undo" || command == "redo") return UndoRedo(words);
   if (command == "apply-order") return ApplyOrder(words);
   if (command == "import-tp") return ImportTransponders(words);
+  if (command == "copy-from") return CopyFrom(words);
   return Usage("unknown command \"" + command + "\"");
 }
 
@@ -379,6 +381,13 @@ int EditScript::Usage(const std::string& what) {
 int EditScript::Failed(const std::string& what) {
   std::cerr << "script line " << line_ << ": " << what << '\n';
   return kRefused;
+}
+
+int EditScript::CopyFrom(const Words& words) {
+  const CopyFromOutcome outcome = CopyFromFile(db_, words, out_);
+  RefreshList();
+  if (outcome.status == kBadLine) return Usage(outcome.reason);
+  return outcome.status == kOk ? kOk : Failed(outcome.reason);
 }
 
 void EditScript::RefreshList() {

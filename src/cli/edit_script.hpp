@@ -32,6 +32,12 @@ inline constexpr const char* kScriptLanguage =
   import-tp XMLFILE [--dvbs2]  update and add the transponders of each satellite from the
                             <sat> of a satellites.xml at its orbit (DVB-S2 ones only with
                             --dvbs2); prints "added A, updated U, unchanged N, skipped S"
+  copy-from FILE [--chunk default|user] [--template-of-file HEADER] NODE [ROWS]
+                            services of another file (NODE all, sat:S or tp:S:T of FILE
+                            as `list --node` names them, ROWS its rows), each under the TP
+                            here that pairs with its own, that TP and its satellite added
+                            when missing; the copies take the numbers after the last service;
+                            prints "copied C, already here H; added S satellites, T transponders"
   undo [N] | redo [N]       take back (or do again) the last N editing steps, default 1;
                             with fewer steps to take it says "Nothing to undo" (or redo)
                             and the script stops with status 1, saving nothing)";
@@ -61,6 +67,7 @@ class EditScript {
   int UndoRedo(const Words& words);
   int ApplyOrder(const Words& words);
   int ImportTransponders(const Words& words);
+  int CopyFrom(const Words& words);
   int SatelliteCommand(const Words& words);
   int TransponderCommand(const Words& words);
   int NavigatorMove(const std::string& move, ItemId item, const Words& words, std::size_t at);

@@ -35,6 +35,10 @@ int FilterValue(const std::string& filter) {
 
 }  // namespace
 
+bool FindListNode(const NavigatorTree& tree, const std::string& which, ItemId& node, ItemId& sat) {
+  return FindNode(tree, which, node, sat);
+}
+
 void AddListOptions(CLI::App& cmd, ListOptions& options) {
   cmd.add_option("FILE", options.file, "Flash image or default-database file")->required();
   cmd.add_option("--chunk", options.chunk, "Database of a flash image")

@@ -22,6 +22,9 @@ struct ListOptions {
 
 void AddListOptions(CLI::App& cmd, ListOptions& options);
 
+// "all", "sat:S" or "tp:S:T" (1-based navigator positions): the node and its satellite.
+bool FindListNode(const NavigatorTree& tree, const std::string& which, ItemId& node, ItemId& sat);
+
 // Opens the file read-only and fills the list for the chosen node and filter; false after
 // saying why.
 bool FillChosenList(CliContext& ctx, ChannelDocument& doc, ServiceList& list,

@@ -34,6 +34,7 @@ int Run(int argc, char** argv) {
   AddCheckCommand(app, ctx);
   AddDiffCommand(app, ctx);
   AddExportCommand(app, ctx);
+  AddConvertCommand(app, ctx);
   AddSaveCommand(app, ctx);
   AddSampleCommand(app, ctx);
   AddPortsCommand(app, ctx);

@@ -259,6 +259,18 @@ bool ChannelDocument::OpenDefaultDbFile(const std::string& path) {
   return true;
 }
 
+bool ChannelDocument::StartDefaultDbFile(const std::string& path) {
+  if (FileOpen()) Close();
+  Forget();
+  if (!db_.Image().create_empty_header(kDefaultDbCapacity)) return false;
+  defaultDbPath_ = path;
+  db_.EnsureRoots();
+  db_.RebuildIdMaps();
+  db_.view.withoutOrder = LowerExtension(path) != "df2";
+  SetTitleFor(path);
+  return true;
+}
+
 int ChannelDocument::LoadImageBuffer() {
   imageBuffer_.clear();
   if (imagePath_.empty() || !ReadFile(imagePath_, imageBuffer_)) return -1;

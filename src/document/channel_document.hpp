@@ -64,6 +64,9 @@ class ChannelDocument {
   bool OpenImageDefaultChunk(const std::string& path);
   bool OpenImageUserChunk(const std::string& path);
   bool OpenDefaultDbFile(const std::string& path);
+  // An empty default database that Save writes to `path` (a `*.df2` or `*.ddf`), for a lineup
+  // built from another file.
+  bool StartDefaultDbFile(const std::string& path);
   void BuildNavigatorFromDatabase();
 
   // Saving: 1 written, 0 nothing done, -1 the file could not be written.

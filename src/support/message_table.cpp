@@ -128,6 +128,7 @@ constexpr const char* kTexts[] = {
     KESTRAVIN_TRANSLATE_NOOP("core", "Remove Duplicates"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Order from Reference List"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Import Transponders"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "Copy Services"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Add Satellite"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Edit Satellite"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Delete Satellite"),

@@ -23,11 +23,14 @@ while IFS='|' read -r line expected; do
         ((failures++))
     fi
 done <<'CASES'
-kestravin-cli |check chunks crc csv diff download edit export list ports sample save summary template upload
+kestravin-cli |check chunks convert crc csv diff download edit export list ports sample save summary template upload
 kestravin-cli --yes s|sample save summary
 kestravin-cli diff image.bin |UPPER.BIN folder image.bin lineup.ddf order.df2
 kestravin-cli diff a.bin b.bin --old-chunk |default user
 kestravin-cli template |compile show
+kestravin-cli convert image.bin out.df2 --to-template |folder receiver.h
+kestravin-cli convert image.bin out.bin --into |UPPER.BIN folder image.bin
+kestravin-cli convert image.bin out.bin --c|--chunk --cut
 kestravin-cli template compile |folder receiver.h
 kestravin-cli template compile receiver.h |UPPER.BIN folder image.bin lineup.ddf notes.txt order.df2 receiver.h script.ini
 kestravin-cli list |UPPER.BIN folder image.bin lineup.ddf order.df2

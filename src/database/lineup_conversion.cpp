@@ -1,0 +1,328 @@
+#include "database/lineup_conversion.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+#include <utility>
+
+#include "support/utf.hpp"
+#include "template/field_access.hpp"
+#include "template/field_codec.hpp"
+#include "template/parse_number.hpp"
+
+namespace kestravin {
+namespace {
+
+const char* KindWord(NodeKind kind) {
+  switch (kind) {
+    case NodeKind::Transponder:
+      return "transponder";
+    case NodeKind::Satellite:
+      return "satellite";
+    default:
+      return "service";
+  }
+}
+
+// Padding bits carry nothing a user would miss.
+bool IsSpare(const std::string& name) {
+  std::string lower = name;
+  std::ranges::transform(lower, lower.begin(),
+                         [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower.find("spare") != std::string::npos;
+}
+
+ValueKind KindOf(const FieldDef& field) {
+  return static_cast<ValueKind>(field.valueKind);
+}
+
+std::size_t Characters(const std::string& text) {
+  return Utf8ToUtf16(text, std::numeric_limits<std::size_t>::max()).size();
+}
+
+struct Copy {
+  const FieldDef& from;
+  const FieldDef& to;
+  std::span<const std::uint8_t> record;
+  std::span<std::uint8_t> out;
+  bool cut;
+  std::vector<std::string>& misfits;
+  std::vector<std::string>& cuts;
+
+  void Text() {
+    const auto text = DecodeField(from, record, 0, false);
+    if (!text) return;
+    const std::int64_t room = std::max<std::int64_t>(to.totalWidth / 16 - 1, 0);
+    const std::size_t count = Characters(*text);
+    if (count > static_cast<std::size_t>(room)) {
+      if (!cut) {
+        misfits.push_back(to.name + " has " + std::to_string(count) +
+                          " characters, the new template holds " + std::to_string(room));
+        return;
+      }
+      EncodeField(to, out, *text, 0, false);
+      cuts.push_back(to.name + " cut to \"" + DecodeField(to, out, 0, false).value_or("") + "\"");
+      return;
+    }
+    EncodeField(to, out, *text, 0, false);
+  }
+
+  void Number() {
+    std::int64_t value = 0;
+    if (KindOf(from) == ValueKind::Number) {
+      const auto number = DecodeNumberField(from, record);
+      if (!number) return;
+      value = *number;
+    } else {
+      const auto text = DecodeField(from, record, 0, false);
+      if (!text) return;
+      value = ParseNumber(*text);
+    }
+    if (to.unitWidth < 32 && (value < 0 || value >= (std::int64_t{1} << to.unitWidth))) {
+      misfits.push_back(to.name + " is " + std::to_string(value) + ", the new template holds 0.." +
+                        std::to_string((std::int64_t{1} << to.unitWidth) - 1));
+      return;
+    }
+    EncodeField(to, out, std::to_string(value), 0, false);
+  }
+
+  void Bytes() {
+    if (KindOf(from) != ValueKind::Array) return;
+    auto raw = DecodeField(from, record, 0, true);
+    if (!raw || raw->empty()) return;
+    raw->pop_back();  // the zero the text form ends with
+    const auto room = static_cast<std::size_t>(std::max(to.totalWidth / 8, 0));
+    const auto past =
+        raw->size() > room ? raw->begin() + static_cast<std::ptrdiff_t>(room) : raw->end();
+    if (std::any_of(past, raw->end(), [](char c) { return c != 0; })) {
+      misfits.push_back(to.name + " has " + std::to_string(raw->size()) +
+                        " bytes, the new template holds " + std::to_string(room));
+      return;
+    }
+    EncodeField(to, out, *raw, 0, true);
+  }
+};
+
+std::string Quoted(const std::optional<std::string>& text) {
+  return "\"" + text.value_or("") + "\"";
+}
+
+}  // namespace
+
+RecordConverter::RecordConverter(const RecordTemplate& from, const RecordTemplate& to) : to_(to) {
+  for (NodeKind kind : kTableKinds) {
+    const NodeLayout* old_layout = from.Layout(kind);
+    const NodeLayout* new_layout = to.Layout(kind);
+    if (old_layout == nullptr || new_layout == nullptr) continue;
+    auto& pairs = pairs_[KindIndex(kind)];
+    for (const FieldDef& field : new_layout->fields) {
+      const int index = FindField(from, kind, FieldList::Declarations, field.name);
+      if (index >= 0)
+        pairs.push_back({&old_layout->fields[static_cast<std::size_t>(index)], &field});
+    }
+  }
+  // Listed satellites, transponders, then services, each field once.
+  for (NodeKind kind : {NodeKind::Satellite, NodeKind::Transponder, NodeKind::Service}) {
+    const NodeLayout* old_layout = from.Layout(kind);
+    if (old_layout == nullptr) continue;
+    for (const FieldDef& field : old_layout->fields) {
+      if (IsSpare(field.name) || FindField(to, kind, FieldList::Declarations, field.name) >= 0) {
+        continue;
+      }
+      const std::string entry = field.name + " (" + KindWord(kind) + ")";
+      if (std::ranges::find(dropped_, entry) == dropped_.end()) dropped_.push_back(entry);
+    }
+  }
+}
+
+std::vector<std::uint8_t> RecordConverter::Convert(NodeKind kind,
+                                                   std::span<const std::uint8_t> record, bool cut,
+                                                   std::vector<std::string>& misfits,
+                                                   std::vector<std::string>& cuts) const {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(std::max(to_.RecordSize(kind), 0)), 0);
+  if (!std::ranges::count(kTableKinds, kind)) return out;
+  for (const FieldPair& pair : pairs_[KindIndex(kind)]) {
+    Copy copy{*pair.from, *pair.to, record, out, cut, misfits, cuts};
+    switch (KindOf(*pair.to)) {
+      case ValueKind::String:
+        copy.Text();
+        break;
+      case ValueKind::Number:
+        copy.Number();
+        break;
+      case ValueKind::Array:
+        copy.Bytes();
+        break;
+    }
+  }
+  return out;
+}
+
+std::string ServiceWords(const ChannelDatabase& db, int slot) {
+  return "service " + Quoted(db.ReadColumnByName(NodeKind::Service, slot, "Service Name")) +
+         " SID " +
+         std::to_string(db.ReadNumberByName(NodeKind::Service, slot, "Service ID").value_or(0));
+}
+
+std::string SatelliteWords(const ChannelDatabase& db, int slot) {
+  return "satellite " + Quoted(db.ReadColumnByName(NodeKind::Satellite, slot, "satname"));
+}
+
+std::string TransponderWords(const ChannelDatabase& db, int slot, const std::string& satellite) {
+  const auto read = [&](const char* name) {
+    return db.ReadNumberByName(NodeKind::Transponder, slot, name).value_or(0);
+  };
+  return "transponder " + std::to_string(read("frq")) + (read("pol") != 0 ? " V " : " H ") +
+         std::to_string(read("sym")) + " (" + satellite + ")";
+}
+
+int AddServiceRecord(ChannelDatabase& db, ItemId transponder, std::span<const std::uint8_t> record,
+                     std::int16_t order) {
+  TreeItemData* owner = db.Navigator().Data(transponder);
+  if (owner == nullptr) return -1;
+  const int tp_id = owner->tpId;
+  const int satellite_id = owner->satelliteId;
+  const int slot = db.AllocNode(NodeKind::Service);
+  if (slot < 0) {
+    db.Messages().ShowMessage("AllocNode for Program failed");
+    return -1;
+  }
+  const auto node = db.RecordBytes(NodeKind::Service, slot);
+  std::copy_n(record.begin(), std::min(record.size(), node.size()), node.begin());
+  db.SetOrder(NodeKind::Service, slot, order);
+  for (const auto& [field, value] : {std::pair{CachedField::ServiceTpId, tp_id},
+                                     {CachedField::ServiceSatelliteId, satellite_id}}) {
+    const int column = db.CachedIndex(field);
+    if (column >= 0) db.SetFieldIfChanged(NodeKind::Service, slot, column, std::to_string(value));
+  }
+  // Its order number is the highest of the lists it joins, or the caller puts them in order.
+  NavigatorTree& tree = db.Navigator();
+  for (const ItemId item : {transponder, tree.Data(transponder)->parent}) {
+    NodeServiceList& list = tree.Data(item)->services;
+    list.insert(list.begin() + ValidServiceCount(list), slot);
+    tree.NotifyChanged(item);
+  }
+  return slot;
+}
+
+namespace {
+
+struct PlainService {
+  std::vector<std::uint8_t> record;
+  std::int16_t order = 0;
+};
+struct PlainTransponder {
+  std::vector<std::uint8_t> record;
+  std::vector<PlainService> services;
+};
+struct PlainSatellite {
+  std::vector<std::uint8_t> record;
+  std::vector<PlainTransponder> transponders;
+};
+
+// Converts one record, the item's words (made only when there is something to say) in front
+// of each message.
+template <typename Words>
+std::vector<std::uint8_t> ConvertItem(const RecordConverter& converter, ChannelDatabase& from,
+                                      NodeKind kind, int slot, Words words, bool cut,
+                                      ConversionResult& result) {
+  std::vector<std::string> misfits;
+  std::vector<std::string> cuts;
+  auto record = converter.Convert(kind, from.RecordBytes(kind, slot), cut, misfits, cuts);
+  if (misfits.empty() && cuts.empty()) return record;
+  const std::string item = words();
+  for (const std::string& text : misfits)
+    result.misfits.push_back(item + ": " + text);
+  for (const std::string& text : cuts)
+    result.cuts.push_back(item + ": " + text);
+  return record;
+}
+
+std::vector<PlainSatellite> ReadConverted(const RecordConverter& converter, ChannelDatabase& from,
+                                          bool cut, ConversionResult& result) {
+  std::vector<PlainSatellite> lineup;
+  const NavigatorTree& tree = from.Navigator();
+  const ItemId root = tree.FindRoot(TreeItemKind::SatelliteRoot);
+  if (root == kNoItem) return lineup;
+  for (const ItemId sat : tree.Children(root)) {
+    const int sat_slot = tree.Data(sat)->slot;
+    PlainSatellite& satellite = lineup.emplace_back();
+    satellite.record = ConvertItem(
+        converter, from, NodeKind::Satellite, sat_slot,
+        [&] { return SatelliteWords(from, sat_slot); }, cut, result);
+    for (const ItemId tp : tree.Children(sat)) {
+      const TreeItemData& data = *tree.Data(tp);
+      PlainTransponder& transponder = satellite.transponders.emplace_back();
+      transponder.record = ConvertItem(
+          converter, from, NodeKind::Transponder, data.slot,
+          [&] { return TransponderWords(from, data.slot, tree.Data(sat)->label); }, cut, result);
+      const auto valid = static_cast<std::size_t>(ValidServiceCount(data.services));
+      for (std::size_t k = 0; k < valid; ++k) {
+        const int slot = data.services[k];
+        transponder.services.push_back(
+            {ConvertItem(
+                 converter, from, NodeKind::Service, slot, [&] { return ServiceWords(from, slot); },
+                 cut, result),
+             from.OrderOf(NodeKind::Service, slot).value_or(static_cast<std::int16_t>(slot))});
+      }
+    }
+  }
+  return lineup;
+}
+
+// A satellite lists its services by order number, as after an open.
+void SortByOrder(ChannelDatabase& db, ItemId satellite) {
+  NodeServiceList list = db.Navigator().Data(satellite)->services;
+  std::ranges::stable_sort(list, {}, [&db](std::int32_t slot) {
+    return db.OrderOf(NodeKind::Service, slot).value_or(0);
+  });
+  db.Navigator().SetServices(satellite, std::move(list));
+}
+
+bool Build(ChannelDatabase& to, const std::vector<PlainSatellite>& lineup,
+           ConversionResult& result) {
+  to.ClearNavigator();
+  to.EnsureRoots();
+  for (const PlainSatellite& sat : lineup) {
+    const ItemId sat_item = to.AddSatelliteNode(sat.record);
+    if (sat_item == kNoItem) return false;
+    ++result.satellites;
+    for (const PlainTransponder& tp : sat.transponders) {
+      const ItemId tp_item = to.AddTransponderNode(sat_item, tp.record);
+      if (tp_item == kNoItem) return false;
+      ++result.transponders;
+      for (const PlainService& service : tp.services) {
+        if (AddServiceRecord(to, tp_item, service.record, service.order) < 0) return false;
+        ++result.services;
+      }
+    }
+    SortByOrder(to, sat_item);
+    to.Navigator().RenumberTpLabels(sat_item);
+  }
+  to.RebuildIdMaps();
+  to.Navigator().Select(to.Navigator().FindRoot(TreeItemKind::AllServicesRoot));
+  to.view.modified = true;
+  return true;
+}
+
+}  // namespace
+
+ConversionResult ConvertLineup(ChannelDatabase& from, ChannelDatabase& to, bool cut) {
+  const RecordConverter converter(from.Template(), to.Template());
+  ConversionResult result;
+  result.dropped = converter.Dropped();
+  const std::vector<PlainSatellite> lineup = ReadConverted(converter, from, cut, result);
+  if (!result.misfits.empty()) return result;
+  result.built = Build(to, lineup, result);
+  return result;
+}
+
+std::string DroppedLine(const std::vector<std::string>& dropped) {
+  if (dropped.empty()) return {};
+  std::string line = "dropped: ";
+  for (std::size_t k = 0; k < dropped.size(); ++k)
+    line += (k == 0 ? "" : ", ") + dropped[k];
+  return line;
+}
+
+}  // namespace kestravin
