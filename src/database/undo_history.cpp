@@ -1,6 +1,7 @@
 #include "database/undo_history.hpp"
 
 #include "database/channel_database.hpp"
+#include "database/favourite_groups.hpp"
 
 namespace kestravin {
 
@@ -58,6 +59,9 @@ void UndoHistory::Begin(ChannelDatabase& db, const std::string& name, ItemId foc
     return;
   }
   NoteSaved(db);
+  // The groups' counts are brought up to date on both sides, so that only the command's own
+  // changes make the step.
+  RecountFavouriteGroups(db);
   pending_ = Step{name, Take(db), nullptr, focus, db.Navigator().Selected(), kNoItem};
 }
 
@@ -65,6 +69,7 @@ void UndoHistory::End(ChannelDatabase& db) {
   if (depth_ == 0 || --depth_ > 0) return;
   Step step = std::move(pending_);
   pending_ = {};
+  RecountFavouriteGroups(db);
   step.after = Take(db);
   if (step.after->SameAs(*step.before)) return;
   step.selectedAfter = db.Navigator().Selected();
