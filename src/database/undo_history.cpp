@@ -59,9 +59,6 @@ void UndoHistory::Begin(ChannelDatabase& db, const std::string& name, ItemId foc
     return;
   }
   NoteSaved(db);
-  // The groups' counts are brought up to date on both sides, so that only the command's own
-  // changes make the step.
-  RecountFavouriteGroups(db);
   pending_ = Step{name, Take(db), nullptr, focus, db.Navigator().Selected(), kNoItem};
 }
 
@@ -69,6 +66,8 @@ void UndoHistory::End(ChannelDatabase& db) {
   if (depth_ == 0 || --depth_ > 0) return;
   Step step = std::move(pending_);
   pending_ = {};
+  // The groups' labels follow the command's changes within its step; they were up to date
+  // before it, as opening a file counts them.
   RecountFavouriteGroups(db);
   step.after = Take(db);
   if (step.after->SameAs(*step.before)) return;

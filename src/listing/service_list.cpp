@@ -150,7 +150,6 @@ ServiceList::NodeServices ServiceList::ComputeServices(ItemId node, ItemId paren
     case TreeItemKind::AllServicesRoot:
       out.list = db_.AllServicesByOrder();
       out.count = db_.Area().tables[KindIndex(NodeKind::Service)].usedCount;
-      RecountFavouriteGroups(db_);
       break;
     case TreeItemKind::FavouriteGroup:
       out.list = FavouriteGroupServices(db_, data->group);
