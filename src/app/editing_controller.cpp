@@ -2,18 +2,23 @@
 
 #include <QItemSelectionModel>
 
+#include "database/favourite_groups.hpp"
+#include "editing/bulk_service_commands.hpp"
 #include "editing/database_check.hpp"
 #include "editing/multi_row_commands.hpp"
+#include "editing/multi_service_form.hpp"
 #include "editing/satellite_form.hpp"
 #include "editing/service_commands.hpp"
 #include "editing/transponder_form.hpp"
 #include "ui/check_dialog.hpp"
 #include "ui/move_dialog.hpp"
+#include "ui/multi_service_dialog.hpp"
 #include "ui/navigator_view.hpp"
 #include "ui/position_dialog.hpp"
 #include "ui/satellite_dialog.hpp"
 #include "ui/service_dialog.hpp"
 #include "ui/sort_dialog.hpp"
+#include "ui/transponder_choice_dialog.hpp"
 #include "ui/transponder_dialog.hpp"
 
 namespace kestravin {
@@ -26,6 +31,10 @@ EditingController::EditingController(EditorDocument& doc, NavigatorView& navigat
   connect(&navigator_, &NavigatorView::CommandRequested, this,
           &EditingController::RunNavigatorCommand);
   connect(&view_, &ServiceListView::RowsDropped, this, &EditingController::DropRows);
+  connect(&view_, &ServiceListView::FavouritesRequested, this,
+          &EditingController::ChangeFavourites);
+  connect(&view_, &ServiceListView::MoveToTransponderRequested, this,
+          &EditingController::MoveToTransponder);
   connect(&navigator_, &NavigatorView::ItemDropped, this, &EditingController::DropNavigatorItem);
 }
 
@@ -59,6 +68,7 @@ void EditingController::RunListCommand(ListCommand command) {
 }
 
 void EditingController::EditService() {
+  if (view_.SelectedRows().size() > 1) return EditServices();
   const int row = view_.FirstSelectedRow();
   const auto target = EditTarget(doc_.List(), row);
   if (!target) return;
@@ -67,6 +77,35 @@ void EditingController::EditService() {
   if (dialog.exec() != QDialog::Accepted) return;
   form.Write();
   ServiceEdited(doc_.List(), row, *target);
+}
+
+void EditingController::EditServices() {
+  const std::vector<int> rows = view_.SelectedRows();
+  MultiServiceForm form(doc_.Database(), doc_.List(), rows);
+  MultiServiceDialog dialog(form, window_);
+  if (dialog.exec() == QDialog::Accepted) view_.SelectRows(rows);
+}
+
+void EditingController::ChangeFavourites(int group, bool add) {
+  const std::vector<int> rows = view_.SelectedRows();
+  const auto bit = static_cast<std::uint8_t>(1u << (group - 1));
+  ChangeFavouriteGroups(doc_.Database(), doc_.List(), rows, add ? bit : 0, add ? 0 : bit);
+  // A group's own list shows only its members.
+  if (FavouriteGroupOf(doc_.Database().Navigator(), doc_.List().CurrentNode()) != 0) {
+    doc_.List().Refill();
+  } else {
+    view_.SelectRows(rows);
+  }
+  emit Edited();
+}
+
+void EditingController::MoveToTransponder() {
+  const std::vector<int> rows = view_.SelectedRows();
+  if (rows.empty()) return;
+  const auto tp = TransponderChoiceDialog::Ask(window_, doc_.Database().Navigator());
+  if (!tp) return;
+  MoveServicesToTransponder(doc_.Database(), doc_.List(), rows, *tp);
+  emit Edited();
 }
 
 void EditingController::InsertService() {
@@ -86,6 +125,12 @@ void EditingController::DeleteServices() {
   for (const QModelIndex& index : view_.selectionModel()->selectedRows())
     rows.push_back(index.row());
   if (rows.empty()) return;
+  // In a favourite group's list Delete takes the services out of the group only.
+  const int group = FavouriteGroupOf(doc_.Database().Navigator(), doc_.List().CurrentNode());
+  if (const int removed = RemoveFromFavouriteGroup(doc_.Database(), doc_.List(), rows)) {
+    emit StatusMessage(QString::fromStdString(RemovedFromGroupText(removed, group)));
+    return;
+  }
   kestravin::DeleteServices(doc_.Database(), doc_.List(), rows);
 }
 

@@ -39,9 +39,15 @@ class EditingController : public QObject {
  signals:
   // The database may have changed.
   void Edited();
+  // What a command did, for the status bar.
+  void StatusMessage(const QString& text);
 
  private:
   void EditService();
+  // Edit Channel with several rows selected: the touched boxes go to every service.
+  void EditServices();
+  void ChangeFavourites(int group, bool add);
+  void MoveToTransponder();
   void InsertService();
   void DeleteServices();
   void MoveServiceTo(bool switch_places);

@@ -1,0 +1,130 @@
+// Many services at once in the editor's widgets: the service dialog over a selection, the
+// "Favourites" and "Move to Transponder…" items of the row menu, and Find by a number.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "modal_answer.hpp"
+#include "support/listed_database.hpp"
+#include "ui/find_dialog.hpp"
+#include "ui/multi_service_dialog.hpp"
+#include "ui/service_list_view.hpp"
+#include "ui/transponder_choice_dialog.hpp"
+
+namespace kestravin {
+namespace {
+
+using testing::Listed;
+using testing::SatelliteSpec;
+using testing::ServiceSpec;
+using testing::WhenModal;
+
+// Astra's first TP: A1 in groups 1 and 3, A2 in group 1, A3 in none; a second TP with A4.
+std::vector<SatelliteSpec> Lineup() {
+  return {{"Astra",
+           192,
+           {{11000,
+             0,
+             27500,
+             {{"A1", 1, 1, 100, 101, 0, 0, 100, 0b101},
+              {"A2", 1, 2, 200, 201, 0, 0, 200, 0b1},
+              {"A3", 1, 3, 300, 301, 0, 0, 300}}},
+            {12000, 1, 27500, {{"A4", 1, 4, 400, 401, 0, 0, 400}}}}}};
+}
+
+struct ManyServicesTest : ::testing::Test, Listed {
+  ManyServicesTest() : Listed(Lineup()) {
+    list.BuildColumns(NodeKind::Service);
+    t.db.Navigator().Select(Tp(0, 0));
+    list.FillServiceList(Tp(0, 0));
+  }
+  int Number(int row, const char* field) const {
+    return t.db.ReadNumberByName(NodeKind::Service, list.SlotOf(row), field).value_or(-1);
+  }
+};
+
+TEST_F(ManyServicesTest, TheDialogOverASelectionWritesOnlyTheTouchedBoxes) {
+  MultiServiceForm form(t.db, list, {0, 1});
+  MultiServiceDialog dialog(form);
+  // The names differ, the PCR PIDs differ, and group 3 holds only A1.
+  EXPECT_EQ(dialog.Box(kChannelNameBox)->text(), "");
+  EXPECT_EQ(dialog.Box(kAudio2Box)->text(), "0");
+  EXPECT_EQ(dialog.Favorite(1)->checkState(), Qt::Checked);
+  EXPECT_EQ(dialog.Favorite(2)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(dialog.Favorite(3)->checkState(), Qt::PartiallyChecked);
+
+  dialog.Box(kPcrPidBox)->setFocus();
+  QTest::keyClicks(dialog.Box(kPcrPidBox), "555");
+  dialog.Favorite(2)->setChecked(true);
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(list.Cells(0).at(1), "A1");
+  EXPECT_EQ(list.Cells(1).at(1), "A2");
+  EXPECT_EQ(Number(0, "PCR Pid"), 555);
+  EXPECT_EQ(Number(1, "PCR Pid"), 555);
+  EXPECT_EQ(Number(2, "PCR Pid"), 300);
+  // Group 2 added to both; the mixed group 3 stays as each service had it.
+  EXPECT_EQ(Number(0, "Favorite Groups"), 0b111);
+  EXPECT_EQ(Number(1, "Favorite Groups"), 0b11);
+  EXPECT_EQ(t.db.History().Steps(), 1u);
+}
+
+TEST_F(ManyServicesTest, TheRowMenuAddsToAGroupAndMovesToAnotherTp) {
+  ServiceListView view(t.db, list);
+  view.SetEditingAvailable(true);
+  view.resize(600, 300);
+  std::vector<std::pair<int, bool>> asked;
+  int moves = 0;
+  QObject::connect(&view, &ServiceListView::FavouritesRequested,
+                   [&](int group, bool add) { asked.emplace_back(group, add); });
+  QObject::connect(&view, &ServiceListView::MoveToTransponderRequested, [&] { ++moves; });
+  view.show();
+  view.SelectRows({1, 2});
+  std::unique_ptr<QMenu> menu(
+      view.BuildContextMenu(view.visualRect(view.model()->index(1, 1)).center()));
+  ASSERT_NE(menu, nullptr);
+  QMenu* favourites = menu->findChild<QMenu*>("favouritesMenu");
+  ASSERT_NE(favourites, nullptr);
+  for (QAction* action : favourites->actions()) {
+    if (action->text() == "Add to Group 4" || action->text() == "Remove from Group 1") {
+      action->trigger();
+    }
+  }
+  for (QAction* action : menu->actions()) {
+    if (action->text() == QString::fromUtf8("Move to Transponder…")) action->trigger();
+  }
+  EXPECT_EQ(asked, (std::vector<std::pair<int, bool>>{{4, true}, {1, false}}));
+  EXPECT_EQ(moves, 1);
+
+  // The TP dialog takes a transponder only.
+  TransponderChoiceDialog choice(t.db.Navigator());
+  QTreeWidget* tree = choice.Tree();
+  tree->setCurrentItem(tree->topLevelItem(0));
+  EXPECT_EQ(choice.Chosen(), kNoItem);
+  tree->setCurrentItem(tree->topLevelItem(0)->child(1));
+  EXPECT_EQ(choice.Chosen(), Tp(0, 1));
+}
+
+TEST_F(ManyServicesTest, FindLooksInTheServiceIdWhenAskedTo) {
+  ServiceListView view(t.db, list);
+  WhenModal([](QWidget* modal) {
+    modal->findChild<QLineEdit*>()->setText("3");
+    modal->findChild<QComboBox*>("lookIn")->setCurrentIndex(1);
+    static_cast<QDialog*>(modal)->accept();
+  });
+  view.FindService();
+  EXPECT_EQ(view.FirstSelectedRow(), 2);
+  EXPECT_EQ(list.FindIn(), FindColumn::ServiceId);
+}
+
+}  // namespace
+}  // namespace kestravin
