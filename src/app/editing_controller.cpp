@@ -36,6 +36,11 @@ EditingController::EditingController(EditorDocument& doc, NavigatorView& navigat
   connect(&view_, &ServiceListView::MoveToTransponderRequested, this,
           &EditingController::MoveToTransponder);
   connect(&navigator_, &NavigatorView::ItemDropped, this, &EditingController::DropNavigatorItem);
+  connect(&navigator_, &NavigatorView::RowsDroppedOnTransponder, this,
+          [this](const std::vector<int>& rows, ItemId tp) {
+            MoveServicesToTransponder(doc_.Database(), doc_.List(), rows, tp);
+            emit Edited();
+          });
 }
 
 void EditingController::RunListCommand(ListCommand command) {

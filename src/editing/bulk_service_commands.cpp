@@ -128,6 +128,11 @@ bool MoveServicesToTransponder(ChannelDatabase& db, ServiceList& list, const std
   return true;
 }
 
+bool TakesDroppedServices(const NavigatorTree& tree, ItemId item) {
+  const TreeItemData* data = tree.Data(item);
+  return data != nullptr && data->kind == TreeItemKind::TransponderItem;
+}
+
 int RemoveFromFavouriteGroup(ChannelDatabase& db, ServiceList& list, const std::vector<int>& rows) {
   const int group = FavouriteGroupOf(db.Navigator(), list.CurrentNode());
   if (group == 0) return 0;

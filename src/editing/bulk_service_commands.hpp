@@ -37,6 +37,8 @@ bool ChangeFavouriteGroups(ChannelDatabase& db, ServiceList& list, const std::ve
 // transponder.
 bool MoveServicesToTransponder(ChannelDatabase& db, ServiceList& list, const std::vector<int>& rows,
                                ItemId tp);
+// Whether rows of the list dropped on the navigator's item go to it: only a TP takes them.
+bool TakesDroppedServices(const NavigatorTree& tree, ItemId item);
 
 // Delete in a favourite group's list: the services of the rows leave that group and stay in
 // the database. How many left it; 0 when the list shows no favourite group.

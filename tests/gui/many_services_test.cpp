@@ -4,8 +4,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -17,6 +19,8 @@
 #include "support/listed_database.hpp"
 #include "ui/find_dialog.hpp"
 #include "ui/multi_service_dialog.hpp"
+#include "ui/navigator_view.hpp"
+#include "ui/service_list_model.hpp"
 #include "ui/service_list_view.hpp"
 #include "ui/transponder_choice_dialog.hpp"
 
@@ -112,6 +116,34 @@ TEST_F(ManyServicesTest, TheRowMenuAddsToAGroupAndMovesToAnotherTp) {
   EXPECT_EQ(choice.Chosen(), kNoItem);
   tree->setCurrentItem(tree->topLevelItem(0)->child(1));
   EXPECT_EQ(choice.Chosen(), Tp(0, 1));
+}
+
+// Rows of the list dragged over the navigator: a TP takes them, a satellite does not.
+TEST_F(ManyServicesTest, RowsDroppedOnATpGoToIt) {
+  ServiceListModel rows(list);
+  NavigatorView tree(t.db.Navigator());
+  tree.resize(300, 400);
+  tree.show();
+  tree.expandAll();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+  std::vector<std::pair<std::vector<int>, ItemId>> drops;
+  QObject::connect(&tree, &NavigatorView::RowsDroppedOnTransponder,
+                   [&](std::vector<int> dropped, ItemId tp) { drops.emplace_back(dropped, tp); });
+  const auto drag = [&](ItemId onto) {
+    std::unique_ptr<QMimeData> dragged(rows.mimeData({rows.index(0, 1), rows.index(2, 1)}));
+    const QPoint pos = tree.visualRect(tree.Model().IndexOf(onto)).center();
+    QDragEnterEvent enter(pos, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree.viewport(), &enter);
+    QDragMoveEvent move(pos, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree.viewport(), &move);
+    QDropEvent drop(QPointF(pos), Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree.viewport(), &drop);
+    return move.isAccepted() && drop.isAccepted();
+  };
+  EXPECT_FALSE(drag(Satellite(0)));
+  EXPECT_FALSE(drag(AllServices()));
+  EXPECT_TRUE(drag(Tp(0, 1)));
+  EXPECT_EQ(drops, (std::vector<std::pair<std::vector<int>, ItemId>>{{{0, 2}, Tp(0, 1)}}));
 }
 
 TEST_F(ManyServicesTest, FindLooksInTheServiceIdWhenAskedTo) {
