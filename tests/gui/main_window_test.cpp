@@ -194,6 +194,14 @@ TEST_F(MainWindowTest, OpeningAnImageShowsItsTreeAndServices) {
   EXPECT_EQ(Column(0), QStringList({"  1", "  2", "  3", "  4", "  5"}));
   EXPECT_EQ(Column(1),
             QStringList({"Das Erste HD", "Bayern 3", "Sky Cinema", "Rai 1", "Rai Radio 1"}));
+  auto* count = frame.findChild<QLabel*>("serviceCountLabel");
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count->text(), "5 services");
+  auto* filter = frame.findChild<QLineEdit*>("filter");
+  ASSERT_NE(filter, nullptr);
+  filter->setText("rai");
+  EXPECT_EQ(count->text(), "5 services (2 shown)");
+  filter->clear();
   const QModelIndex all = frame.Navigator().Model().index(0, 0);
   EXPECT_TRUE(all.data(Qt::FontRole).value<QFont>().bold());
 
