@@ -31,6 +31,12 @@ EditingController::EditingController(EditorDocument& doc, NavigatorView& navigat
   connect(&navigator_, &NavigatorView::CommandRequested, this,
           &EditingController::RunNavigatorCommand);
   connect(&view_, &ServiceListView::RowsDropped, this, &EditingController::DropRows);
+  view_.Model().SetRenamer([this](int row, const QString& name) {
+    const auto refusal = RenameService(doc_.Database(), doc_.List(), row, name.toStdString());
+    if (refusal) doc_.Database().Messages().ShowMessage(refusal->text);
+    emit Edited();
+    return !refusal;
+  });
   connect(&view_, &ServiceListView::FavouritesRequested, this,
           &EditingController::ChangeFavourites);
   connect(&view_, &ServiceListView::MoveToTransponderRequested, this,

@@ -128,6 +128,18 @@ bool MoveServicesToTransponder(ChannelDatabase& db, ServiceList& list, const std
   return true;
 }
 
+std::optional<FormMessage> RenameService(ChannelDatabase& db, ServiceList& list, int row,
+                                         const std::string& name) {
+  const auto target = EditTarget(list, row);
+  if (!target) return std::nullopt;
+  ServiceForm form(db, target->owner, target->position, target->mode);
+  form.values.name = name;
+  if (auto refusal = form.Accept()) return refusal;
+  form.Write();
+  ServiceEdited(list, row, *target);
+  return std::nullopt;
+}
+
 bool TakesDroppedServices(const NavigatorTree& tree, ItemId item) {
   const TreeItemData* data = tree.Data(item);
   return data != nullptr && data->kind == TreeItemKind::TransponderItem;

@@ -40,6 +40,11 @@ bool MoveServicesToTransponder(ChannelDatabase& db, ServiceList& list, const std
 // Whether rows of the list dropped on the navigator's item go to it: only a TP takes them.
 bool TakesDroppedServices(const NavigatorTree& tree, ItemId item);
 
+// Rename in place: the name goes through the service dialog's checks; the refusal, or nothing
+// once written.
+std::optional<FormMessage> RenameService(ChannelDatabase& db, ServiceList& list, int row,
+                                         const std::string& name);
+
 // Delete in a favourite group's list: the services of the rows leave that group and stay in
 // the database. How many left it; 0 when the list shows no favourite group.
 int RemoveFromFavouriteGroup(ChannelDatabase& db, ServiceList& list, const std::vector<int>& rows);

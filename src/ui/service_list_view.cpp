@@ -59,7 +59,8 @@ ServiceListView::ServiceListView(ChannelDatabase& db, ServiceList& list, QWidget
   setDropIndicatorShown(true);
   setDragDropMode(QAbstractItemView::DragDrop);
   setDefaultDropAction(Qt::MoveAction);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // F2 or a slow second click on a name renames the service in place.
+  setEditTriggers(QAbstractItemView::SelectedClicked);
   setWordWrap(false);
   setContextMenuPolicy(Qt::CustomContextMenu);
   KeepSelectionVisible(*this);
@@ -190,6 +191,10 @@ void ServiceListView::keyPressEvent(QKeyEvent* event) {
       emit CommandRequested(event->key() == Qt::Key_Up ? ListCommand::MoveUp
                                                        : ListCommand::MoveDown);
     }
+    return;
+  }
+  if (event->key() == Qt::Key_F2 && currentIndex().isValid()) {
+    edit(model_.index(currentIndex().row(), model_.NameColumn()));
     return;
   }
   QTableView::keyPressEvent(event);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "editing/bulk_service_commands.hpp"
 #include "modal_answer.hpp"
 #include "support/listed_database.hpp"
 #include "ui/find_dialog.hpp"
@@ -144,6 +145,39 @@ TEST_F(ManyServicesTest, RowsDroppedOnATpGoToIt) {
   EXPECT_FALSE(drag(AllServices()));
   EXPECT_TRUE(drag(Tp(0, 1)));
   EXPECT_EQ(drops, (std::vector<std::pair<std::vector<int>, ItemId>>{{{0, 2}, Tp(0, 1)}}));
+}
+
+// F2 edits the name in the list: Enter writes it through the dialog's checks, Escape leaves it.
+TEST_F(ManyServicesTest, F2RenamesInPlace) {
+  ServiceListView view(t.db, list);
+  std::vector<std::string> refused;
+  view.Model().SetRenamer([&](int row, const QString& name) {
+    const auto refusal = RenameService(t.db, list, row, name.toStdString());
+    if (refusal) refused.push_back(refusal->text);
+    return !refusal;
+  });
+  view.resize(600, 300);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  const auto rename = [&](int row, const QString& text, Qt::Key end) {
+    view.SelectRows({row});
+    QTest::keyClick(&view, Qt::Key_F2);
+    auto* editor = view.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, end);
+    QCoreApplication::processEvents();  // the delegate commits and closes from the event loop
+  };
+  rename(1, "Zwei", Qt::Key_Return);
+  EXPECT_EQ(list.Cells(1).at(1), "Zwei");
+  EXPECT_EQ(t.db.History().Steps(), 1u);
+  rename(2, "Drei", Qt::Key_Escape);
+  EXPECT_EQ(list.Cells(2).at(1), "A3");
+  rename(0, "", Qt::Key_Return);
+  EXPECT_EQ(list.Cells(0).at(1), "A1");
+  EXPECT_EQ(refused, std::vector<std::string>{"Empty channel name!"});
 }
 
 TEST_F(ManyServicesTest, FindLooksInTheServiceIdWhenAskedTo) {
