@@ -6,19 +6,24 @@
 #include <optional>
 #include <string>
 
+#include "database/favourite_groups.hpp"
+#include "editing/bulk_service_commands.hpp"
 #include "editing/database_check.hpp"
 #include "editing/multi_row_commands.hpp"
+#include "editing/multi_service_form.hpp"
 #include "editing/satellite_form.hpp"
 #include "editing/service_commands.hpp"
 #include "editing/transponder_form.hpp"
 #include "ui/check_dialog.hpp"
 #include "ui/dialog_placement.hpp"
 #include "ui/move_dialog.hpp"
+#include "ui/multi_service_dialog.hpp"
 #include "ui/navigator_view.hpp"
 #include "ui/position_dialog.hpp"
 #include "ui/satellite_dialog.hpp"
 #include "ui/service_dialog.hpp"
 #include "ui/sort_dialog.hpp"
+#include "ui/transponder_choice_dialog.hpp"
 #include "ui/transponder_dialog.hpp"
 
 namespace kestravin {
@@ -31,7 +36,22 @@ EditingController::EditingController(EditorDocument& doc, NavigatorView& navigat
   connect(&navigator_, &NavigatorView::CommandRequested, this,
           &EditingController::RunNavigatorCommand);
   connect(&view_, &ServiceListView::RowsDropped, this, &EditingController::DropRows);
+  view_.Model().SetRenamer([this](int row, const QString& name) {
+    const auto refusal = RenameService(doc_.Database(), doc_.List(), row, name.toStdString());
+    if (refusal) doc_.Database().Messages().ShowMessage(refusal->text);
+    emit Edited();
+    return !refusal;
+  });
+  connect(&view_, &ServiceListView::FavouritesRequested, this,
+          &EditingController::ChangeFavourites);
+  connect(&view_, &ServiceListView::MoveToTransponderRequested, this,
+          &EditingController::MoveToTransponder);
   connect(&navigator_, &NavigatorView::ItemDropped, this, &EditingController::DropNavigatorItem);
+  connect(&navigator_, &NavigatorView::RowsDroppedOnTransponder, this,
+          [this](const std::vector<int>& rows, ItemId tp) {
+            MoveServicesToTransponder(doc_.Database(), doc_.List(), rows, tp);
+            emit Edited();
+          });
 }
 
 void EditingController::RunListCommand(ListCommand command) {
@@ -64,6 +84,7 @@ void EditingController::RunListCommand(ListCommand command) {
 }
 
 void EditingController::EditService() {
+  if (view_.SelectedRows().size() > 1) return EditServices();
   const int row = view_.FirstSelectedRow();
   const auto target = EditTarget(doc_.List(), row);
   if (!target) return;
@@ -74,11 +95,40 @@ void EditingController::EditService() {
   ServiceEdited(doc_.List(), row, *target);
 }
 
+void EditingController::EditServices() {
+  const std::vector<int> rows = view_.SelectedRows();
+  MultiServiceForm form(doc_.Database(), doc_.List(), rows);
+  MultiServiceDialog dialog(form, window_);
+  if (dialog.exec() == QDialog::Accepted) view_.SelectRows(rows);
+}
+
+void EditingController::ChangeFavourites(int group, bool add) {
+  const std::vector<int> rows = view_.SelectedRows();
+  const auto bit = static_cast<std::uint8_t>(1u << (group - 1));
+  ChangeFavouriteGroups(doc_.Database(), doc_.List(), rows, add ? bit : 0, add ? 0 : bit);
+  // A group's own list shows only its members.
+  if (FavouriteGroupOf(doc_.Database().Navigator(), doc_.List().CurrentNode()) != 0) {
+    doc_.List().Refill();
+  } else {
+    view_.SelectRows(rows);
+  }
+  emit Edited();
+}
+
+void EditingController::MoveToTransponder() {
+  const std::vector<int> rows = view_.SelectedRows();
+  if (rows.empty()) return;
+  const auto tp = TransponderChoiceDialog::Ask(window_, doc_.Database().Navigator());
+  if (!tp) return;
+  MoveServicesToTransponder(doc_.Database(), doc_.List(), rows, *tp);
+  emit Edited();
+}
+
 void EditingController::InsertService() {
   const auto target = InsertTarget(doc_.Database(), doc_.List(), view_.FirstSelectedRow());
   if (!target) {
     if (!doc_.Database().Navigator().Empty())
-      emit StatusHint(tr("Select a transponder to insert a service there."));
+      emit StatusMessage(tr("Select a transponder to insert a service there."));
     return;
   }
   ServiceForm form(doc_.Database(), target->owner, target->position, target->mode);
@@ -95,6 +145,12 @@ void EditingController::DeleteServices() {
   for (const QModelIndex& index : view_.selectionModel()->selectedRows())
     rows.push_back(index.row());
   if (rows.empty()) return;
+  // In a favourite group's list Delete takes the services out of the group only.
+  const int group = FavouriteGroupOf(doc_.Database().Navigator(), doc_.List().CurrentNode());
+  if (const int removed = RemoveFromFavouriteGroup(doc_.Database(), doc_.List(), rows)) {
+    emit StatusMessage(QString::fromStdString(RemovedFromGroupText(removed, group)));
+    return;
+  }
   const int first = *std::min_element(rows.begin(), rows.end());
   kestravin::DeleteServices(doc_.Database(), doc_.List(), rows);
   // The row that took the first deleted one's place, or the last row when they were last.

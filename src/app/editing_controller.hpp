@@ -43,11 +43,15 @@ class EditingController : public QObject {
  signals:
   // The database may have changed.
   void Edited();
-  // A hint for the status bar, when a command had nothing to act on.
-  void StatusHint(const QString& text);
+  // A word for the status bar: what a command did, or why it had nothing to act on.
+  void StatusMessage(const QString& text);
 
  private:
   void EditService();
+  // Edit Channel with several rows selected: the touched boxes go to every service.
+  void EditServices();
+  void ChangeFavourites(int group, bool add);
+  void MoveToTransponder();
   void InsertService();
   void DeleteServices();
   void MoveServiceTo(bool switch_places);

@@ -103,7 +103,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), prompter_(this) {
   connect(filter_, &QLineEdit::textChanged, view_, &ServiceListView::SetNameFilter);
   editing_ = new EditingController(doc_, *navigator_, *view_, this);
   connect(editing_, &EditingController::Edited, this, &MainWindow::RefreshTitle);
-  connect(editing_, &EditingController::StatusHint, this,
+  connect(editing_, &EditingController::StatusMessage, this,
           [this](const QString& text) { statusBar()->showMessage(text, 5000); });
 
   BuildMenus();
@@ -220,6 +220,16 @@ void MainWindow::BuildToolBar() {
 // The platform tells no lock-key state to a Qt program, so the indicators stay grayed.
 void MainWindow::BuildStatusBar() {
   statusBar()->showMessage(tr("Ready"));
+  auto* count = new QLabel;
+  count->setObjectName("serviceCountLabel");
+  statusBar()->addPermanentWidget(count);
+  const auto recount = [this, count] {
+    count->setText(QString::fromStdString(ServiceCountText(doc_.List())));
+  };
+  QAbstractItemModel* rows = &view_->Model();
+  connect(rows, &QAbstractItemModel::modelReset, count, recount);
+  connect(rows, &QAbstractItemModel::rowsInserted, count, recount);
+  connect(rows, &QAbstractItemModel::rowsRemoved, count, recount);
   databaseLabel_ = new QLabel;
   databaseLabel_->setObjectName("databaseLabel");
   statusBar()->addPermanentWidget(databaseLabel_);

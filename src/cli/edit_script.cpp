@@ -6,6 +6,8 @@
 #include "cli/copy_from.hpp"
 #include "cli/script_forms.hpp"
 #include "cli/script_words.hpp"
+#include "database/favourite_groups.hpp"
+#include "editing/bulk_service_commands.hpp"
 #include "editing/multi_row_commands.hpp"
 #include "editing/navigator_commands.hpp"
 #include "editing/reference_order.hpp"
@@ -52,7 +54,12 @@ int EditScript::RunLine(const Words& words) {
   }
   if (command == "sort") return SortServices(words);
   if (command == "dedupe") return RemoveDuplicates(words);
-  if (command == "find" || command == "find-partial" || command == "next") return Find(words);
+  if (command == "find" || command == "find-partial" || command == "next" || command == "find-by") {
+    return Find(words);
+  }
+  if (command == "set") return SetFields(words);
+  if (command == "fav") return Favourites(words);
+  if (command == "move-to-tp") return MoveToTransponder(words);
   if (command.starts_with("sat-")) return SatelliteCommand(words);
   if (command.starts_with("tp-")) return TransponderCommand(words);
   if (command == "undo" || command == "redo") return UndoRedo(words);
@@ -72,8 +79,11 @@ int EditScript::Select(const Words& words) {
   } else if (words.size() == 4 && words[1] == "tp") {
     satellite = SatelliteAt(words, 2);
     node = satellite == kNoItem ? kNoItem : TransponderAt(words, 2);
+  } else if (words.size() == 3 && words[1] == "fav") {
+    node = FavouriteGroupItem(db_.Navigator(), ScriptNumber(words[2]).value_or(0));
+    if (node == kNoItem) return Usage("there is no favourite group " + words[2] + " (1-8)");
   } else {
-    return Usage("select all | select sat S | select tp S T");
+    return Usage("select all | select sat S | select tp S T | select fav G");
   }
   if (node == kNoItem) return kBadLine;
   db_.Navigator().Select(node);
@@ -145,6 +155,7 @@ int EditScript::DeleteServices(const Words& words) {
     rows.insert(rows.end(), more.begin(), more.end());
   }
   selectedRow_ = -1;
+  if (RemoveFromFavouriteGroup(db_, list_, rows) > 0) return kOk;
   return kestravin::DeleteServices(db_, list_, rows) ? kOk : kRefused;
 }
 
@@ -199,6 +210,10 @@ int EditScript::Find(const Words& words) {
   if (words[0] == "next") {
     if (words.size() != 1) return Usage("next");
     row = list_.FindNextService(list_.FindText(), list_.FindPartial());
+  } else if (words[0] == "find-by") {
+    const auto column = words.size() == 3 ? FindColumnNamed(words[1]) : std::nullopt;
+    if (!column) return Usage("find-by sid|pid|frq VALUE");
+    row = list_.FindService(words[2], false, selectedRow_, *column);
   } else {
     if (words.size() != 2) return Usage(words[0] + " TEXT");
     row = list_.FindService(words[1], words[0] == "find-partial", selectedRow_);

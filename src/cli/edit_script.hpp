@@ -15,11 +15,20 @@ namespace kestravin::cli {
 // The language as `edit --help` shows it.
 inline constexpr const char* kScriptLanguage =
     R"(Edit script lines (rows and positions 1-based, # starts a comment):
-  select all | select sat S | select tp S T          filter tv | radio | both
+  select all | select sat S | select tp S T | select fav G    filter tv | radio | both
   edit ROW KEY=VALUE...      insert [ROW] KEY=VALUE...      delete ROWS...
   up ROWS | down ROWS | move ROWS TO | switch ROW TO  find TEXT | find-partial TEXT | next
   ROWS is a row (4), a range (3-7) or a comma list of both (2,5-6,9); move puts the rows
   as one block starting at row TO of the rows shown afterwards
+  set ROWS KEY=VALUE...      the keys of edit on every row, all rows checked first: one
+                             refused value and no service changes
+  fav ROWS +G... -G...       add the services to favourite groups 1-8, or take them out
+                             (fav 3-7 +2 -5); other groups stay as they are
+  move-to-tp ROWS S T        the services to transponder T of satellite S, numbers kept
+  select fav G               favourite group G (1-8) in channel order; delete there takes
+                             the services out of the group only
+  find-by COLUMN VALUE       find by "Service ID" (sid), a video, audio or PCR PID (pid) or
+                             the frequency of the TP, within 2 MHz (frq); next goes on
   sort COLUMN [asc|desc]     the shown rows by a column of `list` (integers as numbers,
                              text without regard to case, equal values keep their sequence)
   dedupe                     delete services repeating an earlier one (same Service ID on
@@ -64,6 +73,9 @@ class EditScript {
   int SortServices(const Words& words);
   int RemoveDuplicates(const Words& words);
   int Find(const Words& words);
+  int SetFields(const Words& words);
+  int Favourites(const Words& words);
+  int MoveToTransponder(const Words& words);
   int UndoRedo(const Words& words);
   int ApplyOrder(const Words& words);
   int ImportTransponders(const Words& words);

@@ -4,10 +4,13 @@
 
 #include <cstdio>
 
+#include "database/favourite_groups.hpp"
+
 namespace kestravin::cli {
 namespace {
 
-// "all", "sat:S" or "tp:S:T" (1-based navigator positions): the node and its satellite.
+// "all", "sat:S", "tp:S:T" (1-based navigator positions) or "fav:G": the node and its
+// satellite.
 bool FindNode(const NavigatorTree& tree, const std::string& which, ItemId& node, ItemId& sat) {
   sat = kNoItem;
   if (which == "all") {
@@ -19,6 +22,10 @@ bool FindNode(const NavigatorTree& tree, const std::string& which, ItemId& node,
   const ItemId root = tree.FindRoot(TreeItemKind::SatelliteRoot);
   if (std::sscanf(which.c_str(), "sat:%d%c", &s, &extra) == 1) {
     node = tree.NthChild(root, s - 1);
+    return node != kNoItem;
+  }
+  if (std::sscanf(which.c_str(), "fav:%d%c", &s, &extra) == 1) {
+    node = FavouriteGroupItem(tree, s);
     return node != kNoItem;
   }
   if (std::sscanf(which.c_str(), "tp:%d:%d%c", &s, &t, &extra) == 2) {
@@ -43,7 +50,8 @@ void AddListOptions(CLI::App& cmd, ListOptions& options) {
   cmd.add_option("FILE", options.file, "Flash image or default-database file")->required();
   cmd.add_option("--chunk", options.chunk, "Database of a flash image")
       ->check(CLI::IsMember({"default", "user"}));
-  cmd.add_option("--node", options.node, "all, sat:S or tp:S:T (1-based)");
+  cmd.add_option("--node", options.node,
+                 "all, sat:S, tp:S:T (1-based) or fav:G (favourite group 1-8)");
   cmd.add_option("--filter", options.filter, "Service type")
       ->check(CLI::IsMember({"tv", "radio", "both"}));
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <utility>
 
+#include "database/favourite_groups.hpp"
 #include "support/byte_order.hpp"
 #include "template/field_codec.hpp"
 #include "template/parse_number.hpp"
@@ -443,7 +444,9 @@ ItemId ChannelDatabase::EnsureRoots() {
   TreeItemData satellites;
   satellites.kind = TreeItemKind::SatelliteRoot;
   satellites.label = kSatelliteRootLabel;
-  return navigator_.InsertItem(kNoItem, std::move(satellites));
+  const ItemId made = navigator_.InsertItem(kNoItem, std::move(satellites));
+  EnsureFavouriteRoot(*this);
+  return made;
 }
 
 int ChannelDatabase::NewNode(NodeKind kind, std::span<const std::uint8_t> record,

@@ -36,7 +36,11 @@ int ValidServiceCount(const NodeServiceList& list) {
 }
 
 bool TreeItemData::Bold() const {
-  if (kind == TreeItemKind::AllServicesRoot || kind == TreeItemKind::SatelliteRoot) return true;
+  if (kind == TreeItemKind::AllServicesRoot || kind == TreeItemKind::SatelliteRoot ||
+      kind == TreeItemKind::FavouritesRoot) {
+    return true;
+  }
+  if (kind == TreeItemKind::FavouriteGroup) return groupCount != 0;
   return ValidServiceCount(services) != 0;
 }
 

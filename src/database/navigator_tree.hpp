@@ -1,7 +1,7 @@
 // The navigator as data: "All Services", "Satellite Information", the satellites under it and
-// the transponders under each satellite. Each item carries a TreeItemData that ties it to a
-// record slot and caches the services that belong to it. A view follows the changes through
-// the listener.
+// the transponders under each satellite, and "Favourites" with the receiver's eight groups. Each
+// item carries a TreeItemData that ties it to a record slot and caches the services that belong to
+// it. A view follows the changes through the listener.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,8 @@ enum class TreeItemKind : std::int32_t {
   SatelliteRoot = 2,
   SatelliteItem = 3,
   TransponderItem = 4,
+  FavouritesRoot = 5,
+  FavouriteGroup = 6,
 };
 
 // Service slots; an entry of -1 ends the list early.
@@ -37,6 +39,8 @@ struct TreeItemData {
   std::int32_t satelliteId = 0;  // "sat_id" of the satellite (of its satellite, for a TP)
   std::int32_t tpId = 0;         // "Transponder" of a TP item
   std::int32_t slot = 0;         // record slot of a satellite (kind 1) or TP (kind 0)
+  std::int32_t group = 0;        // 1-8 for a favourite group
+  std::int32_t groupCount = 0;   // the services in that group when last counted
   NodeServiceList services;      // the item's service slots
   std::string label;
   ItemId parent = kNoItem;

@@ -1,6 +1,7 @@
 #include "database/undo_history.hpp"
 
 #include "database/channel_database.hpp"
+#include "database/favourite_groups.hpp"
 
 namespace kestravin {
 
@@ -65,6 +66,9 @@ void UndoHistory::End(ChannelDatabase& db) {
   if (depth_ == 0 || --depth_ > 0) return;
   Step step = std::move(pending_);
   pending_ = {};
+  // The groups' labels follow the command's changes within its step; they were up to date
+  // before it, as opening a file counts them.
+  RecountFavouriteGroups(db);
   step.after = Take(db);
   if (step.after->SameAs(*step.before)) return;
   step.selectedAfter = db.Navigator().Selected();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "database/default_database.hpp"
+#include "database/favourite_groups.hpp"
 #include "database/tree_order.hpp"
 #include "image/chunk_chain.hpp"
 #include "image/chunk_header.hpp"
@@ -239,6 +240,8 @@ void ChannelDocument::BuildNavigatorFromDatabase() {
     }
     AssignServiceLists(sat_item);
   }
+  EnsureFavouriteRoot(db_);
+  RecountFavouriteGroups(db_);
   db_.RebuildIdMaps();
   db_.view.renumberOnRearrange = false;
 }

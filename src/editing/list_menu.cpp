@@ -9,7 +9,8 @@ enum Item { kEdit, kUp, kDown, kMoveTo, kSwitch, kInsert, kDelete };
 
 ListMenuState ContextMenuState(TreeItemKind node, int row_count, int selected_row, bool on_row) {
   ListMenuState state;
-  if (node == TreeItemKind::SatelliteRoot) return state;  // no menu on "Satellite Information"
+  // No menu on "Satellite Information" or "Favourites".
+  if (node == TreeItemKind::SatelliteRoot || node == TreeItemKind::FavouritesRoot) return state;
   state.shown = true;
   state.enabled.fill(true);
   if (selected_row >= 0 && on_row) {
@@ -22,14 +23,13 @@ ListMenuState ContextMenuState(TreeItemKind node, int row_count, int selected_ro
     state.enabled[kInsert] = true;
   }
   // Services are inserted into a transponder's list only.
-  if (node == TreeItemKind::AllServicesRoot || node == TreeItemKind::SatelliteItem) {
-    state.enabled[kInsert] = false;
-  }
+  if (node != TreeItemKind::TransponderItem) state.enabled[kInsert] = false;
   return state;
 }
 
 bool ListKeysActive(TreeItemKind node, int row_count) {
-  return node != TreeItemKind::SatelliteRoot && row_count > 0;
+  return node != TreeItemKind::SatelliteRoot && node != TreeItemKind::FavouritesRoot &&
+         row_count > 0;
 }
 
 }  // namespace kestravin

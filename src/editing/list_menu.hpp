@@ -22,7 +22,8 @@ struct ListMenuState {
 ListMenuState ContextMenuState(TreeItemKind node, int row_count, int selected_row, bool on_row);
 
 // Whether the list's editing keys act: only on a list with rows, and never under "Satellite
-// Information". (Insert under a node that takes no services is refused by the command.)
+// Information" or "Favourites". (Insert under a node that takes no services is refused by the
+// command.)
 bool ListKeysActive(TreeItemKind node, int row_count);
 
 }  // namespace kestravin

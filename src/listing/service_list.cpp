@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "database/favourite_groups.hpp"
 #include "listing/cell_format.hpp"
 
 namespace kestravin {
@@ -48,8 +49,10 @@ void ServiceList::FillServiceList(ItemId node, ItemId parent_satellite) {
   currentParent_ = exists ? parent_satellite : kNoItem;
   std::vector<ServiceRow> rows;
   bool pos_error = false;
+  nodeCount_ = 0;
   if (exists) {
     const NodeServices services = ComputeServices(node, parent_satellite);
+    nodeCount_ = services.count;
     if (services.count > 0) rows = MakeRows(services.list, 0, services.count - 1, node, pos_error);
   }
   ReplaceRows(std::move(rows));
@@ -101,7 +104,9 @@ void ServiceList::SetNameFilter(std::string_view text) {
   if (db_.Navigator().Exists(currentNode_)) FillServiceList(currentNode_, currentParent_);
 }
 
-int ServiceList::FindService(std::string_view text, bool partial, int first_selected_row) {
+int ServiceList::FindService(std::string_view text, bool partial, int first_selected_row,
+                             FindColumn column) {
+  findColumn_ = column;
   findText_ = text;
   findPartial_ = partial;
   findNextRow_ = 0;
@@ -145,6 +150,10 @@ ServiceList::NodeServices ServiceList::ComputeServices(ItemId node, ItemId paren
     case TreeItemKind::AllServicesRoot:
       out.list = db_.AllServicesByOrder();
       out.count = db_.Area().tables[KindIndex(NodeKind::Service)].usedCount;
+      break;
+    case TreeItemKind::FavouriteGroup:
+      out.list = FavouriteGroupServices(db_, data->group);
+      out.count = static_cast<int>(out.list.size());
       break;
     case TreeItemKind::SatelliteItem:
       out.list = db_.ServicesOfSatellite(data->satelliteId);
@@ -253,6 +262,13 @@ void ServiceList::ReplaceRows(std::vector<ServiceRow> rows) {
 }
 
 int ServiceList::Search(int from, std::string_view text, bool partial) const {
+  if (findColumn_ != FindColumn::ServiceName) {
+    const NumberMatch match(db_, findColumn_, text);
+    for (int row = from; row < RowCount(); ++row) {
+      if (const int slot = SlotOf(row); slot >= 0 && match.Matches(slot)) return row;
+    }
+    return -1;
+  }
   const std::string lowered = Lower(text);
   for (int row = from; row < RowCount(); ++row) {
     const std::vector<std::string> cells = Cells(row);
@@ -260,6 +276,13 @@ int ServiceList::Search(int from, std::string_view text, bool partial) const {
     if (CellMatches(cell, lowered, partial)) return row;
   }
   return -1;
+}
+
+std::string ServiceCountText(const ServiceList& list) {
+  const int total = list.NodeServiceCount();
+  std::string text = std::to_string(total) + (total == 1 ? " service" : " services");
+  if (list.RowCount() != total) text += " (" + std::to_string(list.RowCount()) + " shown)";
+  return text;
 }
 
 void ServiceList::Notify(ServiceListEvent event, int first, int last) const {

@@ -13,6 +13,7 @@
 
 #include "database/channel_database.hpp"
 #include "database/navigator_tree.hpp"
+#include "listing/find_column.hpp"
 #include "listing/service_columns.hpp"
 
 namespace kestravin {
@@ -70,9 +71,10 @@ class ServiceList {
   void SetNameFilter(std::string_view text);
   const std::string& NameFilter() const { return nameFilter_; }
 
-  // Searches the first field column from `first_selected_row` (0 when negative) to the last
-  // row; the matching row or -1.
-  int FindService(std::string_view text, bool partial, int first_selected_row);
+  // Searches the first field column (or the numbers `column` names, where `partial` does not
+  // count) from `first_selected_row` (0 when negative) to the last row; the matching row or -1.
+  int FindService(std::string_view text, bool partial, int first_selected_row,
+                  FindColumn column = FindColumn::ServiceName);
   // Continues after the last match (from row 0 for a new text), wrapping around once.
   int FindNextService(std::string_view text, bool partial);
 
@@ -83,6 +85,8 @@ class ServiceList {
   // takes no cell, so the cells after it move one column left.
   std::vector<std::string> Cells(int row) const;
   int RowCount() const { return static_cast<int>(rows_.size()); }
+  // The services of the current node before the type filter and the Filter box.
+  int NodeServiceCount() const { return nodeCount_; }
   // The service slot a row shows, or -1.
   int SlotOf(int row) const;
 
@@ -90,6 +94,7 @@ class ServiceList {
   ItemId CurrentParent() const { return currentParent_; }
   const std::string& FindText() const { return findText_; }
   bool FindPartial() const { return findPartial_; }
+  FindColumn FindIn() const { return findColumn_; }
   int FindNextRow() const { return findNextRow_; }
 
  private:
@@ -117,11 +122,16 @@ class ServiceList {
   std::vector<ServiceRow> rows_;
   ItemId currentNode_ = kNoItem;
   ItemId currentParent_ = kNoItem;
+  int nodeCount_ = 0;
   std::string nameFilter_;  // lower case
   std::string findText_;
   bool findPartial_ = false;
+  FindColumn findColumn_ = FindColumn::ServiceName;
   int findNextRow_ = 0;
   Listener listener_;
 };
+
+// The status bar's count: "N services", with "(M shown)" when a filter hides some.
+std::string ServiceCountText(const ServiceList& list);
 
 }  // namespace kestravin

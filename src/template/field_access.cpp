@@ -1,19 +1,21 @@
 #include "template/field_access.hpp"
 
-#include <cctype>
-
 #include "template/field_codec.hpp"
 
 namespace kestravin {
 namespace {
 
+// Names are looked up for every field of every service a command touches: the case is folded
+// by hand, as the locale's tolower() costs a library call a character and folds nothing past
+// ASCII in a UTF-8 locale anyway.
+char FoldAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
   }
   return true;
 }

@@ -1,4 +1,5 @@
-// "FIND": the text to look for in the service list and whether a part of a name will do.
+// "FIND": the text to look for in the service list, where to look ("Look in": the name, the
+// Service ID, the PIDs or the TP's frequency) and whether a part of a name will do.
 // "Next" asks for the next match and leaves the dialog open.
 #pragma once
 
@@ -8,7 +9,10 @@
 #include <functional>
 #include <optional>
 
+#include "listing/find_column.hpp"
+
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 
 namespace kestravin {
@@ -16,6 +20,7 @@ namespace kestravin {
 struct FindRequest {
   QString text;
   bool partial = false;
+  FindColumn column = FindColumn::ServiceName;
 };
 
 class FindDialog : public QDialog {
@@ -35,11 +40,12 @@ class FindDialog : public QDialog {
                                         const FindRequest& last = {});
 
  signals:
-  void nextRequested(const QString& text, bool partial);
+  void nextRequested(const FindRequest& request);
 
  private:
   QLineEdit* textBox_;
   QCheckBox* partialBox_;
+  QComboBox* lookInBox_;
 };
 
 }  // namespace kestravin

@@ -8,6 +8,7 @@
 
 #include "editing/navigator_commands.hpp"
 #include "ui/core_text.hpp"
+#include "ui/service_list_model.hpp"
 
 namespace kestravin {
 
@@ -71,7 +72,7 @@ Qt::ItemFlags NavigatorModel::flags(const QModelIndex& index) const {
 }
 
 QStringList NavigatorModel::mimeTypes() const {
-  return {kItemMimeType};
+  return {kItemMimeType, ServiceListModel::kRowsMimeType};
 }
 
 // "process:item", so that a drag from another window of the program lands nowhere.

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include "editing/bulk_service_commands.hpp"
+#include "ui/service_list_model.hpp"
 #include "ui/view_style.hpp"
 
 namespace kestravin {
@@ -92,12 +94,25 @@ std::pair<ItemId, ItemId> NavigatorView::DropAt(const QDropEvent* event) const {
   return {item, onto};
 }
 
+ItemId NavigatorView::RowsDropAt(const QDropEvent* event) const {
+  if (ServiceListModel::DraggedRows(event->mimeData()).empty()) return kNoItem;
+  const ItemId onto = model_.ItemOf(indexAt(event->position().toPoint()));
+  return TakesDroppedServices(tree_, onto) ? onto : kNoItem;
+}
+
 void NavigatorView::dragMoveEvent(QDragMoveEvent* event) {
   QTreeView::dragMoveEvent(event);  // scrolls and opens items as the drag passes
-  if (DropAt(event).first == kNoItem) event->ignore();
+  if (DropAt(event).first == kNoItem && RowsDropAt(event) == kNoItem) event->ignore();
 }
 
 void NavigatorView::dropEvent(QDropEvent* event) {
+  if (const ItemId tp = RowsDropAt(event); tp != kNoItem) {
+    stopAutoScroll();
+    setState(NoState);
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return emit RowsDroppedOnTransponder(ServiceListModel::DraggedRows(event->mimeData()), tp);
+  }
   const auto [item, onto] = DropAt(event);
   stopAutoScroll();
   setState(NoState);

@@ -4,6 +4,7 @@
 #include <QTreeView>
 
 #include <utility>
+#include <vector>
 
 #include "database/navigator_tree.hpp"
 #include "editing/navigator_commands.hpp"
@@ -33,6 +34,8 @@ class NavigatorView : public QTreeView {
   void CommandRequested(NavigatorCommand command, ItemId item);
   // A dragged satellite or TP was dropped onto a sibling, whose place it is to take.
   void ItemDropped(ItemId item, ItemId onto);
+  // Rows of the service list dropped on a TP: the services go to it.
+  void RowsDroppedOnTransponder(std::vector<int> rows, ItemId tp);
 
  protected:
   // Enter and F2 open the dialog of the current satellite or TP, as a double click does.
@@ -46,6 +49,8 @@ class NavigatorView : public QTreeView {
   void OnTreeSelection(const QModelIndex& index);
   // The item dropped and the item under `pos`, when the drop is taken; kNoItem otherwise.
   std::pair<ItemId, ItemId> DropAt(const QDropEvent* event) const;
+  // The TP that list rows dragged over it would go to, or kNoItem.
+  ItemId RowsDropAt(const QDropEvent* event) const;
 
   NavigatorTree& tree_;
   NavigatorModel model_;

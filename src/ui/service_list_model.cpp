@@ -26,7 +26,9 @@ ServiceListModel::~ServiceListModel() {
 
 Qt::ItemFlags ServiceListModel::flags(const QModelIndex& index) const {
   const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
-  return index.isValid() ? flags | Qt::ItemIsDragEnabled : flags | Qt::ItemIsDropEnabled;
+  if (!index.isValid()) return flags | Qt::ItemIsDropEnabled;
+  const bool editable = renamer_ && index.column() == NameColumn();
+  return flags | Qt::ItemIsDragEnabled | (editable ? Qt::ItemIsEditable : Qt::NoItemFlags);
 }
 
 QStringList ServiceListModel::mimeTypes() const {
@@ -70,10 +72,24 @@ int ServiceListModel::columnCount(const QModelIndex& parent) const {
 QVariant ServiceListModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
   if (role == Qt::TextAlignmentRole) return kLeft;
-  if (role != Qt::DisplayRole) return {};
+  if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
   const QVector<QString>& cells = CellsOf(index.row());
   // A field that could not be read takes no cell, so a row may have fewer cells than columns.
   return index.column() < cells.size() ? cells[index.column()] : QString();
+}
+
+bool ServiceListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !renamer_ || index.column() != NameColumn()) return false;
+  if (value.toString() == data(index, Qt::EditRole).toString()) return false;
+  return renamer_(index.row(), value.toString());
+}
+
+int ServiceListModel::NameColumn() const {
+  const auto& columns = list_.Columns();
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    if (columns[c].header == "Service Name") return static_cast<int>(c);
+  }
+  return -1;
 }
 
 QVariant ServiceListModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <vector>
 
 #include "listing/service_list.hpp"
@@ -26,6 +27,13 @@ class ServiceListModel : public QAbstractTableModel {
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+  // Rename in place: with a renamer the name cells are editable and an edit goes to it; false
+  // from it keeps the old name.
+  using Renamer = std::function<bool(int row, const QString& name)>;
+  void SetRenamer(Renamer renamer) { renamer_ = std::move(renamer); }
+  // The column of "Service Name", or -1.
+  int NameColumn() const;
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role = Qt::DisplayRole) const override;
 
@@ -47,6 +55,7 @@ class ServiceListModel : public QAbstractTableModel {
   void Forget() const { cachedRow_ = -1; }
 
   ServiceList& list_;
+  Renamer renamer_;
   mutable int cachedRow_ = -1;
   mutable QVector<QString> cachedCells_;
 };

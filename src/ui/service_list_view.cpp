@@ -60,7 +60,8 @@ ServiceListView::ServiceListView(ChannelDatabase& db, ServiceList& list, QWidget
   setDropIndicatorShown(true);
   setDragDropMode(QAbstractItemView::DragDrop);
   setDefaultDropAction(Qt::MoveAction);
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // F2 or a slow second click on a name renames the service in place.
+  setEditTriggers(QAbstractItemView::SelectedClicked);
   setWordWrap(false);
   setContextMenuPolicy(Qt::CustomContextMenu);
   KeepSelectionVisible(*this);
@@ -154,7 +155,28 @@ QMenu* ServiceListView::BuildContextMenu(const QPoint& pos) {
     connect(action, &QAction::triggered, this,
             [this, command = item.command] { emit CommandRequested(command); });
   }
+  AddManyRowsItems(menu, editingAvailable_ && state.enabled[0]);
   return menu;
+}
+
+// The commands for many services at once: favourite groups and another transponder.
+void ServiceListView::AddManyRowsItems(QMenu* menu, bool enabled) {
+  menu->addSeparator();
+  QMenu* favourites = menu->addMenu(tr("Favourites"));
+  favourites->setObjectName("favouritesMenu");
+  favourites->setEnabled(enabled);
+  for (const bool add : {true, false}) {
+    for (int group = 1; group <= 8; ++group) {
+      const QString text =
+          add ? tr("Add to Group %1").arg(group) : tr("Remove from Group %1").arg(group);
+      connect(favourites->addAction(text), &QAction::triggered, this,
+              [this, group, add] { emit FavouritesRequested(group, add); });
+    }
+    if (add) favourites->addSeparator();
+  }
+  QAction* move = menu->addAction(tr("Move to Transponder…"));
+  move->setEnabled(enabled);
+  connect(move, &QAction::triggered, this, [this] { emit MoveToTransponderRequested(); });
 }
 
 bool ServiceListView::NodeTakesCommands() const {
@@ -170,6 +192,10 @@ void ServiceListView::keyPressEvent(QKeyEvent* event) {
       emit CommandRequested(event->key() == Qt::Key_Up ? ListCommand::MoveUp
                                                        : ListCommand::MoveDown);
     }
+    return;
+  }
+  if (event->key() == Qt::Key_F2 && currentIndex().isValid()) {
+    edit(model_.index(currentIndex().row(), model_.NameColumn()));
     return;
   }
   QTableView::keyPressEvent(event);
@@ -209,15 +235,22 @@ void ServiceListView::SelectFound(int row) {
 }
 
 void ServiceListView::FindService() {
-  const FindRequest last{QString::fromStdString(list_.FindText()), list_.FindPartial()};
+  const FindRequest last{QString::fromStdString(list_.FindText()), list_.FindPartial(),
+                         list_.FindIn()};
   const auto request = FindDialog::Ask(
       this,
       [this](const FindRequest& next) {
+        // Another "Look in" starts a new search from the selection.
+        if (next.column != list_.FindIn()) {
+          return SelectFound(list_.FindService(next.text.toStdString(), next.partial,
+                                               FirstSelectedRow(), next.column));
+        }
         SelectFound(list_.FindNextService(next.text.toStdString(), next.partial));
       },
       last);
   if (!request) return;
-  SelectFound(list_.FindService(request->text.toStdString(), request->partial, FirstSelectedRow()));
+  SelectFound(list_.FindService(request->text.toStdString(), request->partial, FirstSelectedRow(),
+                                request->column));
 }
 
 void ServiceListView::FindNextService() {

@@ -50,6 +50,9 @@ class ServiceListView : public QTableView {
   void CommandRequested(ListCommand command);
   // Rows of the list were dropped before the 0-based row `before`.
   void RowsDropped(std::vector<int> rows, int before);
+  // "Favourites ▸": the selected services into favourite group 1-8, or out of it.
+  void FavouritesRequested(int group, bool add);
+  void MoveToTransponderRequested();
   // A find came to nothing: "Not found", for the status bar.
   void StatusMessage(const QString& text);
 
@@ -59,6 +62,7 @@ class ServiceListView : public QTableView {
 
  private:
   void ApplyColumnWidths();
+  void AddManyRowsItems(QMenu* menu, bool enabled);
   void SelectFound(int row);
   bool NodeTakesCommands() const;
 

@@ -806,7 +806,11 @@ TEST_F(EditingTest, KeysDoNothingInAnEmptyListButItsMenuInserts) {
 
   std::unique_ptr<QMenu> menu(frame.View().BuildContextMenu(QPoint(5, 5)));
   ASSERT_NE(menu, nullptr);
-  QAction* insert = menu->actions().at(menu->actions().size() - 2);
+  QAction* insert = nullptr;
+  for (QAction* action : menu->actions()) {
+    if (action->text().startsWith("Insert Channel")) insert = action;
+  }
+  ASSERT_NE(insert, nullptr);
   ASSERT_TRUE(insert->isEnabled());
   AnswerInOrder({[&](QWidget* modal) {
     auto* dialog = qobject_cast<ServiceDialog*>(modal);

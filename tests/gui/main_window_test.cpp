@@ -239,11 +239,22 @@ TEST_F(MainWindowTest, OpeningAnImageShowsItsTreeAndServices) {
   EXPECT_EQ(frame.windowTitle(), "Kestravin - flash.bin[*]");
   EXPECT_TRUE(frame.SaveGroupEnabled());
   EXPECT_TRUE(frame.DownloadEnabled());
-  EXPECT_EQ(NavigatorLabels(), QStringList({"All Services", "Satellite Information",
-                                            "  Astra 19.2E", "  Hotbird 13E"}));
+  EXPECT_EQ(
+      NavigatorLabels(),
+      QStringList({"All Services", "Satellite Information", "  Astra 19.2E", "  Hotbird 13E",
+                   "Favourites", "  Group 1 (1)", "  Group 2 (0)", "  Group 3 (1)", "  Group 4 (0)",
+                   "  Group 5 (0)", "  Group 6 (0)", "  Group 7 (0)", "  Group 8 (1)"}));
   EXPECT_EQ(Column(0), QStringList({"  1", "  2", "  3", "  4", "  5"}));
   EXPECT_EQ(Column(1),
             QStringList({"Das Erste HD", "Bayern 3", "Sky Cinema", "Rai 1", "Rai Radio 1"}));
+  auto* count = frame.findChild<QLabel*>("serviceCountLabel");
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count->text(), "5 services");
+  auto* filter = frame.findChild<QLineEdit*>("filter");
+  ASSERT_NE(filter, nullptr);
+  filter->setText("rai");
+  EXPECT_EQ(count->text(), "5 services (2 shown)");
+  filter->clear();
   const QModelIndex all = frame.Navigator().Model().index(0, 0);
   EXPECT_TRUE(all.data(Qt::FontRole).value<QFont>().bold());
 
@@ -405,19 +416,21 @@ TEST_F(MainWindowTest, TheContextMenuIsGrayedByNodeAndRow) {
   SelectNode(0, 0);  // a transponder with two services
   EXPECT_EQ(menu_state(row_point(0)),
             QStringList({"Edit Channel", "-Move Up", "Move Down", "Move Channel", "Switch Channel",
-                         "Insert Channel", "Delete Channel"}));
+                         "Insert Channel", "Delete Channel", "Favourites", "Move to"}));
   EXPECT_EQ(view.FirstSelectedRow(), 0);  // the right click selected the row
   EXPECT_EQ(menu_state(row_point(1)),
             QStringList({"Edit Channel", "Move Up", "-Move Down", "Move Channel", "Switch Channel",
-                         "Insert Channel", "Delete Channel"}));
+                         "Insert Channel", "Delete Channel", "Favourites", "Move to"}));
   const QPoint below_rows(5, view.viewport()->height() - 5);
-  EXPECT_EQ(menu_state(below_rows),
-            QStringList({"-Edit Channel", "-Move Up", "-Move Down", "-Move Channel",
-                         "-Switch Channel", "Insert Channel", "-Delete Channel"}));
+  EXPECT_EQ(
+      menu_state(below_rows),
+      QStringList({"-Edit Channel", "-Move Up", "-Move Down", "-Move Channel", "-Switch Channel",
+                   "Insert Channel", "-Delete Channel", "-Favourites", "-Move to"}));
   SelectNode(0, 1);  // a transponder with one service
-  EXPECT_EQ(menu_state(row_point(0)),
-            QStringList({"Edit Channel", "-Move Up", "-Move Down", "-Move Channel",
-                         "-Switch Channel", "Insert Channel", "Delete Channel"}));
+  EXPECT_EQ(
+      menu_state(row_point(0)),
+      QStringList({"Edit Channel", "-Move Up", "-Move Down", "-Move Channel", "-Switch Channel",
+                   "Insert Channel", "Delete Channel", "Favourites", "Move to"}));
   SelectNode(0, -1);  // a satellite: services go into transponders only
   EXPECT_TRUE(menu_state(row_point(0)).contains("-Insert Channel"));
   frame.Navigator().setCurrentIndex(frame.Navigator().Model().index(0, 0));  // All Services

@@ -79,7 +79,13 @@ class ModelsTest : public ::testing::Test {
 };
 
 TEST_F(ModelsTest, TreeShowsLabelsWithRootsAndItemsWithServicesInBold) {
-  EXPECT_EQ(Labels(), QStringList({"All Services", "Satellite Information"}));
+  EXPECT_EQ(Labels(), QStringList({"All Services", "Satellite Information", "Favourites"}));
+  const QModelIndex groups = nav.index(2, 0);
+  EXPECT_EQ(Labels(groups),
+            QStringList({"Group 1 (1)", "Group 2 (0)", "Group 3 (1)", "Group 4 (0)", "Group 5 (0)",
+                         "Group 6 (0)", "Group 7 (0)", "Group 8 (1)"}));
+  EXPECT_TRUE(Bold(nav.index(0, 0, groups)));
+  EXPECT_FALSE(Bold(nav.index(1, 0, groups)));
   const QModelIndex satellites = nav.index(1, 0);
   EXPECT_EQ(Labels(satellites), QStringList({"Astra 19.2E", "Hotbird 13E"}));
   const QModelIndex astra = nav.index(0, 0, satellites);
@@ -160,7 +166,7 @@ TEST_F(ModelsTest, DeleteAllEmptiesTheTreeAndARebuildShowsTheNewItems) {
                                {{"frq", "10778"}, {"pol", "1"}, {"sym", "24500"}}));
   ASSERT_NE(tp, kNoItem);
   tree.RenumberTpLabels(sat);
-  EXPECT_EQ(Labels(), QStringList({"All Services", "Satellite Information"}));
+  EXPECT_EQ(Labels(), QStringList({"All Services", "Satellite Information", "Favourites"}));
   EXPECT_EQ(Labels(nav.IndexOf(sat)), QStringList({"[ 1 ]  TP_10778_V_24500"}));
   EXPECT_FALSE(Bold(nav.IndexOf(tp)));
 }

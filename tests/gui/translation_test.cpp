@@ -46,35 +46,41 @@ struct Expected {
   QString failure;
 };
 
-const Expected kEnglish{"en_US",
-                        false,
-                        "&File",
-                        "&Open...",
-                        "User Chunk",
-                        {"All Services", "Satellite Information", "  Astra 19.2E", "  Hotbird 13E"},
-                        "Service Name",
-                        "Scramble",
-                        {"No", "No", "Yes", "No", "No"},
-                        "Sort Channels",
-                        "Service Name",
-                        "Save the changes to demo.bin before closing?",
-                        {"Cancel", "Discard", "Save"},
-                        "Cannot write \"/x/a.bin\": No such file or directory"};
+const Expected kEnglish{
+    "en_US",
+    false,
+    "&File",
+    "&Open...",
+    "User Chunk",
+    {"All Services", "Satellite Information", "  Astra 19.2E", "  Hotbird 13E", "Favourites",
+     "  Group 1 (1)", "  Group 2 (0)", "  Group 3 (1)", "  Group 4 (0)", "  Group 5 (0)",
+     "  Group 6 (0)", "  Group 7 (0)", "  Group 8 (1)"},
+    "Service Name",
+    "Scramble",
+    {"No", "No", "Yes", "No", "No"},
+    "Sort Channels",
+    "Service Name",
+    "Save the changes to demo.bin before closing?",
+    {"Cancel", "Discard", "Save"},
+    "Cannot write \"/x/a.bin\": No such file or directory"};
 
-const Expected kGerman{"de_DE",
-                       true,
-                       "&Datei",
-                       "Ö&ffnen...",
-                       "Benutzer-Bereich",
-                       {"Alle Sender", "Satelliteninformationen", "  Astra 19.2E", "  Hotbird 13E"},
-                       "Sendername",
-                       "Codiert",
-                       {"Nein", "Nein", "Ja", "Nein", "Nein"},
-                       "Sender sortieren",
-                       "Sendername",
-                       "Änderungen an demo.bin vor dem Schließen speichern?",
-                       {"Abbrechen", "Speichern", "Verwerfen"},
-                       "„/x/a.bin“ kann nicht geschrieben werden: No such file or directory"};
+const Expected kGerman{
+    "de_DE",
+    true,
+    "&Datei",
+    "Ö&ffnen...",
+    "Benutzer-Bereich",
+    {"Alle Sender", "Satelliteninformationen", "  Astra 19.2E", "  Hotbird 13E", "Favourites",
+     "  Group 1 (1)", "  Group 2 (0)", "  Group 3 (1)", "  Group 4 (0)", "  Group 5 (0)",
+     "  Group 6 (0)", "  Group 7 (0)", "  Group 8 (1)"},
+    "Sendername",
+    "Codiert",
+    {"Nein", "Nein", "Ja", "Nein", "Nein"},
+    "Sender sortieren",
+    "Sendername",
+    "Änderungen an demo.bin vor dem Schließen speichern?",
+    {"Abbrechen", "Speichern", "Verwerfen"},
+    "„/x/a.bin“ kann nicht geschrieben werden: No such file or directory"};
 
 void PrintTo(const Expected& expected, std::ostream* out) {
   *out << expected.locale;

@@ -71,6 +71,9 @@ TEST_F(UndoKeysTest, UndoAndRedoASatelliteDelete) {
   QStringList without = tree;
   without.removeAll("  Astra 19.2E");
   ASSERT_EQ(without.size(), tree.size() - 1);
+  // Astra's services were groups 1 and 3; Hotbird keeps group 8.
+  for (const QString group : {"  Group 1 (", "  Group 3 ("})
+    without.replaceInStrings(group + "1)", group + "0)");
   NavigatorView& navigator = frame.Navigator();
   std::unique_ptr<QMenu> menu(
       navigator.BuildContextMenu(navigator.visualRect(Satellite(0)).center()));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "database/favourite_groups.hpp"
 #include "support/byte_order.hpp"
 #include "support/image_builder.hpp"
 #include "template/field_access.hpp"
@@ -79,6 +80,8 @@ TestDatabase::TestDatabase(const std::vector<SatelliteSpec>& satellites, std::si
     }
     db.Navigator().RenumberTpLabels(sat_item);
   }
+  // The groups' labels count the favourites set above, as an opened file's do.
+  RecountFavouriteGroups(db);
   db.RebuildIdMaps();
   db.view.modified = false;
 }

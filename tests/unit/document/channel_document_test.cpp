@@ -27,7 +27,8 @@ constexpr ChunkChoice kDefaultChunk{true, false};
 constexpr ChunkChoice kUserChunk{false, true};
 constexpr ChunkChoice kBothChunks{true, true};
 
-// What a user sees of an open database: the tree, and each item's services by name.
+// What a user sees of an open database: the tree, and each item's services by name. The
+// favourite groups are views of the services' fields and are left out.
 std::vector<std::string> Outline(ChannelDocument& doc) {
   ChannelDatabase& db = doc.Database();
   NavigatorTree& tree = db.Navigator();
@@ -35,6 +36,9 @@ std::vector<std::string> Outline(ChannelDocument& doc) {
   std::vector<std::string> lines;
   for (ItemId item : tree.PreOrder()) {
     const TreeItemData& data = *tree.Data(item);
+    if (data.kind == TreeItemKind::FavouritesRoot || data.kind == TreeItemKind::FavouriteGroup) {
+      continue;
+    }
     std::string line = std::string(tree.Parent(item) == kNoItem ? "" : "  ") + data.label + ":";
     NodeServiceList services = data.services;
     if (data.kind == TreeItemKind::AllServicesRoot) services = db.AllServicesByOrder();
