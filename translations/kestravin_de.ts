@@ -1089,6 +1089,18 @@
         <source>service &quot;%1&quot; (All Services row %2)</source>
         <translation>Sender „%1“ (Alle Sender, Zeile %2)</translation>
     </message>
+    <message>
+        <source>Set Channels</source>
+        <translation>Sender setzen</translation>
+    </message>
+    <message>
+        <source>Favourites</source>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>Move to Transponder</source>
+        <translation>Zu Transponder verschieben</translation>
+    </message>
 </context>
 <context>
     <name>kestravin::CheckDialog</name>
@@ -1233,6 +1245,10 @@
     <message>
         <source>Find:</source>
         <translation>Suchen:</translation>
+    </message>
+    <message>
+        <source>Look in:</source>
+        <translation>Suchen in:</translation>
     </message>
 </context>
 <context>
@@ -1447,6 +1463,57 @@
     <message>
         <source>Enter a row between %1 and %2.</source>
         <translation>Geben Sie eine Zeile zwischen %1 und %2 ein.</translation>
+    </message>
+</context>
+<context>
+    <name>kestravin::MultiServiceDialog</name>
+    <message>
+        <source>Program Information (%1 services)</source>
+        <translation>Programminformationen (%1 Sender)</translation>
+    </message>
+    <message>
+        <source>(mixed)</source>
+        <translation>(gemischt)</translation>
+    </message>
+    <message>
+        <source>Channel Name</source>
+        <translation>Sendername</translation>
+    </message>
+    <message>
+        <source>Channel Type</source>
+        <translation>Sendertyp</translation>
+    </message>
+    <message>
+        <source>Service ID</source>
+        <translation>Service-ID</translation>
+    </message>
+    <message>
+        <source>Video Pid</source>
+        <translation>Video-PID</translation>
+    </message>
+    <message>
+        <source>Audio Pid1</source>
+        <translation>Audio-PID1</translation>
+    </message>
+    <message>
+        <source>Audio Pid2</source>
+        <translation>Audio-PID2</translation>
+    </message>
+    <message>
+        <source>Audio Pid3</source>
+        <translation>Audio-PID3</translation>
+    </message>
+    <message>
+        <source>PCR Pid</source>
+        <translation>PCR-PID</translation>
+    </message>
+    <message>
+        <source>Favorite Groups</source>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>Scramble</source>
+        <translation>Codiert</translation>
     </message>
 </context>
 <context>
@@ -1697,6 +1764,22 @@
         <source>Delete Channel	Del</source>
         <translation>Sender löschen	Entf</translation>
     </message>
+    <message>
+        <source>Favourites</source>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>Add to Group %1</source>
+        <translation>Zu Gruppe %1 hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove from Group %1</source>
+        <translation>Aus Gruppe %1 entfernen</translation>
+    </message>
+    <message>
+        <source>Move to Transponder…</source>
+        <translation>Zu Transponder verschieben…</translation>
+    </message>
 </context>
 <context>
     <name>kestravin::ServicePane</name>
@@ -1838,6 +1921,13 @@
     <message>
         <source>Log File (*.log);;All Files (*)</source>
         <translation>Protokolldatei (*.log);;Alle Dateien (*)</translation>
+    </message>
+</context>
+<context>
+    <name>kestravin::TransponderChoiceDialog</name>
+    <message>
+        <source>Move to Transponder</source>
+        <translation>Zu Transponder verschieben</translation>
     </message>
 </context>
 <context>

@@ -31,10 +31,10 @@
 #include <string>
 #include <utility>
 
-#include "image/chunk_header.hpp"
 #include "document/template_setup.hpp"
 #include "editing/service_form.hpp"
 #include "editing/transponder_form.hpp"
+#include "image/chunk_header.hpp"
 #include "main_window_fixture.hpp"
 #include "modal_answer.hpp"
 #include "support/bundled_template.hpp"
@@ -414,23 +414,25 @@ TEST_F(MainWindowTest, TheContextMenuIsGrayedByNodeAndRow) {
     return view.visualRect(view.Model().index(row, 1)).center();
   };
   SelectNode(0, 0);  // a transponder with two services
-  EXPECT_EQ(menu_state(row_point(0)),
-            QStringList({"Edit Channel", "-Move Up", "Move Down", "Move Channel", "Switch Channel",
-                         "Insert Channel", "Delete Channel", "Favourites", "Move to"}));
+  EXPECT_EQ(
+      menu_state(row_point(0)),
+      QStringList({"Edit Channel", "-Move Up", "Move Down", "Move Channel", "Switch Channel",
+                   "Insert Channel", "Delete Channel", "Favourites", "Move to Transponder…"}));
   EXPECT_EQ(view.FirstSelectedRow(), 0);  // the right click selected the row
-  EXPECT_EQ(menu_state(row_point(1)),
-            QStringList({"Edit Channel", "Move Up", "-Move Down", "Move Channel", "Switch Channel",
-                         "Insert Channel", "Delete Channel", "Favourites", "Move to"}));
+  EXPECT_EQ(
+      menu_state(row_point(1)),
+      QStringList({"Edit Channel", "Move Up", "-Move Down", "Move Channel", "Switch Channel",
+                   "Insert Channel", "Delete Channel", "Favourites", "Move to Transponder…"}));
   const QPoint below_rows(5, view.viewport()->height() - 5);
   EXPECT_EQ(
       menu_state(below_rows),
       QStringList({"-Edit Channel", "-Move Up", "-Move Down", "-Move Channel", "-Switch Channel",
-                   "Insert Channel", "-Delete Channel", "-Favourites", "-Move to"}));
+                   "Insert Channel", "-Delete Channel", "-Favourites", "-Move to Transponder…"}));
   SelectNode(0, 1);  // a transponder with one service
   EXPECT_EQ(
       menu_state(row_point(0)),
       QStringList({"Edit Channel", "-Move Up", "-Move Down", "-Move Channel", "-Switch Channel",
-                   "Insert Channel", "Delete Channel", "Favourites", "Move to"}));
+                   "Insert Channel", "Delete Channel", "Favourites", "Move to Transponder…"}));
   SelectNode(0, -1);  // a satellite: services go into transponders only
   EXPECT_TRUE(menu_state(row_point(0)).contains("-Insert Channel"));
   frame.Navigator().setCurrentIndex(frame.Navigator().Model().index(0, 0));  // All Services

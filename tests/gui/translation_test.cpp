@@ -70,7 +70,7 @@ const Expected kGerman{
     "&Datei",
     "Ö&ffnen...",
     "Benutzer-Bereich",
-    {"Alle Sender", "Satelliteninformationen", "  Astra 19.2E", "  Hotbird 13E", "Favourites",
+    {"Alle Sender", "Satelliteninformationen", "  Astra 19.2E", "  Hotbird 13E", "Favoriten",
      "  Group 1 (1)", "  Group 2 (0)", "  Group 3 (1)", "  Group 4 (0)", "  Group 5 (0)",
      "  Group 6 (0)", "  Group 7 (0)", "  Group 8 (1)"},
     "Sendername",
