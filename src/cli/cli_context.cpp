@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "document/second_file.hpp"
 #include "support/bundled_template.hpp"
 #include "support/config_paths.hpp"
 #include "template/compiled_template.hpp"
@@ -76,31 +77,15 @@ ChunkChoice WriteChoice(const std::string& write) {
 bool OpenForReading(CliContext& ctx, ChannelDocument& doc, const std::string& path,
                     const std::string& chunk) {
   if (!ctx.LoadTemplate()) return false;
-  doc.Database().Template() = ctx.tmpl;
-  ChannelDatabase& db = doc.Database();
-  const std::string ext = LowerExtension(path);
   const std::size_t shown = ctx.prompter.MessagesShown();
-  bool opened = false;
-  if (ext == "bin") {
-    if (chunk == "user") {
-      db.view.renumberOnRearrange = true;
-      opened = doc.OpenImageUserChunk(path);
-      db.view.renumberOnRearrange = false;
-    } else {
-      opened = doc.OpenImageDefaultChunk(path);
-    }
-  } else if (ext == "ddf" || ext == "df2") {
-    db.view.withoutOrder = ext == "ddf";
-    opened = doc.OpenDefaultDbFile(path);
-  } else {
-    ctx.Fail("\"" + path +
-             "\" is neither a flash image (*.bin) nor a default database (*.ddf, *.df2)");
+  std::string reason;
+  if (!OpenSecondFile(doc, path, chunk == "user", ctx.tmpl, reason)) {
+    // The open flow's own message says it when it has one.
+    ctx.Fail(ctx.prompter.MessagesShown() > shown ? "" : reason);
     return false;
   }
-  // The open flow's own message says it when it has one.
-  if (!opened) ctx.Fail(ctx.prompter.MessagesShown() > shown ? "" : "cannot open \"" + path + "\"");
-  if (opened) PrintOpenWarnings(doc);
-  return opened;
+  PrintOpenWarnings(doc);
+  return true;
 }
 
 void PrintOpenWarnings(const ChannelDocument& doc) {

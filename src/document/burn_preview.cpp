@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "document/channel_document.hpp"
+#include "document/second_file.hpp"
 
 namespace kestravin {
 namespace {
@@ -20,16 +21,6 @@ class KeptMessages : public Prompter {
   bool Ask(std::string_view, std::string_view) override { return false; }
 };
 
-bool OpenDatabase(ChannelDocument& doc, const RecordTemplate& tmpl, const std::string& path,
-                  bool user) {
-  doc.Database().Template() = tmpl;
-  if (!user) return doc.OpenImageDefaultChunk(path);
-  doc.Database().view.renumberOnRearrange = true;
-  const bool opened = doc.OpenImageUserChunk(path);
-  doc.Database().view.renumberOnRearrange = false;
-  return opened;
-}
-
 DatabasePreview Preview(const std::string& backup, const std::string& file, bool user,
                         const RecordTemplate& tmpl) {
   KeptMessages prompter;
@@ -37,9 +28,10 @@ DatabasePreview Preview(const std::string& backup, const std::string& file, bool
   preview.database = user ? "user database" : "default database";
   ChannelDocument receiver(prompter);
   ChannelDocument sent(prompter);
-  if (!OpenDatabase(receiver, tmpl, backup, user)) {
+  std::string reason;
+  if (!OpenSecondFile(receiver, backup, user, tmpl, reason)) {
     preview.failure = "the receiver's " + preview.database + " does not open";
-  } else if (!OpenDatabase(sent, tmpl, file, user)) {
+  } else if (!OpenSecondFile(sent, file, user, tmpl, reason)) {
     preview.failure = "the file's " + preview.database + " does not open";
   } else {
     preview.diff = CompareLineups(receiver.Database(), sent.Database());

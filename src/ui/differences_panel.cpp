@@ -10,6 +10,8 @@
 
 #include <array>
 
+#include "document/second_file.hpp"
+
 namespace kestravin {
 namespace {
 
@@ -62,18 +64,16 @@ DifferencesPanel::~DifferencesPanel() = default;
 
 bool DifferencesPanel::Open(const std::string& path, bool user_database) {
   auto other = std::make_unique<ChannelDocument>(prompter_);
-  other->Database().Template() = document_.Template();
-  const bool image = QFileInfo(QString::fromStdString(path)).suffix().toLower() == "bin";
-  bool opened = false;
-  if (!image) {
-    opened = other->OpenWithoutRewrite(path) != OpenedAs::Nothing;
-  } else if (user_database) {
-    other->Database().view.renumberOnRearrange = true;
-    opened = other->OpenImageUserChunk(path);
-  } else {
-    opened = other->OpenImageDefaultChunk(path);
+  std::string reason;
+  const std::size_t shown = prompter_.MessagesShown();
+  if (!OpenSecondFile(*other, path, user_database, document_.Template(), reason)) {
+    // The open flow's own message says it when it has one.
+    if (prompter_.MessagesShown() == shown) {
+      prompter_.ShowMessage(reason, kAppTitle, MessageIcon::Error);
+    }
+    return false;
   }
-  if (!opened) return false;
+  const bool image = QFileInfo(QString::fromStdString(path)).suffix().toLower() == "bin";
   other_ = std::move(other);
   const QString database =
       !image ? QString() : (user_database ? tr(" (user database)") : tr(" (default database)"));

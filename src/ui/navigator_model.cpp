@@ -44,9 +44,10 @@ QVariant NavigatorModel::data(const QModelIndex& index, int role) const {
   const TreeItemData* item = tree_.Data(ItemOf(index));
   if (item == nullptr) return {};
   if (role == Qt::DisplayRole) {
-    // The two roots are named by the editor; the items below by the database.
-    const bool root =
-        item->kind == TreeItemKind::AllServicesRoot || item->kind == TreeItemKind::SatelliteRoot;
+    // The roots are named by the editor; the items below by the database.
+    const bool root = item->kind == TreeItemKind::AllServicesRoot ||
+                      item->kind == TreeItemKind::SatelliteRoot ||
+                      item->kind == TreeItemKind::FavouritesRoot;
     return root ? CoreWord(item->label) : QString::fromStdString(item->label);
   }
   if (role == Qt::FontRole && item->Bold()) {
