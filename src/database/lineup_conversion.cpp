@@ -13,17 +13,6 @@
 namespace kestravin {
 namespace {
 
-const char* KindWord(NodeKind kind) {
-  switch (kind) {
-    case NodeKind::Transponder:
-      return "transponder";
-    case NodeKind::Satellite:
-      return "satellite";
-    default:
-      return "service";
-  }
-}
-
 // Padding bits carry nothing a user would miss.
 bool IsSpare(const std::string& name) {
   std::string lower = name;

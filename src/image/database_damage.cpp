@@ -14,17 +14,6 @@ struct Placed {
   int slot = 0;
 };
 
-const char* KindName(NodeKind kind) {
-  switch (kind) {
-    case NodeKind::Transponder:
-      return "transponder";
-    case NodeKind::Satellite:
-      return "satellite";
-    default:
-      return "service";
-  }
-}
-
 std::string Hex(std::size_t value) {
   char text[24];
   std::snprintf(text, sizeof text, "0x%zX", value);
@@ -32,7 +21,7 @@ std::string Hex(std::size_t value) {
 }
 
 std::string Name(const Placed& record) {
-  return std::string(KindName(record.kind)) + " slot " + std::to_string(record.slot);
+  return std::string(KindWord(record.kind)) + " slot " + std::to_string(record.slot);
 }
 
 // "1 record lies" or "N records lie": the count with its verb.

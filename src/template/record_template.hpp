@@ -86,4 +86,16 @@ inline bool HasColumnList(NodeKind kind) {
   return kind != NodeKind::DefaultService;
 }
 
+// "transponder", "satellite" or "service", as messages name a record's kind.
+inline const char* KindWord(NodeKind kind) {
+  switch (kind) {
+    case NodeKind::Transponder:
+      return "transponder";
+    case NodeKind::Satellite:
+      return "satellite";
+    default:
+      return "service";
+  }
+}
+
 }  // namespace kestravin
