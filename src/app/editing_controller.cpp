@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "database/favourite_groups.hpp"
 #include "editing/bulk_service_commands.hpp"
@@ -13,8 +14,10 @@
 #include "editing/multi_service_form.hpp"
 #include "editing/satellite_form.hpp"
 #include "editing/service_commands.hpp"
+#include "editing/service_copy.hpp"
 #include "editing/transponder_form.hpp"
 #include "ui/check_dialog.hpp"
+#include "ui/core_text.hpp"
 #include "ui/dialog_placement.hpp"
 #include "ui/move_dialog.hpp"
 #include "ui/multi_service_dialog.hpp"
@@ -122,6 +125,27 @@ void EditingController::MoveToTransponder() {
   if (!tp) return;
   MoveServicesToTransponder(doc_.Database(), doc_.List(), rows, *tp);
   emit Edited();
+}
+
+void EditingController::CopyFromSecondFile(ChannelDatabase& source, const std::vector<int>& chosen,
+                                           int before, ItemId into) {
+  if (!doc_.File().FileOpen() || chosen.empty()) return;
+  ChannelDatabase& db = doc_.Database();
+  ServiceList& list = doc_.List();
+  const ServiceCopyResult result = into != kNoItem ? CopyServices(db, source, chosen, into)
+                                   : before >= 0
+                                       ? CopyServicesBefore(db, list, source, chosen, before)
+                                       : CopyServices(db, source, chosen);
+  if (into != kNoItem) navigator_.SelectItem(into);
+  list.Refill();
+  const std::unordered_set<int> copied(result.copies.begin(), result.copies.end());
+  std::vector<int> rows;
+  for (int row = 0; row < list.RowCount(); ++row) {
+    if (copied.contains(list.SlotOf(row))) rows.push_back(row);
+  }
+  view_.SelectRows(rows);
+  emit Edited();
+  emit StatusMessage(CoreText(ServiceCopySummary(result)));
 }
 
 void EditingController::InsertService() {

@@ -35,6 +35,11 @@ class EditingController : public QObject {
   void RunNavigatorCommand(NavigatorCommand command, ItemId item);
   // A satellite or TP dragged onto a sibling: Move Information to its place.
   void DropNavigatorItem(ItemId item, ItemId onto);
+  // Services of a second file copied in, as one step: before the 0-based row `before` of the
+  // list as one block (-1: after the last service), or onto the TP `into`. Each goes under the
+  // TP that pairs with its own unless `into` names one; the copied rows are selected.
+  void CopyFromSecondFile(ChannelDatabase& source, const std::vector<int>& chosen, int before,
+                          ItemId into = kNoItem);
   // Edit → Undo and Redo: the navigator and the list show the restored state, with the item
   // the step acted on selected where it still exists.
   void Undo();

@@ -45,6 +45,7 @@
 #include "ui/file_dialog.hpp"
 #include "ui/navigator_view.hpp"
 #include "ui/port_settings_dialog.hpp"
+#include "ui/second_file_panel.hpp"
 #include "ui/service_list_view.hpp"
 #include "ui/service_pane.hpp"
 #include "ui/service_type_bar.hpp"
@@ -93,7 +94,10 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), prompter_(this) {
                               3 * navigator_->indentation() +
                               style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 24;
   columns->setSizes({navigator_width, 800});
-  setCentralWidget(columns);
+  sides_ = new QSplitter(Qt::Horizontal, this);
+  sides_->setChildrenCollapsible(false);
+  sides_->addWidget(columns);
+  setCentralWidget(sides_);
 
   connect(navigator_, &NavigatorView::NodeSelected, view_, &ServiceListView::ShowNode);
   connect(switch_, &ServiceTypeBar::filterChosen, view_, &ServiceListView::SetServiceTypeFilter);
@@ -102,6 +106,16 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), prompter_(this) {
   filter_ = right->FilterBox();
   connect(filter_, &QLineEdit::textChanged, view_, &ServiceListView::SetNameFilter);
   editing_ = new EditingController(doc_, *navigator_, *view_, this);
+  connect(view_, &ServiceListView::SecondFileRowsDropped, this,
+          [this](const std::vector<int>& rows, int before) {
+            if (second_)
+              editing_->CopyFromSecondFile(second_->Database(), second_->SlotsOf(rows), before);
+          });
+  connect(navigator_, &NavigatorView::SecondFileRowsDroppedOnTransponder, this,
+          [this](const std::vector<int>& rows, ItemId tp) {
+            if (second_)
+              editing_->CopyFromSecondFile(second_->Database(), second_->SlotsOf(rows), -1, tp);
+          });
   connect(editing_, &EditingController::Edited, this, &MainWindow::RefreshTitle);
   connect(editing_, &EditingController::StatusMessage, this,
           [this](const QString& text) { statusBar()->showMessage(text, 5000); });
@@ -153,6 +167,8 @@ void MainWindow::BuildMenus() {
   saveGroup_.append(add(imports, "importTransponders", tr("&Transponders from satellites.xml..."),
                         {}, &MainWindow::OnImportTransponders));
   saveGroup_.append(add(file, "compareWith", tr("Compare &With…"), {}, &MainWindow::OnCompareWith));
+  saveGroup_.append(
+      add(file, "openSecondFile", tr("Open Secon&d File…"), {}, &MainWindow::OnOpenSecondFile));
   file->addSeparator();
   saveGroup_.append(add(file, "close", tr("&Close"), {}, &MainWindow::OnClose));
   file->addSeparator();
@@ -173,7 +189,7 @@ void MainWindow::BuildMenus() {
   redo_->setIcon(QIcon::fromTheme("edit-redo", style()->standardIcon(QStyle::SP_ArrowForward)));
   edit->addSeparator();
   add(edit, "find", tr("&Find"), QKeySequence(Qt::CTRL | Qt::Key_F),
-      [this] { view_->FindService(); });
+      [this] { FocusedList().FindService(); });
   add(edit, "switch", tr("S&witch"), QKeySequence(Qt::CTRL | Qt::Key_W),
       [this] { editing_->RunListCommand(ListCommand::Switch); });
   add(edit, "filter", tr("Fi&lter"), QKeySequence(Qt::CTRL | Qt::Key_L), [this] {
@@ -361,16 +377,64 @@ void MainWindow::OnClose() {
   RefreshTitle();
 }
 
+std::optional<bool> MainWindow::ChooseDatabaseOf(const QString& path) {
+  if (QFileInfo(path).suffix().toLower() != "bin") return false;
+  const auto choice = prompter_.ChooseChunks("Load database config", {}, true);
+  if (!choice || (!choice->defaultChunk && !choice->userChunk)) return std::nullopt;
+  return choice->userChunk;
+}
+
 void MainWindow::OnCompareWith() {
   const auto path = FileDialog::GetOpenFile(this, kOpenFilter);
   if (!path) return;
-  bool user = false;
-  if (QFileInfo(*path).suffix().toLower() == "bin") {
-    const auto choice = prompter_.ChooseChunks("Load database config", {}, true);
-    if (!choice || (!choice->defaultChunk && !choice->userChunk)) return;
-    user = choice->userChunk;
+  if (const auto user = ChooseDatabaseOf(*path)) CompareWith(path->toStdString(), *user);
+}
+
+// An image offers its other database first; the user may pick any file instead.
+void MainWindow::OnOpenSecondFile() {
+  const std::string& image = doc_.File().ImagePath();
+  if (!image.empty()) {
+    const bool user = doc_.Database().view.userChunkLoaded;
+    const Answer answer = prompter_.AskYesNoCancel(
+        user ? "Open the default database of this image beside the user database, or another "
+               "file?"
+             : "Open the user database of this image beside the default database, or another "
+               "file?",
+        kAppTitle, {"Other Database", "Another File…", "Cancel"});
+    if (answer == Answer::Cancel) return;
+    if (answer == Answer::Yes) {
+      OpenSecondFile(image, !user);
+      return;
+    }
   }
-  CompareWith(path->toStdString(), user);
+  const auto path = FileDialog::GetOpenFile(this, kOpenFilter);
+  if (!path) return;
+  if (const auto user = ChooseDatabaseOf(*path)) OpenSecondFile(path->toStdString(), *user);
+}
+
+SecondFilePanel* MainWindow::OpenSecondFile(const std::string& path, bool user_database) {
+  auto* panel = new SecondFilePanel(doc_.Database().Template(), prompter_);
+  if (!panel->Open(path, user_database)) {
+    delete panel;
+    return nullptr;
+  }
+  delete second_;  // the file it showed is closed with it
+  second_ = panel;
+  sides_->addWidget(panel);
+  sides_->setSizes({width() / 2, width() / 2});
+  connect(panel, &SecondFilePanel::CopyRequested, this, [this] {
+    if (second_) editing_->CopyFromSecondFile(second_->Database(), second_->ChosenSlots(), -1);
+  });
+  return panel;
+}
+
+SecondFilePanel* MainWindow::SecondFile() const {
+  return second_;
+}
+
+ServiceListView& MainWindow::FocusedList() {
+  if (second_ && second_->View().hasFocus()) return second_->View();
+  return *view_;
 }
 
 DifferencesPanel* MainWindow::CompareWith(const std::string& path, bool user_database) {

@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <optional>
+
 #include "app/editor_document.hpp"
 #include "link/link_timings.hpp"
 #include "link/serial_port_form.hpp"
@@ -15,6 +17,7 @@
 class QAction;
 class QLineEdit;
 class QLabel;
+class QSplitter;
 
 namespace kestravin {
 
@@ -23,6 +26,7 @@ class DifferencesPanel;
 class EditingController;
 class NavigatorView;
 class RecentFilesMenu;
+class SecondFilePanel;
 class ServiceTypeBar;
 class WindowState;
 
@@ -53,6 +57,10 @@ class MainWindow : public QMainWindow {
   // File → Compare With… of a chosen file: the "Differences" panel, or null after the open
   // flow said why the file does not open.
   DifferencesPanel* CompareWith(const std::string& path, bool user_database);
+  // File → Open Second File… of a chosen file: the read-only panel beside the document, or
+  // null after the open flow said why the file does not open.
+  SecondFilePanel* OpenSecondFile(const std::string& path, bool user_database);
+  SecondFilePanel* SecondFile() const;
   // The receiver's port (1-based in the port list) and how long the link waits.
   int PortNumber() const { return portNumber_; }
   int BaudRate() const { return baudRate_; }
@@ -78,6 +86,12 @@ class MainWindow : public QMainWindow {
   void OnSaveAs();
   void OnClose();
   void OnCompareWith();
+  void OnOpenSecondFile();
+  // Which database of a flash image to read (true: the user database); nothing on Cancel.
+  // Any other file has one.
+  std::optional<bool> ChooseDatabaseOf(const QString& path);
+  // The list Find searches: the second file's when it has the focus.
+  ServiceListView& FocusedList();
   // A line of the panel: its item in the navigator, its service in "All Services".
   void ShowDifferentItem(ItemId item);
   void ShowDifferentService(int row);
@@ -111,6 +125,8 @@ class MainWindow : public QMainWindow {
   QLabel* databaseLabel_ = nullptr;  // which database the open file shows
   QAction* download_ = nullptr;
   QPointer<DifferencesPanel> differences_;
+  QSplitter* sides_ = nullptr;  // the document, and the second file beside it
+  QPointer<SecondFilePanel> second_;
   QAction* undo_ = nullptr;
   QAction* redo_ = nullptr;
   EditingController* editing_ = nullptr;

@@ -1,5 +1,7 @@
 #include "editing/service_copy.hpp"
 
+#include <algorithm>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -11,8 +13,9 @@ namespace {
 
 class ServiceCopy {
  public:
-  ServiceCopy(ChannelDatabase& db, ChannelDatabase& source)
+  ServiceCopy(ChannelDatabase& db, ChannelDatabase& source, ItemId into)
       : db_(db),
+        into_(into),
         source_(source),
         converter_(source.Template(), db.Template()),
         sourceItems_(ReadLineupItems(source)),
@@ -35,8 +38,8 @@ class ServiceCopy {
       return;
     }
     const PairingService& service = sourceItems_.services[static_cast<std::size_t>(index)];
-    if (service.transponder < 0) return;  // listed under no TP: nowhere to put it
-    const ItemId tp = Transponder(service.transponder);
+    if (into_ == kNoItem && service.transponder < 0) return;  // under no TP: nowhere to go
+    const ItemId tp = into_ != kNoItem ? into_ : Transponder(service.transponder);
     if (tp == kNoItem) {
       full_ = true;
       return;
@@ -49,7 +52,10 @@ class ServiceCopy {
     }
     ++nextOrder_;
     ++result_.copied;
-    result_.slots.push_back(slot);
+    result_.copies.push_back(slot);
+    if (std::ranges::find(result_.transponders, tp) == result_.transponders.end()) {
+      result_.transponders.push_back(tp);
+    }
   }
 
   ServiceCopyResult Finish() {
@@ -101,6 +107,7 @@ class ServiceCopy {
   }
 
   ChannelDatabase& db_;
+  ItemId into_;
   ChannelDatabase& source_;
   RecordConverter converter_;
   LineupItems sourceItems_;
@@ -115,15 +122,61 @@ class ServiceCopy {
   ServiceCopyResult result_;
 };
 
+// Gives the copies (holding the highest numbers) n, n+1, ... and moves the run of others
+// from n up just past them; false when that would pass the largest number a record holds.
+bool NumberBlockFrom(ChannelDatabase& db, const std::vector<int>& copies, int n) {
+  const std::unordered_set<int> copied(copies.begin(), copies.end());
+  std::vector<std::pair<int, int>> run;  // order, slot of the others numbered n and above
+  const int capacity = db.Area().tables[KindIndex(NodeKind::Service)].Capacity();
+  for (int slot = 0; slot < capacity; ++slot) {
+    const auto order = db.OrderOf(NodeKind::Service, slot);
+    if (order && *order >= n && !copied.contains(slot)) run.emplace_back(*order, slot);
+  }
+  std::ranges::sort(run);
+  std::vector<std::pair<int, int>> moves;  // new order, slot
+  int next = n + static_cast<int>(copies.size());
+  for (const auto& [order, slot] : run) {
+    if (order >= next) break;
+    moves.emplace_back(next++, slot);
+  }
+  if (next - 1 > std::numeric_limits<std::int16_t>::max()) return false;
+  for (const auto& [order, slot] : moves)
+    db.SetOrder(NodeKind::Service, slot, static_cast<std::int16_t>(order));
+  for (std::size_t k = 0; k < copies.size(); ++k)
+    db.SetOrder(NodeKind::Service, copies[k], static_cast<std::int16_t>(n + static_cast<int>(k)));
+  return true;
+}
+
 }  // namespace
 
 ServiceCopyResult CopyServices(ChannelDatabase& db, ChannelDatabase& source,
-                               const std::vector<int>& source_slots) {
+                               const std::vector<int>& source_slots, ItemId into) {
   StepScope step(db, "Copy Services");
-  ServiceCopy copy(db, source);
+  ServiceCopy copy(db, source, into);
   for (const int slot : source_slots)
     copy.Copy(slot);
   return copy.Finish();
+}
+
+ServiceCopyResult CopyServicesBefore(ChannelDatabase& db, const ServiceList& list,
+                                     ChannelDatabase& source, const std::vector<int>& source_slots,
+                                     int before) {
+  StepScope step(db, "Copy Services");
+  const int at = before >= 0 && before < list.RowCount() ? list.SlotOf(before) : -1;
+  const auto n = at >= 0 ? db.OrderOf(NodeKind::Service, at) : std::nullopt;
+  ServiceCopyResult result = CopyServices(db, source, source_slots);
+  if (!n || *n < 0 || result.copies.empty() || !NumberBlockFrom(db, result.copies, *n)) {
+    return result;
+  }
+  // The lists the copies joined at their ends are put back in number order.
+  NavigatorTree& tree = db.Navigator();
+  for (const ItemId tp : result.transponders) {
+    for (const ItemId item : {tp, tree.Data(tp)->parent}) {
+      db.SortByOrder(tree.Data(item)->services);
+      tree.NotifyChanged(item);
+    }
+  }
+  return result;
 }
 
 std::string ServiceCopySummary(const ServiceCopyResult& result) {

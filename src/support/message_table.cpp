@@ -129,6 +129,20 @@ constexpr const char* kTexts[] = {
     KESTRAVIN_TRANSLATE_NOOP("core", "Order from Reference List"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Import Transponders"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Copy Services"),
+    KESTRAVIN_TRANSLATE_NOOP("core",
+                             "copied %1, already here %2; added %3 satellites, %4 transponders"),
+    KESTRAVIN_TRANSLATE_NOOP("core",
+                             "Open the default database of this image beside the user "
+                             "database, or another file?"),
+    KESTRAVIN_TRANSLATE_NOOP("core",
+                             "Open the user database of this image beside the default "
+                             "database, or another file?"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "Other Database"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "Another File…"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "cannot open \"%1\""),
+    KESTRAVIN_TRANSLATE_NOOP("core",
+                             "\"%1\" is neither a flash image (*.bin) nor a default "
+                             "database (*.ddf, *.df2)"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Set Channels"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Favourites"),
     KESTRAVIN_TRANSLATE_NOOP("core", "Move to Transponder"),

@@ -73,7 +73,8 @@ Qt::ItemFlags NavigatorModel::flags(const QModelIndex& index) const {
 }
 
 QStringList NavigatorModel::mimeTypes() const {
-  return {kItemMimeType, ServiceListModel::kRowsMimeType};
+  return {kItemMimeType, ServiceListModel::kRowsMimeType,
+          ServiceListModel::kSecondFileRowsMimeType};
 }
 
 // "process:item", so that a drag from another window of the program lands nowhere.

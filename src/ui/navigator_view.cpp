@@ -94,24 +94,33 @@ std::pair<ItemId, ItemId> NavigatorView::DropAt(const QDropEvent* event) const {
   return {item, onto};
 }
 
-ItemId NavigatorView::RowsDropAt(const QDropEvent* event) const {
-  if (ServiceListModel::DraggedRows(event->mimeData()).empty()) return kNoItem;
+ItemId NavigatorView::RowsDropAt(const QDropEvent* event, const char* type) const {
+  if (ServiceListModel::DraggedRows(event->mimeData(), type).empty()) return kNoItem;
   const ItemId onto = model_.ItemOf(indexAt(event->position().toPoint()));
   return TakesDroppedServices(tree_, onto) ? onto : kNoItem;
 }
 
 void NavigatorView::dragMoveEvent(QDragMoveEvent* event) {
   QTreeView::dragMoveEvent(event);  // scrolls and opens items as the drag passes
-  if (DropAt(event).first == kNoItem && RowsDropAt(event) == kNoItem) event->ignore();
+  if (DropAt(event).first == kNoItem &&
+      RowsDropAt(event, ServiceListModel::kRowsMimeType) == kNoItem &&
+      RowsDropAt(event, ServiceListModel::kSecondFileRowsMimeType) == kNoItem) {
+    event->ignore();
+  }
 }
 
 void NavigatorView::dropEvent(QDropEvent* event) {
-  if (const ItemId tp = RowsDropAt(event); tp != kNoItem) {
+  for (const char* type :
+       {ServiceListModel::kRowsMimeType, ServiceListModel::kSecondFileRowsMimeType}) {
+    const ItemId tp = RowsDropAt(event, type);
+    if (tp == kNoItem) continue;
     stopAutoScroll();
     setState(NoState);
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    return emit RowsDroppedOnTransponder(ServiceListModel::DraggedRows(event->mimeData()), tp);
+    const std::vector<int> rows = ServiceListModel::DraggedRows(event->mimeData(), type);
+    if (type == ServiceListModel::kRowsMimeType) return emit RowsDroppedOnTransponder(rows, tp);
+    return emit SecondFileRowsDroppedOnTransponder(rows, tp);
   }
   const auto [item, onto] = DropAt(event);
   stopAutoScroll();

@@ -36,6 +36,8 @@ class NavigatorView : public QTreeView {
   void ItemDropped(ItemId item, ItemId onto);
   // Rows of the service list dropped on a TP: the services go to it.
   void RowsDroppedOnTransponder(std::vector<int> rows, ItemId tp);
+  // Rows of a second file's list dropped on a TP: copies of the services go to it.
+  void SecondFileRowsDroppedOnTransponder(std::vector<int> rows, ItemId tp);
 
  protected:
   // Enter and F2 open the dialog of the current satellite or TP, as a double click does.
@@ -49,8 +51,8 @@ class NavigatorView : public QTreeView {
   void OnTreeSelection(const QModelIndex& index);
   // The item dropped and the item under `pos`, when the drop is taken; kNoItem otherwise.
   std::pair<ItemId, ItemId> DropAt(const QDropEvent* event) const;
-  // The TP that list rows dragged over it would go to, or kNoItem.
-  ItemId RowsDropAt(const QDropEvent* event) const;
+  // The TP that list rows (of that drag type) dragged over it would go to, or kNoItem.
+  ItemId RowsDropAt(const QDropEvent* event, const char* type) const;
 
   NavigatorTree& tree_;
   NavigatorModel model_;

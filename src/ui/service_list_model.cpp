@@ -32,7 +32,7 @@ Qt::ItemFlags ServiceListModel::flags(const QModelIndex& index) const {
 }
 
 QStringList ServiceListModel::mimeTypes() const {
-  return {kRowsMimeType};
+  return {kRowsMimeType, kSecondFileRowsMimeType};
 }
 
 QMimeData* ServiceListModel::mimeData(const QModelIndexList& indexes) const {
@@ -45,14 +45,14 @@ QMimeData* ServiceListModel::mimeData(const QModelIndexList& indexes) const {
   for (int row : rows)
     text << QString::number(row);
   auto* data = new QMimeData;
-  data->setData(kRowsMimeType, text.join(',').toLatin1());
+  data->setData(dragType_, text.join(',').toLatin1());
   return data;
 }
 
-std::vector<int> ServiceListModel::DraggedRows(const QMimeData* data) {
-  if (data == nullptr || !data->hasFormat(kRowsMimeType)) return {};
+std::vector<int> ServiceListModel::DraggedRows(const QMimeData* data, const char* type) {
+  if (data == nullptr || !data->hasFormat(type)) return {};
   std::vector<int> rows;
-  for (const QByteArray& part : data->data(kRowsMimeType).split(',')) {
+  for (const QByteArray& part : data->data(type).split(',')) {
     bool ok = false;
     const int row = part.toInt(&ok);
     if (!ok) return {};

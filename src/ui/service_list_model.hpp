@@ -39,12 +39,15 @@ class ServiceListModel : public QAbstractTableModel {
 
   // Rows travel in a drag as "1,4,5" (0-based) under this type; only the list takes them.
   static constexpr const char* kRowsMimeType = "application/x-kestravin-service-rows";
+  // The rows of a second file's list, which the document copies rather than moves.
+  static constexpr const char* kSecondFileRowsMimeType = "application/x-kestravin-second-file-rows";
+  void SetDragType(const char* mime_type) { dragType_ = mime_type; }
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   QStringList mimeTypes() const override;
   QMimeData* mimeData(const QModelIndexList& indexes) const override;
   Qt::DropActions supportedDropActions() const override { return Qt::MoveAction; }
-  // The rows a drag from the list carries; empty for anything else.
-  static std::vector<int> DraggedRows(const QMimeData* data);
+  // The rows a drag of that type carries; empty for anything else.
+  static std::vector<int> DraggedRows(const QMimeData* data, const char* type = kRowsMimeType);
 
   // The width in pixels the list gives a column, 0 for a column it does not have.
   int ColumnWidth(int column) const;
@@ -56,6 +59,7 @@ class ServiceListModel : public QAbstractTableModel {
 
   ServiceList& list_;
   Renamer renamer_;
+  const char* dragType_ = kRowsMimeType;
   mutable int cachedRow_ = -1;
   mutable QVector<QString> cachedCells_;
 };

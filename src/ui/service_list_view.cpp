@@ -120,6 +120,16 @@ int ServiceListView::DropRowAt(const QPoint& pos) const {
 }
 
 void ServiceListView::dropEvent(QDropEvent* event) {
+  const std::vector<int> copies =
+      ServiceListModel::DraggedRows(event->mimeData(), ServiceListModel::kSecondFileRowsMimeType);
+  if (!copies.empty()) {
+    if (!editingAvailable_ || db_.Navigator().Data(list_.CurrentNode()) == nullptr) {
+      return event->ignore();
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return emit SecondFileRowsDropped(copies, DropRowAt(event->position().toPoint()));
+  }
   const std::vector<int> rows = ServiceListModel::DraggedRows(event->mimeData());
   if (rows.empty() || !editingAvailable_ || !NodeTakesCommands()) return event->ignore();
   // Copy, so that the drag does not try to take the rows out of the model itself.

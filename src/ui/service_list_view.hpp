@@ -50,6 +50,8 @@ class ServiceListView : public QTableView {
   void CommandRequested(ListCommand command);
   // Rows of the list were dropped before the 0-based row `before`.
   void RowsDropped(std::vector<int> rows, int before);
+  // Rows of a second file's list were dropped before the 0-based row `before`: copies.
+  void SecondFileRowsDropped(std::vector<int> rows, int before);
   // "Favourites ▸": the selected services into favourite group 1-8, or out of it.
   void FavouritesRequested(int group, bool add);
   void MoveToTransponderRequested();
