@@ -153,6 +153,8 @@ void MainWindow::BuildMenus() {
   saveGroup_.append(add(imports, "importTransponders", tr("&Transponders from satellites.xml..."),
                         {}, &MainWindow::OnImportTransponders));
   saveGroup_.append(add(file, "compareWith", tr("Compare &With…"), {}, &MainWindow::OnCompareWith));
+  saveGroup_.append(add(file, "convertTemplate", tr("Con&vert to Another Template…"), {},
+                        &MainWindow::OnConvertTemplate));
   file->addSeparator();
   saveGroup_.append(add(file, "close", tr("&Close"), {}, &MainWindow::OnClose));
   file->addSeparator();
