@@ -170,30 +170,33 @@ void ConvertDialog::Invalidate() {
 }
 
 void ConvertDialog::ShowReport() {
-  QStringList lines;
+  const QString refusal = Refusal();
+  report_->setPlainText(refusal.isEmpty() ? ResultLines().join('\n') : refusal);
+}
+
+QString ConvertDialog::Refusal() const {
   switch (conversion_.problem) {
     case TargetProblem::NotAnImage:
-      lines << tr("The result of a conversion into a flash image is a flash image (*.bin).");
-      break;
+      return tr("The result of a conversion into a flash image is a flash image (*.bin).");
     case TargetProblem::OutIsImage:
-      lines << tr("The flash image stays as it is: write the result to another file.");
-      break;
+      return tr("The flash image stays as it is: write the result to another file.");
     case TargetProblem::NotADefaultDb:
-      lines << tr(
+      return tr(
           "Write to a default database file (*.df2, *.ddf), or put the lineup into a "
           "flash image of the new receiver.");
-      break;
     case TargetProblem::NoRoom:
-      lines << tr("There is no room for a default database.");
-      break;
+      return tr("There is no room for a default database.");
     case TargetProblem::ImageNotOpened:
-      lines << tr("The flash image does not open with the new template.");
-      break;
+      return tr("The flash image does not open with the new template.");
     case TargetProblem::None:
       break;
   }
-  if (conversion_.problem != TargetProblem::None) return report_->setPlainText(lines.join('\n'));
+  return {};
+}
+
+QStringList ConvertDialog::ResultLines() const {
   const ConversionResult& result = conversion_.result;
+  QStringList lines;
   if (result.dropped.empty()) {
     lines << tr("Every field has its place in the new template.");
   } else {
@@ -218,7 +221,7 @@ void ConvertDialog::ShowReport() {
   } else {
     lines << tr("The lineup does not fit into the new database.");
   }
-  report_->setPlainText(lines.join('\n'));
+  return lines;
 }
 
 }  // namespace kestravin

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include "document/template_conversion.hpp"
 
@@ -49,6 +50,10 @@ class ConvertDialog : public QDialog {
   // A box changed: the preview shown no longer says what Convert would write.
   void Invalidate();
   void ShowReport();
+  // Why the target was refused; empty when it was not.
+  QString Refusal() const;
+  // What is dropped, what does not fit or is cut, and what Convert would write.
+  QStringList ResultLines() const;
 
   ChannelDatabase& source_;
   Prompter& prompter_;
