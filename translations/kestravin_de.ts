@@ -1101,6 +1101,10 @@
         <source>Move to Transponder</source>
         <translation>Zu Transponder verschieben</translation>
     </message>
+    <message>
+        <source>converted %1 satellites, %2 transponders, %3 services</source>
+        <translation>%1 Satelliten, %2 Transponder, %3 Sender umgewandelt</translation>
+    </message>
 </context>
 <context>
     <name>kestravin::CheckDialog</name>
@@ -1126,6 +1130,113 @@
     <message>
         <source>User Chunk</source>
         <translation>Benutzer-Bereich</translation>
+    </message>
+</context>
+<context>
+    <name>kestravin::ConvertDialog</name>
+    <message>
+        <source>Bin File(*.bin)</source>
+        <translation>Bin-Datei (*.bin)</translation>
+    </message>
+    <message>
+        <source>A default database file (*.df2, *.ddf)</source>
+        <translation>Eine Standard-DB-Datei (*.df2, *.ddf)</translation>
+    </message>
+    <message>
+        <source>A flash image of the new receiver, both databases replaced</source>
+        <translation>Ein Flash-Abbild des neuen Receivers, beide Datenbanken ersetzt</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Durchsuchen...</translation>
+    </message>
+    <message>
+        <source>Cut names to fit</source>
+        <translation>Namen passend kürzen</translation>
+    </message>
+    <message>
+        <source>&amp;Preview</source>
+        <translation>&amp;Vorschau</translation>
+    </message>
+    <message>
+        <source>&amp;Convert</source>
+        <translation>&amp;Umwandeln</translation>
+    </message>
+    <message>
+        <source>Convert to Another Template</source>
+        <translation>In eine andere Vorlage umwandeln</translation>
+    </message>
+    <message>
+        <source>Template header of the new layout:</source>
+        <translation>Vorlage (Header) des neuen Aufbaus:</translation>
+    </message>
+    <message>
+        <source>Convert into:</source>
+        <translation>Umwandeln in:</translation>
+    </message>
+    <message>
+        <source>Flash image:</source>
+        <translation>Flash-Abbild:</translation>
+    </message>
+    <message>
+        <source>Write to:</source>
+        <translation>Schreiben nach:</translation>
+    </message>
+    <message>
+        <source>What the conversion does:</source>
+        <translation>Was die Umwandlung tut:</translation>
+    </message>
+    <message>
+        <source>Preview shows what is dropped and what does not fit. Nothing is written before Convert.</source>
+        <translation>Die Vorschau zeigt, was wegfällt und was nicht passt. Vor „Umwandeln“ wird nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>The result of a conversion into a flash image is a flash image (*.bin).</source>
+        <translation>Das Ergebnis einer Umwandlung in ein Flash-Abbild ist ein Flash-Abbild (*.bin).</translation>
+    </message>
+    <message>
+        <source>The flash image stays as it is: write the result to another file.</source>
+        <translation>Das Flash-Abbild bleibt, wie es ist: Schreiben Sie das Ergebnis in eine andere Datei.</translation>
+    </message>
+    <message>
+        <source>Write to a default database file (*.df2, *.ddf), or put the lineup into a flash image of the new receiver.</source>
+        <translation>Schreiben Sie in eine Standard-DB-Datei (*.df2, *.ddf) oder legen Sie die Senderliste in ein Flash-Abbild des neuen Receivers.</translation>
+    </message>
+    <message>
+        <source>There is no room for a default database.</source>
+        <translation>Für eine Standarddatenbank ist kein Platz.</translation>
+    </message>
+    <message>
+        <source>The flash image does not open with the new template.</source>
+        <translation>Das Flash-Abbild lässt sich mit der neuen Vorlage nicht öffnen.</translation>
+    </message>
+    <message>
+        <source>Every field has its place in the new template.</source>
+        <translation>Jedes Feld hat seinen Platz in der neuen Vorlage.</translation>
+    </message>
+    <message>
+        <source>Dropped, the new template has no such field (%1):</source>
+        <translation>Fällt weg, die neue Vorlage hat kein solches Feld (%1):</translation>
+    </message>
+    <message>
+        <source>Does not fit (%1):</source>
+        <translation>Passt nicht (%1):</translation>
+    </message>
+    <message>
+        <source>Cut to fit (%1):</source>
+        <translation>Passend gekürzt (%1):</translation>
+    </message>
+    <message>
+        <source>Convert writes %1 satellites, %2 transponders, %3 services.</source>
+        <translation>„Umwandeln“ schreibt %1 Satelliten, %2 Transponder, %3 Sender.</translation>
+    </message>
+    <message>
+        <source>Nothing is written while a value does not fit. &quot;Cut names to fit&quot; cuts the names that are too long.</source>
+        <translation>Solange ein Wert nicht passt, wird nichts geschrieben. „Namen passend kürzen“ kürzt die zu langen Namen.</translation>
+    </message>
+    <message>
+        <source>The lineup does not fit into the new database.</source>
+        <translation>Die Senderliste passt nicht in die neue Datenbank.</translation>
     </message>
 </context>
 <context>
@@ -1448,6 +1559,14 @@
     <message>
         <source>Compare &amp;With…</source>
         <translation>&amp;Vergleichen mit…</translation>
+    </message>
+    <message>
+        <source>Open %1 with the new template?</source>
+        <translation>%1 mit der neuen Vorlage öffnen?</translation>
+    </message>
+    <message>
+        <source>Con&amp;vert to Another Template…</source>
+        <translation>In andere Vorlage u&amp;mwandeln…</translation>
     </message>
 </context>
 <context>

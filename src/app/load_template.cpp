@@ -32,13 +32,18 @@ void MainWindow::OnLoadTemplate() {
     box.exec();
     return;
   }
+  UseTemplate(std::move(fresh));
+}
+
+bool MainWindow::UseTemplate(RecordTemplate fresh) {
   // The records of an open file were read through the template they were written with.
-  if (!doc_.File().Close()) return;
+  if (!doc_.File().Close()) return false;
   EnableFileCommands(false, false);
   doc_.Database().Template() = std::move(fresh);
   KeepCompiledTemplate(doc_.Database().Template(), prompter_, CompiledTemplateWritePath());
   doc_.List().BuildColumns(NodeKind::Service);
   RefreshTitle();
+  return true;
 }
 
 }  // namespace kestravin

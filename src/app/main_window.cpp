@@ -169,6 +169,8 @@ void MainWindow::BuildMenus() {
   saveGroup_.append(add(file, "compareWith", tr("Compare &With…"), {}, &MainWindow::OnCompareWith));
   saveGroup_.append(
       add(file, "openSecondFile", tr("Open Secon&d File…"), {}, &MainWindow::OnOpenSecondFile));
+  saveGroup_.append(add(file, "convertTemplate", tr("Con&vert to Another Template…"), {},
+                        &MainWindow::OnConvertTemplate));
   file->addSeparator();
   saveGroup_.append(add(file, "close", tr("&Close"), {}, &MainWindow::OnClose));
   file->addSeparator();

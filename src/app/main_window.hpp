@@ -97,6 +97,12 @@ class MainWindow : public QMainWindow {
   void ShowDifferentService(int row);
   // File → Load Template…: another header, compiled for the next starts too.
   void OnLoadTemplate();
+  // Closes the open file (asking to save it) and loads `fresh` as Load Template does; false on
+  // Cancel, and then nothing changed.
+  bool UseTemplate(RecordTemplate fresh);
+  // File → Convert to Another Template…: the open lineup, as it is now, laid out by another
+  // template into a new file; the result is offered to be opened with that template.
+  void OnConvertTemplate();
   // File → Export and File → Import: a file chosen, the core's command run on it, its result
   // or its refusal shown.
   void OnExportCsv();

@@ -2,13 +2,12 @@
 // into a default-database file or into both databases of a flash image of the new layout.
 #include <CLI/CLI.hpp>
 
-#include <filesystem>
 #include <iostream>
 #include <string>
 
 #include "cli/cli_context.hpp"
 #include "cli/commands.hpp"
-#include "database/lineup_conversion.hpp"
+#include "document/template_conversion.hpp"
 
 namespace kestravin::cli {
 namespace {
@@ -22,61 +21,48 @@ struct ConvertOptions {
   bool cut = false;
 };
 
-// The target opened with the new template: the image to put the lineup into, or an empty
-// default database. False after saying why.
-bool OpenTarget(CliContext& ctx, ChannelDocument& target, const ConvertOptions& options) {
-  ctx.template_path = options.to_template;
-  if (!ctx.LoadTemplate()) return false;
-  target.Database().Template() = ctx.tmpl;
-  const std::string ext = LowerExtension(options.out);
-  if (!options.into.empty()) {
-    if (ext != "bin") {
-      ctx.Fail("with --into, OUT is a flash image (*.bin)");
-      return false;
-    }
-    std::error_code error;
-    if (std::filesystem::equivalent(options.out, options.into, error)) {
-      ctx.Fail("OUT is IMAGE, which stays as it is: name another file");
-      return false;
-    }
-    const std::size_t shown = ctx.prompter.MessagesShown();
-    if (target.OpenImageDefaultChunk(options.into)) return true;
-    ctx.Fail(ctx.prompter.MessagesShown() > shown ? "" : "cannot open \"" + options.into + "\"");
-    return false;
+// Why the target was refused, in the words of the command's options; empty when the open
+// flow's own message said it.
+std::string Refusal(const TemplateConversion& conversion, const ConvertOptions& options) {
+  switch (conversion.problem) {
+    case TargetProblem::NotAnImage:
+      return "with --into, OUT is a flash image (*.bin)";
+    case TargetProblem::OutIsImage:
+      return "OUT is IMAGE, which stays as it is: name another file";
+    case TargetProblem::NotADefaultDb:
+      return "OUT is a default database (*.df2, *.ddf), or a flash image with --into IMAGE";
+    case TargetProblem::NoRoom:
+      return "no room for a default database";
+    case TargetProblem::ImageNotOpened:
+      return conversion.spoke ? "" : "cannot open \"" + options.into + "\"";
+    case TargetProblem::None:
+      break;
   }
-  if (ext != "df2" && ext != "ddf") {
-    ctx.Fail("OUT is a default database (*.df2, *.ddf), or a flash image with --into IMAGE");
-    return false;
-  }
-  if (target.StartDefaultDbFile(options.out)) return true;
-  ctx.Fail("no room for a default database");
-  return false;
-}
-
-int Save(CliContext& ctx, ChannelDocument& target, const ConvertOptions& options) {
-  if (options.into.empty()) return target.SaveDefaultDbFile();
-  ctx.prompter.save_answer = options.out;
-  ctx.prompter.chunk_answer = ChunkChoice{true, true};
-  return target.SaveAs();
+  return {};
 }
 
 void RunConvert(CliContext& ctx, const ConvertOptions& options) {
   ChannelDocument source(ctx.prompter);
   if (!OpenForReading(ctx, source, options.in, options.chunk)) return;
-  ChannelDocument target(ctx.prompter);
-  if (!OpenTarget(ctx, target, options)) return;
-  const ConversionResult result = ConvertLineup(source.Database(), target.Database(), options.cut);
+  ctx.template_path = options.to_template;
+  if (!ctx.LoadTemplate()) return;
+  const TemplateConversion conversion = ConvertToTemplate(
+      source.Database(), ctx.tmpl, {options.out, options.into, options.cut}, ctx.prompter);
+  if (conversion.problem != TargetProblem::None) {
+    ctx.Fail(Refusal(conversion, options));
+    return;
+  }
+  const ConversionResult& result = conversion.result;
   if (!result.dropped.empty()) std::cout << DroppedLine(result.dropped) << '\n';
   for (const std::string& cut : result.cuts)
     std::cout << "cut: " << cut << '\n';
   for (const std::string& misfit : result.misfits)
     std::cerr << misfit << '\n';
-  if (!result.built || Save(ctx, target, options) != 1) {
+  if (!conversion.written) {
     ctx.Fail("nothing was written to \"" + options.out + "\"");
     return;
   }
-  std::cout << "converted " << result.satellites << " satellites, " << result.transponders
-            << " transponders, " << result.services << " services\n";
+  std::cout << ConvertedLine(result) << '\n';
 }
 
 }  // namespace

@@ -243,6 +243,7 @@ constexpr const char* kTexts[] = {
     // Imports into the open database.
     KESTRAVIN_TRANSLATE_NOOP("core", "matched %1 of %2; %3 services not in the list"),
     KESTRAVIN_TRANSLATE_NOOP("core", "added %1, updated %2, unchanged %3, skipped %4"),
+    KESTRAVIN_TRANSLATE_NOOP("core", "converted %1 satellites, %2 transponders, %3 services"),
     KESTRAVIN_TRANSLATE_NOOP("core", "\"%1\", line %2: %3"),
     KESTRAVIN_TRANSLATE_NOOP("core", "there is no \"Service Name\" column in the header row"),
     KESTRAVIN_TRANSLATE_NOOP("core", "%1 fields where the header row has %2"),
