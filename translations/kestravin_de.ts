@@ -1105,6 +1105,34 @@
         <source>converted %1 satellites, %2 transponders, %3 services</source>
         <translation>%1 Satelliten, %2 Transponder, %3 Sender umgewandelt</translation>
     </message>
+    <message>
+        <source>copied %1, already here %2; added %3 satellites, %4 transponders</source>
+        <translation>%1 kopiert, %2 schon vorhanden; %3 Satelliten, %4 Transponder hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Open the default database of this image beside the user database, or another file?</source>
+        <translation>Die Standarddatenbank dieses Abbilds neben der Benutzerdatenbank öffnen, oder eine andere Datei?</translation>
+    </message>
+    <message>
+        <source>Open the user database of this image beside the default database, or another file?</source>
+        <translation>Die Benutzerdatenbank dieses Abbilds neben der Standarddatenbank öffnen, oder eine andere Datei?</translation>
+    </message>
+    <message>
+        <source>Other Database</source>
+        <translation>Andere Datenbank</translation>
+    </message>
+    <message>
+        <source>Another File…</source>
+        <translation>Andere Datei…</translation>
+    </message>
+    <message>
+        <source>cannot open &quot;%1&quot;</source>
+        <translation>„%1“ lässt sich nicht öffnen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is neither a flash image (*.bin) nor a default database (*.ddf, *.df2)</source>
+        <translation>„%1“ ist weder ein Flash-Abbild (*.bin) noch eine Standarddatenbank (*.ddf, *.df2)</translation>
+    </message>
 </context>
 <context>
     <name>kestravin::CheckDialog</name>
@@ -1568,6 +1596,10 @@
         <source>Con&amp;vert to Another Template…</source>
         <translation>In andere Vorlage u&amp;mwandeln…</translation>
     </message>
+    <message>
+        <source>Open Secon&amp;d File…</source>
+        <translation>&amp;Zweite Datei öffnen…</translation>
+    </message>
 </context>
 <context>
     <name>kestravin::MoveDialog</name>
@@ -1800,6 +1832,25 @@
     <message>
         <source>Toneburst</source>
         <translation>Toneburst</translation>
+    </message>
+</context>
+<context>
+    <name>kestravin::SecondFilePanel</name>
+    <message>
+        <source>Copy to Document</source>
+        <translation>In das Dokument kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the selected services, or all that the list shows, into the document</source>
+        <translation>Die gewählten Sender, oder alle, die die Liste zeigt, in das Dokument kopieren</translation>
+    </message>
+    <message>
+        <source>Close the second file</source>
+        <translation>Die zweite Datei schließen</translation>
+    </message>
+    <message>
+        <source>Second file (read-only): %1</source>
+        <translation>Zweite Datei (schreibgeschützt): %1</translation>
     </message>
 </context>
 <context>
