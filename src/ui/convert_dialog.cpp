@@ -67,7 +67,7 @@ ConvertDialog::ConvertDialog(ChannelDatabase& source, Prompter& prompter, QWidge
   out_->setObjectName("convertedFile");
   report_->setObjectName("conversionReport");
   report_->setReadOnly(true);
-  report_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  report_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   auto* browseHeader = new QPushButton(tr("Browse..."), this);
   auto* browseOut = new QPushButton(tr("Browse..."), this);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
