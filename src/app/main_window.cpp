@@ -84,6 +84,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), prompter_(this) {
   auto* right = new ServicePane(view_);
   switch_ = right->TypeBar();
   auto* columns = new QSplitter(Qt::Horizontal, this);
+  columns->setObjectName("documentColumns");
   columns->addWidget(navigator_);
   columns->addWidget(right);
   columns->setStretchFactor(1, 1);

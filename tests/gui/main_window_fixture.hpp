@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 
@@ -71,11 +72,17 @@ class MainWindowTest : public ::testing::Test {
     frame.Navigator().setCurrentIndex(index);
   }
 
+  // The window of each test starts from no settings: the tests of one program share them.
+  struct SettingsCleared {
+    SettingsCleared() { QSettings().clear(); }
+  };
+
   TempDir config;
   TempDir data;
   TempDir files;
   RecordTemplate sample;
   QString image;
+  SettingsCleared cleared;
   MainWindow frame;
 };
 

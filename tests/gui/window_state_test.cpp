@@ -39,13 +39,12 @@ using testing::Press;
 class WindowStateTest : public testing::MainWindowTest {
  protected:
   void SetUp() override {
-    QSettings().clear();
     MainWindowTest::SetUp();
     StoreTemplate();
   }
 
   static QSplitter& Columns(MainWindow& window) {
-    return *qobject_cast<QSplitter*>(window.centralWidget());
+    return *window.findChild<QSplitter*>("documentColumns");
   }
   static QSplitter& Pane(MainWindow& window) { return *window.findChild<ServicePane*>(); }
   static QLineEdit& Filter(MainWindow& window) { return *window.findChild<QLineEdit*>("filter"); }
