@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
@@ -37,6 +38,15 @@ SecondFilePanel::SecondFilePanel(const RecordTemplate& tmpl, Prompter& prompter,
   view_->setAcceptDrops(false);
   navigator_->setDragEnabled(false);
   navigator_->viewport()->setAcceptDrops(false);
+  // The editing menus have nothing to act on here; the list's menu copies.
+  navigator_->setContextMenuPolicy(Qt::NoContextMenu);
+  QObject::disconnect(view_, &QWidget::customContextMenuRequested, view_, nullptr);
+  connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    QMenu menu;
+    connect(menu.addAction(tr("Copy to Document")), &QAction::triggered, this,
+            &SecondFilePanel::CopyRequested);
+    menu.exec(view_->viewport()->mapToGlobal(pos));
+  });
   auto* right = new ServicePane(view_);
   right->FilterBox()->setObjectName("secondFileFilter");
   panes_ = new QSplitter(Qt::Horizontal);
