@@ -1,7 +1,7 @@
 #include "database/channel_database.hpp"
 
 #include <algorithm>
-#include <charconv>
+#include <unordered_map>
 #include <utility>
 
 #include "database/favourite_groups.hpp"
@@ -32,13 +32,6 @@ constexpr std::array<CachedName, 6> kCachedNames = {{{NodeKind::Satellite, "satn
 
 bool IsTableKind(NodeKind kind) {
   return kind != NodeKind::DefaultService;
-}
-
-// Field texts are "%d" decimal, negative for a whole word with its top bit set.
-std::int32_t NumberFromText(std::string_view text) {
-  std::int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() ? value : ParseNumber(text);
 }
 
 }  // namespace
@@ -340,7 +333,7 @@ NodeServiceList ChannelDatabase::BuildAllServicesList() {
     int count = -1;
     if (count_field >= 0) {
       if (const auto text = fields.ReadField(NodeKind::Service, slot, count_field)) {
-        count = NumberFromText(*text);
+        count = NumberFromFieldText(*text);
       }
     }
     // A PID beyond the valid audio count is cleared: 0 clears all three, 2 only the third.
@@ -419,6 +412,24 @@ NodeServiceList ChannelDatabase::ServicesOfTransponder(int tp_id,
   }
   SortByOrder(list);
   return list;
+}
+
+std::vector<NodeServiceList> ChannelDatabase::ServicesOfTransponders(
+    std::span<const std::int32_t> tp_ids, const NodeServiceList& satellite_list) {
+  const int field = CachedIndex(CachedField::ServiceTpId);
+  std::unordered_map<std::int32_t, NodeServiceList> by_tp;
+  for (std::int32_t slot : satellite_list) {
+    if (slot == -1) break;
+    if (const auto tp = ReadNumber(NodeKind::Service, slot, field)) by_tp[*tp].push_back(slot);
+  }
+  std::vector<NodeServiceList> lists;
+  lists.reserve(tp_ids.size());
+  for (const std::int32_t tp_id : tp_ids) {
+    const auto found = by_tp.find(tp_id);
+    lists.push_back(found == by_tp.end() ? NodeServiceList{} : found->second);
+    SortByOrder(lists.back());
+  }
+  return lists;
 }
 
 bool ChannelDatabase::SetFieldIfChanged(NodeKind kind, int slot, int field, std::string_view text,
@@ -573,9 +584,7 @@ std::optional<std::int32_t> ChannelDatabase::ReadNumberByName(NodeKind kind, int
 
 std::optional<std::int32_t> ChannelDatabase::ReadNumber(NodeKind kind, int slot, int column) const {
   if (column < 0) return std::nullopt;
-  const auto text = Fields().ReadColumn(kind, slot, column);
-  if (!text) return std::nullopt;
-  return NumberFromText(*text);
+  return Fields().ReadColumnNumber(kind, slot, column);
 }
 
 std::string ChannelDatabase::TransponderLabel(int slot, int number) const {

@@ -111,6 +111,9 @@ class ChannelDatabase {
   NodeServiceList ServicesOfSatellite(int satellite_id);
   int CountServicesOfTransponder(int tp_id, const NodeServiceList& satellite_list);
   NodeServiceList ServicesOfTransponder(int tp_id, const NodeServiceList& satellite_list);
+  // For each id what ServicesOfTransponder gives, from one pass over the satellite's list.
+  std::vector<NodeServiceList> ServicesOfTransponders(std::span<const std::int32_t> tp_ids,
+                                                      const NodeServiceList& satellite_list);
 
   // Writes the value when it differs from the stored one and then sets `modified`. False when
   // the field cannot be read or written.

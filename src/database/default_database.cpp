@@ -276,9 +276,13 @@ void FinishLoad(ChannelDatabase& db) {
     // Each TP lists its services as showing it would, by order number and not in the file's
     // sequence: then no look at a TP changes what a save writes, and undoing every step gives
     // back what the unedited file saves.
-    for (const ItemId tp : navigator.Children(satellite)) {
-      navigator.SetServices(tp, db.ServicesOfTransponder(navigator.Data(tp)->tpId, services));
-    }
+    const std::vector<ItemId>& tps = navigator.Children(satellite);
+    std::vector<std::int32_t> tp_ids;
+    for (const ItemId tp : tps)
+      tp_ids.push_back(navigator.Data(tp)->tpId);
+    std::vector<NodeServiceList> lists = db.ServicesOfTransponders(tp_ids, services);
+    for (std::size_t k = 0; k < tps.size(); ++k)
+      navigator.SetServices(tps[k], std::move(lists[k]));
   }
   navigator.Select(navigator.FindRoot(TreeItemKind::AllServicesRoot));
 }

@@ -31,6 +31,8 @@ class FieldAccess {
 
   // One field of the column list of kind 0..2; an Array gives the element asked for.
   std::optional<std::string> ReadColumn(NodeKind kind, int slot, int column, int element = 0) const;
+  // The number the text of ReadColumn reads as; a Number field skips the text on the way.
+  std::optional<std::int32_t> ReadColumnNumber(NodeKind kind, int slot, int column) const;
   // One field of the declaration list of kind 0..3; an Array gives its raw bytes.
   std::optional<std::string> ReadField(NodeKind kind, int slot, int index) const;
   // Stores a text value into a field of kind 0..2 in the given list.

@@ -246,6 +246,12 @@ TEST(ChannelDatabase, ServicesOfASatelliteAndItsTransponders) {
   EXPECT_EQ(astra, (NodeServiceList{1, 2, 0}));
   EXPECT_EQ(db.ServicesOfTransponder(0, astra), (NodeServiceList{1, 0}));
   EXPECT_EQ(db.ServicesOfTransponder(1, astra), (NodeServiceList{2}));
+  // All at once, from one pass; an id no service has gets an empty list.
+  const std::vector<std::int32_t> ids = {1, 0, 7, 0};
+  EXPECT_EQ(db.ServicesOfTransponders(ids, astra),
+            (std::vector<NodeServiceList>{{2}, {1, 0}, {}, {1, 0}}));
+  EXPECT_EQ(db.ServicesOfTransponders(ids, NodeServiceList{2, -1, 1}),
+            (std::vector<NodeServiceList>{{2}, {}, {}, {}}));
   EXPECT_EQ(db.ServicesOfSatellite(1), (NodeServiceList{4, 3}));
   EXPECT_EQ(db.AllServicesByOrder(), (NodeServiceList{4, 1, 2, 3, 0, -1}));
 }

@@ -7,6 +7,7 @@
 #include "support/recording_prompter.hpp"
 #include "template/field_access.hpp"
 #include "template/field_codec.hpp"
+#include "template/parse_number.hpp"
 #include "template/template_parser.hpp"
 #include "template_fixture.hpp"
 
@@ -112,6 +113,25 @@ TEST_F(FieldAccessTest, ArrayElementsAreSignedLittleEndian) {
   EXPECT_EQ(std::vector<std::uint8_t>(other.begin() + 8, other.begin() + 12),
             (std::vector<std::uint8_t>{1, 2, 0, 4}));
   EXPECT_EQ(other[12], 0xEE);
+}
+
+// Numbers are read without their text, and must read as the text would.
+TEST_F(FieldAccessTest, ANumberReadsAsItsTextDoes) {
+  const std::uint8_t name[] = {0x00, '4', 0x00, '2'};
+  std::copy(std::begin(name), std::end(name), Record() + 16);
+  Record()[7] = 0x80;
+  for (const char* whole : {"0xffffffff", "0x80000000", "305419896", "0"}) {
+    ASSERT_TRUE(access_.WriteField(kTp, 0, FieldList::Columns, kWhole, whole));
+    for (int column : {kTwoBits, kBytes, kWhole, kName, kWide}) {
+      const auto text = access_.ReadColumn(kTp, 0, column);
+      ASSERT_TRUE(text);
+      EXPECT_EQ(access_.ReadColumnNumber(kTp, 0, column), NumberFromFieldText(*text))
+          << whole << " column " << column;
+    }
+  }
+  EXPECT_FALSE(access_.ReadColumnNumber(kTp, 1, kWhole));  // free slot
+  EXPECT_FALSE(access_.ReadColumnNumber(kTp, 2, kName));
+  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Out of Range"});
 }
 
 TEST_F(FieldAccessTest, FindFieldIgnoresCaseAndStopsAtAColumnGap) {
