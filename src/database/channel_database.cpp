@@ -49,6 +49,7 @@ void ChannelDatabase::ResetDatabase() {
     map.assign(kIdCount, 0);
   Area().used = 0;
   history_.Clear();
+  TablesReplaced();
 }
 
 void ChannelDatabase::ClearNavigator() {
@@ -67,8 +68,11 @@ int ChannelDatabase::AllocNode(NodeKind kind) {
     if (area.used + size >= area.bytes.size()) return -1;
   }
   SlotTable& table = area.tables[KindIndex(kind)];
+  FreeTail& tail = freeTails_[KindIndex(kind)];
+  const bool known = tail.offsets == table.offsets.data() && tail.from >= 0 &&
+                     tail.from <= table.Capacity();
   // The slot after the last used one; free slots in the middle are never reused.
-  int slot = table.Capacity();
+  int slot = known ? tail.from : table.Capacity();
   while (slot > 0 && table.offsets[static_cast<std::size_t>(slot - 1)] == kFreeSlot)
     --slot;
   if (slot == table.Capacity()) {
@@ -78,6 +82,7 @@ int ChannelDatabase::AllocNode(NodeKind kind) {
   }
   ++table.usedCount;
   table.offsets[static_cast<std::size_t>(slot)] = static_cast<std::int32_t>(area.used);
+  tail = {table.offsets.data(), slot + 1};
   std::fill_n(area.bytes.begin() + static_cast<std::ptrdiff_t>(area.used), size, 0);
   area.used += size;
   return slot;
@@ -94,6 +99,10 @@ void ChannelDatabase::FreeNode(NodeKind kind, int slot) {
     return;
   }
   --table.usedCount;
+}
+
+void ChannelDatabase::TablesReplaced() {
+  freeTails_.fill({});
 }
 
 std::span<std::uint8_t> ChannelDatabase::RecordBytes(NodeKind kind, int slot) {
@@ -188,6 +197,7 @@ bool ChannelDatabase::Compact(bool for_image, std::vector<int>* slot_map) {
   for (const NodeKind kind : kTableKinds) {
     area.tables[KindIndex(kind)].offsets = std::move(offsets[KindIndex(kind)]);
   }
+  TablesReplaced();
   if (slot_map != nullptr) *slot_map = std::move(map);
   return true;
 }

@@ -78,6 +78,9 @@ class ChannelDatabase {
   // A zeroed node of record size + 2 bytes placed at the used end; its slot, or -1.
   int AllocNode(NodeKind kind);
   void FreeNode(NodeKind kind, int slot);
+  // To be called after the slot tables were written other than through AllocNode, FreeNode
+  // and the compaction (a restored snapshot): AllocNode looks for their free tails again.
+  void TablesReplaced();
   // The record bytes of a used slot (without the order word), empty when there is none.
   std::span<std::uint8_t> RecordBytes(NodeKind kind, int slot);
   std::span<const std::uint8_t> RecordBytes(NodeKind kind, int slot) const;
@@ -152,6 +155,14 @@ class ChannelDatabase {
   NavigatorTree navigator_;
   std::array<std::vector<std::uint8_t>, 2> idMaps_{};  // transponder ids, satellite ids
   std::array<int, 6> fieldCache_{-1, -1, -1, -1, -1, -1};
+  // Per slot table: no slot at or above `from` is used, known while the table keeps the
+  // buffer `offsets`. Refilling a table after the tree was cleared would otherwise walk the
+  // whole free tail for every node.
+  struct FreeTail {
+    const std::int32_t* offsets = nullptr;
+    int from = -1;
+  };
+  std::array<FreeTail, 3> freeTails_{};
   UndoHistory history_;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "database/database_snapshot.hpp"
 #include "support/database_fixture.hpp"
 #include "support/image_builder.hpp"
 
@@ -51,6 +52,33 @@ TEST(ChannelDatabase, SlotTablesGrowBy64AndNeverReuseAHole) {
   EXPECT_EQ(db.AllocNode(NodeKind::Transponder), 65);  // the last slot comes back
   EXPECT_EQ(table.usedCount, 65);
   EXPECT_EQ(db.AllocNode(static_cast<NodeKind>(7)), -1);
+}
+
+// The end of the used slots is remembered between allocations; a cleared table, an undone step
+// and a compaction must still give the slot after the last used one.
+TEST(ChannelDatabase, ANewSlotFollowsTheLastUsedOneAfterClearUndoAndCompaction) {
+  TestDatabase t({});
+  ChannelDatabase& db = t.db;
+  constexpr NodeKind kTp = NodeKind::Transponder;
+  for (int i = 0; i < 200; ++i)
+    db.AllocNode(kTp);
+  for (int slot = 0; slot < 200; ++slot)
+    db.FreeNode(kTp, slot);
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(db.AllocNode(kTp), i);
+  EXPECT_EQ(db.Area().tables[KindIndex(kTp)].Capacity(), 256);
+
+  const DatabaseSnapshot ten = TakeSnapshot(db, nullptr);
+  db.FreeNode(kTp, 9);
+  db.FreeNode(kTp, 8);
+  EXPECT_EQ(db.AllocNode(kTp), 8);
+  RestoreSnapshot(db, ten);  // slot 9 is used again
+  EXPECT_EQ(db.AllocNode(kTp), 10);
+
+  db.FreeNode(kTp, 10);
+  db.FreeNode(kTp, 9);
+  ASSERT_TRUE(db.Rearrange());
+  EXPECT_EQ(db.AllocNode(kTp), 9);
 }
 
 TEST(ChannelDatabase, FreeingBelowZeroSaysSo) {
