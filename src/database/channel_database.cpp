@@ -69,8 +69,8 @@ int ChannelDatabase::AllocNode(NodeKind kind) {
   }
   SlotTable& table = area.tables[KindIndex(kind)];
   FreeTail& tail = freeTails_[KindIndex(kind)];
-  const bool known = tail.offsets == table.offsets.data() && tail.from >= 0 &&
-                     tail.from <= table.Capacity();
+  const bool known =
+      tail.offsets == table.offsets.data() && tail.from >= 0 && tail.from <= table.Capacity();
   // The slot after the last used one; free slots in the middle are never reused.
   int slot = known ? tail.from : table.Capacity();
   while (slot > 0 && table.offsets[static_cast<std::size_t>(slot - 1)] == kFreeSlot)
@@ -455,6 +455,23 @@ bool ChannelDatabase::SetFieldIfChanged(NodeKind kind, int slot, int field, std:
   return true;
 }
 
+bool ChannelDatabase::SetNumberIfChanged(NodeKind kind, int slot, int field, std::int32_t value,
+                                         FieldList list) {
+  const FieldAccess fields = Fields();
+  const FieldDef* f = fields.Field(kind, list, field);
+  if (f == nullptr || !HasColumnList(kind) ||
+      static_cast<ValueKind>(f->valueKind) != ValueKind::Number) {
+    return SetFieldIfChanged(kind, slot, field, std::to_string(value), 0, list);
+  }
+  const auto record = fields.Record(kind, slot, *f);
+  const auto current = record ? DecodeNumberField(*f, *record) : std::nullopt;
+  if (!current) return false;
+  if (*current == value) return true;
+  if (!EncodeNumberField(*f, *record, value)) return false;
+  view.modified = true;
+  return true;
+}
+
 ItemId ChannelDatabase::EnsureRoots() {
   const ItemId root = navigator_.FindRoot(TreeItemKind::SatelliteRoot);
   if (root != kNoItem) return root;
@@ -524,6 +541,24 @@ ItemId ChannelDatabase::AddTransponderNode(ItemId satellite, std::span<const std
 }
 
 bool ChannelDatabase::AddServiceNode(ItemId transponder, std::span<const std::uint8_t> data) {
+  return AddServiceNode(transponder, data, FindServiceNodeFields());
+}
+
+ChannelDatabase::ServiceNodeFields ChannelDatabase::FindServiceNodeFields() const {
+  ServiceNodeFields found;
+  if (const NodeLayout* defaults = template_.Layout(NodeKind::DefaultService)) {
+    for (const FieldDef& field : defaults->fields) {
+      found.fromDefault.push_back(
+          FindField(template_, NodeKind::Service, FieldList::Declarations, field.name));
+    }
+  }
+  found.tp = FindField(template_, NodeKind::Service, FieldList::Declarations, "Transponder");
+  found.satellite = FindField(template_, NodeKind::Service, FieldList::Declarations, "sat_id");
+  return found;
+}
+
+bool ChannelDatabase::AddServiceNode(ItemId transponder, std::span<const std::uint8_t> data,
+                                     const ServiceNodeFields& fields) {
   const TreeItemData* owner = navigator_.Data(transponder);
   if (owner == nullptr) return false;
   const int tp_id = owner->tpId;
@@ -547,25 +582,27 @@ bool ChannelDatabase::AddServiceNode(ItemId transponder, std::span<const std::ui
   } else {
     // A default-service record becomes a service record field by field, by name.
     std::vector<std::uint8_t> converted(node.size(), 0);
-    for (const FieldDef& field : template_.Layout(NodeKind::DefaultService)->fields) {
-      const int index =
-          FindField(template_, NodeKind::Service, FieldList::Declarations, field.name);
-      if (index < 0) {
+    const std::vector<FieldDef>& from = template_.Layout(NodeKind::DefaultService)->fields;
+    const std::vector<FieldDef>& to = template_.Layout(NodeKind::Service)->fields;
+    for (std::size_t k = 0; k < from.size(); ++k) {
+      const int index = k < fields.fromDefault.size() ? fields.fromDefault[k] : -1;
+      if (index < 0 || static_cast<std::size_t>(index) >= to.size()) {
         prompter_.ShowMessage("can't get index");
         FreeNode(NodeKind::Service, slot);
         return false;
       }
-      if (const auto value = DecodeField(field, record, 0, true)) {
-        WriteRecordField(template_, NodeKind::Service, converted, index, *value);
-      }
+      CopyFieldValue(from[k], record, to[static_cast<std::size_t>(index)], converted);
     }
     std::copy(converted.begin(), converted.end(), node.begin());
   }
   const auto order = view.withoutOrder ? static_cast<std::int16_t>(slot)
                                        : static_cast<std::int16_t>(LoadLe16(data.data()));
   SetOrder(NodeKind::Service, slot, order);
-  WriteNamed(NodeKind::Service, slot, "Transponder", tp_id);
-  WriteNamed(NodeKind::Service, slot, "sat_id", satellite_id);
+  for (const auto& [field, value] :
+       {std::pair{fields.tp, tp_id}, {fields.satellite, satellite_id}}) {
+    if (field >= 0)
+      SetNumberIfChanged(NodeKind::Service, slot, field, value, FieldList::Declarations);
+  }
   navigator_.Data(transponder)->services.push_back(slot);
   navigator_.NotifyChanged(transponder);
   return true;

@@ -122,12 +122,24 @@ class ChannelDatabase {
   // the field cannot be read or written.
   bool SetFieldIfChanged(NodeKind kind, int slot, int field, std::string_view text, int element = 0,
                          FieldList list = FieldList::Columns);
+  // SetFieldIfChanged with the decimal text of `value`; a Number field goes without the text.
+  bool SetNumberIfChanged(NodeKind kind, int slot, int field, std::int32_t value,
+                          FieldList list = FieldList::Columns);
 
   // Nodes and navigator items built from default-database records.
   ItemId AddSatelliteNode(std::span<const std::uint8_t> record);
   ItemId AddTransponderNode(ItemId satellite, std::span<const std::uint8_t> record);
   // `data` is the service record, preceded by its order number unless `withoutOrder`.
   bool AddServiceNode(ItemId transponder, std::span<const std::uint8_t> data);
+  // The same for many services, with the fields looked up once.
+  struct ServiceNodeFields {
+    std::vector<int> fromDefault;  // the service field of each default-service field, or -1
+    int tp = -1;                   // "Transponder" in the service declarations
+    int satellite = -1;            // "sat_id"
+  };
+  ServiceNodeFields FindServiceNodeFields() const;
+  bool AddServiceNode(ItemId transponder, std::span<const std::uint8_t> data,
+                      const ServiceNodeFields& fields);
   // The two roots, when they are not there yet; returns "Satellite Information".
   ItemId EnsureRoots();
 

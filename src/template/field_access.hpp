@@ -39,11 +39,12 @@ class FieldAccess {
   bool WriteField(NodeKind kind, int slot, FieldList list, int index, std::string_view text,
                   int element = 0);
 
- private:
+  // The field at an index of a list of kind 0..3, or null.
   const FieldDef* Field(NodeKind kind, FieldList list, int index) const;
-  // The record's bytes from its start to the end of the area, after the range check.
+  // The record's bytes from its start to the end of the area, after the range check of `f`.
   std::optional<std::span<std::uint8_t>> Record(NodeKind kind, int slot, const FieldDef& f) const;
 
+ private:
   const RecordTemplate& tmpl_;
   RecordArea& area_;
   Prompter& prompter_;

@@ -199,6 +199,28 @@ bool EncodeField(const FieldDef& f, std::span<std::uint8_t> record, std::string_
   return false;
 }
 
+bool EncodeNumberField(const FieldDef& field, std::span<std::uint8_t> record, std::int32_t value) {
+  if (KindOf(field) != ValueKind::Number) {
+    return EncodeField(field, record, std::to_string(value), 0, false);
+  }
+  const std::optional<ByteRange> r = FieldBytes(field);
+  if (!r || !Holds(record, *r)) return false;
+  EncodeNumber(field, record, std::max(value, 0));
+  return true;
+}
+
+bool CopyFieldValue(const FieldDef& from, std::span<const std::uint8_t> record, const FieldDef& to,
+                    std::span<std::uint8_t> out) {
+  if (KindOf(from) != ValueKind::Number || KindOf(to) != ValueKind::Number) {
+    const std::optional<std::string> text = DecodeField(from, record, 0, true);
+    if (text) EncodeField(to, out, *text, 0, true);
+    return text.has_value();
+  }
+  const std::optional<std::int32_t> value = DecodeNumberField(from, record);
+  if (value) EncodeNumberField(to, out, *value);
+  return value.has_value();
+}
+
 std::optional<std::int32_t> DecodeNumberField(const FieldDef& field,
                                               std::span<const std::uint8_t> record) {
   const std::optional<ByteRange> r = FieldBytes(field);

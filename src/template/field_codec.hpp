@@ -36,4 +36,14 @@ std::optional<std::int32_t> DecodeNumberField(const FieldDef& field,
 bool EncodeField(const FieldDef& field, std::span<std::uint8_t> record, std::string_view text,
                  int element, bool whole_array);
 
+// What EncodeField stores for the decimal text of `value`: that text's sign is no digit, so a
+// negative value stores 0. False when nothing could be stored.
+bool EncodeNumberField(const FieldDef& field, std::span<std::uint8_t> record, std::int32_t value);
+
+// Stores into `to` what EncodeField(to, out, text, 0, true) stores for the text that
+// DecodeField(from, record, 0, true) gives, a Number going to a Number without its text. False
+// when `from` could not be read.
+bool CopyFieldValue(const FieldDef& from, std::span<const std::uint8_t> record, const FieldDef& to,
+                    std::span<std::uint8_t> out);
+
 }  // namespace kestravin

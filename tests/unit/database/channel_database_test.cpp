@@ -261,6 +261,21 @@ TEST(ChannelDatabase, SetFieldIfChangedWritesOnlyADifference) {
   EXPECT_TRUE(db.SetFieldIfChanged(NodeKind::Service, 0, name, "Das Erste"));
   EXPECT_TRUE(db.view.modified);
   EXPECT_FALSE(db.SetFieldIfChanged(NodeKind::Service, 99, name, "x"));
+
+  // A number: a Number field without its text, another field through it.
+  const int sid = FindField(db.Template(), NodeKind::Service, FieldList::Columns, "Service ID");
+  const std::int32_t current = db.ReadNumber(NodeKind::Service, 0, sid).value_or(-1);
+  db.view.modified = false;
+  EXPECT_TRUE(db.SetNumberIfChanged(NodeKind::Service, 0, sid, current));
+  EXPECT_FALSE(db.view.modified);
+  EXPECT_TRUE(db.SetNumberIfChanged(NodeKind::Service, 0, sid, 0x1234));
+  EXPECT_TRUE(db.view.modified);
+  EXPECT_EQ(db.ReadNumber(NodeKind::Service, 0, sid), 0x1234);
+  EXPECT_TRUE(db.SetNumberIfChanged(NodeKind::Service, 0, sid, -5));  // as the text "-5" reads
+  EXPECT_EQ(db.ReadNumber(NodeKind::Service, 0, sid), 0);
+  EXPECT_TRUE(db.SetNumberIfChanged(NodeKind::Service, 0, name, 42));
+  EXPECT_EQ(db.Fields().ReadColumn(NodeKind::Service, 0, name), "42");
+  EXPECT_FALSE(db.SetNumberIfChanged(NodeKind::Service, 99, sid, 1));
 }
 
 TEST(ChannelDatabase, ServicesOfASatelliteAndItsTransponders) {

@@ -134,6 +134,32 @@ TEST_F(FieldAccessTest, ANumberReadsAsItsTextDoes) {
   EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Out of Range"});
 }
 
+// A copy from field to field skips the text, and must store what the text would.
+TEST_F(FieldAccessTest, CopyingAFieldStoresWhatItsTextWould) {
+  const std::uint8_t name[] = {0x00, '4', 0x00, '2'};
+  std::copy(std::begin(name), std::end(name), Record() + 16);
+  Record()[7] = 0xC0;
+  Record()[9] = 0x81;
+  const std::vector<FieldDef>& fields = tmpl_.Layout(kTp)->fields;
+  for (const char* whole : {"0xffffffff", "0x7fffffff", "5"}) {
+    ASSERT_TRUE(access_.WriteField(kTp, 0, FieldList::Columns, kWhole, whole));
+    // The whole record, and one that ends inside the name.
+    for (const std::size_t size : {std::size_t{kRecord}, std::size_t{20}}) {
+      const std::span<const std::uint8_t> record(Record(), size);
+      for (const FieldDef& from : fields) {
+        for (const FieldDef& to : fields) {
+          std::vector<std::uint8_t> copied(kRecord, 0xA5);
+          std::vector<std::uint8_t> written(kRecord, 0xA5);
+          const auto text = DecodeField(from, record, 0, true);
+          if (text) EncodeField(to, written, *text, 0, true);
+          EXPECT_EQ(CopyFieldValue(from, record, to, copied), text.has_value());
+          EXPECT_EQ(copied, written) << from.name << " to " << to.name << " of " << whole;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(FieldAccessTest, FindFieldIgnoresCaseAndStopsAtAColumnGap) {
   EXPECT_EQ(FindField(tmpl_, kSat, FieldList::Columns, "SAT_ID"), 0);
   EXPECT_EQ(FindField(tmpl_, kSat, FieldList::Columns, "a"), 1);
