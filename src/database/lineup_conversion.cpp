@@ -72,7 +72,7 @@ struct Copy {
                         std::to_string((std::int64_t{1} << to.unitWidth) - 1));
       return;
     }
-    EncodeField(to, out, std::to_string(value), 0, false);
+    EncodeNumberField(to, out, static_cast<std::int32_t>(value));
   }
 
   void Bytes() {
@@ -100,6 +100,7 @@ std::string Quoted(const std::optional<std::string>& text) {
 
 RecordConverter::RecordConverter(const RecordTemplate& from, const RecordTemplate& to) : to_(to) {
   for (NodeKind kind : kTableKinds) {
+    sizes_[KindIndex(kind)] = std::max(to.RecordSize(kind), 0);
     const NodeLayout* old_layout = from.Layout(kind);
     const NodeLayout* new_layout = to.Layout(kind);
     if (old_layout == nullptr || new_layout == nullptr) continue;
@@ -128,8 +129,10 @@ std::vector<std::uint8_t> RecordConverter::Convert(NodeKind kind,
                                                    std::span<const std::uint8_t> record, bool cut,
                                                    std::vector<std::string>& misfits,
                                                    std::vector<std::string>& cuts) const {
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(std::max(to_.RecordSize(kind), 0)), 0);
-  if (!std::ranges::count(kTableKinds, kind)) return out;
+  if (!std::ranges::count(kTableKinds, kind)) {
+    return std::vector<std::uint8_t>(static_cast<std::size_t>(std::max(to_.RecordSize(kind), 0)));
+  }
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(sizes_[KindIndex(kind)]), 0);
   for (const FieldPair& pair : pairs_[KindIndex(kind)]) {
     Copy copy{*pair.from, *pair.to, record, out, cut, misfits, cuts};
     switch (KindOf(*pair.to)) {
@@ -165,12 +168,14 @@ std::string TransponderWords(const ChannelDatabase& db, int slot, const std::str
          std::to_string(read("sym")) + " (" + satellite + ")";
 }
 
-int AddServiceRecord(ChannelDatabase& db, ItemId transponder, std::span<const std::uint8_t> record,
-                     std::int16_t order) {
-  TreeItemData* owner = db.Navigator().Data(transponder);
-  if (owner == nullptr) return -1;
-  const int tp_id = owner->tpId;
-  const int satellite_id = owner->satelliteId;
+namespace {
+
+// A new service node holding the record, its order number and the links to the TP item's TP
+// and satellite; its slot, or -1 after "AllocNode for Program failed".
+int NewServiceNode(ChannelDatabase& db, const TreeItemData& transponder,
+                   std::span<const std::uint8_t> record, std::int16_t order) {
+  const int tp_id = transponder.tpId;
+  const int satellite_id = transponder.satelliteId;
   const int slot = db.AllocNode(NodeKind::Service);
   if (slot < 0) {
     db.Messages().ShowMessage("AllocNode for Program failed");
@@ -182,15 +187,32 @@ int AddServiceRecord(ChannelDatabase& db, ItemId transponder, std::span<const st
   for (const auto& [field, value] : {std::pair{CachedField::ServiceTpId, tp_id},
                                      {CachedField::ServiceSatelliteId, satellite_id}}) {
     const int column = db.CachedIndex(field);
-    if (column >= 0) db.SetFieldIfChanged(NodeKind::Service, slot, column, std::to_string(value));
+    if (column >= 0) db.SetNumberIfChanged(NodeKind::Service, slot, column, value);
   }
+  return slot;
+}
+
+// Adds the slot to the lists of the TP item and its satellite, before the first free entry
+// (`valid` of them, or -1 to look for it).
+void ListUnder(NavigatorTree& tree, ItemId transponder, int slot, std::array<int, 2> valid) {
+  const std::array<ItemId, 2> items = {transponder, tree.Data(transponder)->parent};
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    NodeServiceList& list = tree.Data(items[k])->services;
+    const int at = valid[k] >= 0 ? valid[k] : ValidServiceCount(list);
+    list.insert(list.begin() + at, slot);
+    tree.NotifyChanged(items[k]);
+  }
+}
+
+}  // namespace
+
+int AddServiceRecord(ChannelDatabase& db, ItemId transponder, std::span<const std::uint8_t> record,
+                     std::int16_t order) {
+  const TreeItemData* owner = db.Navigator().Data(transponder);
+  if (owner == nullptr) return -1;
+  const int slot = NewServiceNode(db, *owner, record, order);
   // Its order number is the highest of the lists it joins, or the caller puts them in order.
-  NavigatorTree& tree = db.Navigator();
-  for (const ItemId item : {transponder, tree.Data(transponder)->parent}) {
-    NodeServiceList& list = tree.Data(item)->services;
-    list.insert(list.begin() + ValidServiceCount(list), slot);
-    tree.NotifyChanged(item);
-  }
+  if (slot >= 0) ListUnder(db.Navigator(), transponder, slot, {-1, -1});
   return slot;
 }
 
@@ -262,9 +284,13 @@ std::vector<PlainSatellite> ReadConverted(const RecordConverter& converter, Chan
 // A satellite lists its services by order number, as after an open.
 void SortByOrder(ChannelDatabase& db, ItemId satellite) {
   NodeServiceList list = db.Navigator().Data(satellite)->services;
-  std::ranges::stable_sort(list, {}, [&db](std::int32_t slot) {
-    return db.OrderOf(NodeKind::Service, slot).value_or(0);
-  });
+  std::vector<std::pair<std::int16_t, std::int32_t>> keyed;
+  keyed.reserve(list.size());
+  for (const std::int32_t slot : list)
+    keyed.emplace_back(db.OrderOf(NodeKind::Service, slot).value_or(0), slot);
+  std::ranges::stable_sort(keyed, {}, &std::pair<std::int16_t, std::int32_t>::first);
+  for (std::size_t k = 0; k < list.size(); ++k)
+    list[k] = keyed[k].second;
   db.Navigator().SetServices(satellite, std::move(list));
 }
 
@@ -276,12 +302,18 @@ bool Build(ChannelDatabase& to, const std::vector<PlainSatellite>& lineup,
     const ItemId sat_item = to.AddSatelliteNode(sat.record);
     if (sat_item == kNoItem) return false;
     ++result.satellites;
+    // The new items' lists hold no free entry: each service goes at their end.
+    int on_satellite = 0;
     for (const PlainTransponder& tp : sat.transponders) {
       const ItemId tp_item = to.AddTransponderNode(sat_item, tp.record);
       if (tp_item == kNoItem) return false;
       ++result.transponders;
+      int on_tp = 0;
       for (const PlainService& service : tp.services) {
-        if (AddServiceRecord(to, tp_item, service.record, service.order) < 0) return false;
+        const int slot =
+            NewServiceNode(to, *to.Navigator().Data(tp_item), service.record, service.order);
+        if (slot < 0) return false;
+        ListUnder(to.Navigator(), tp_item, slot, {on_tp++, on_satellite++});
         ++result.services;
       }
     }

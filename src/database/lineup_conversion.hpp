@@ -36,6 +36,7 @@ class RecordConverter {
   };
 
   const RecordTemplate& to_;
+  std::array<int, 3> sizes_{};  // the new record sizes, by KindIndex of the table kinds
   std::array<std::vector<FieldPair>, 3> pairs_;  // by KindIndex of the table kinds
   std::vector<std::string> dropped_;
 };
