@@ -45,6 +45,7 @@ std::span<Byte> WordIn(const FieldDef& f, std::span<Byte> rec) {
 
 // Bytes past the record's end read as zero.
 std::uint32_t LoadWord(std::span<const std::uint8_t> word) {
+  if (word.size() == 4) return LoadLe32(word.data());
   std::array<std::uint8_t, 4> bytes{};
   std::copy(word.begin(), word.end(), bytes.begin());
   return LoadLe32(bytes.data());
@@ -52,6 +53,10 @@ std::uint32_t LoadWord(std::span<const std::uint8_t> word) {
 
 // Only the bytes inside the record are written.
 void StoreWord(std::span<std::uint8_t> word, std::uint32_t value) {
+  if (word.size() == 4) {
+    StoreLe32(word.data(), value);
+    return;
+  }
   std::array<std::uint8_t, 4> bytes{};
   StoreLe32(bytes.data(), value);
   std::copy_n(bytes.begin(), word.size(), word.begin());
