@@ -385,20 +385,35 @@ int ChannelDatabase::CountServicesOfSatellite(int satellite_id) {
 }
 
 NodeServiceList ChannelDatabase::ServicesOfSatellite(int satellite_id) {
-  const int count = CountServicesOfSatellite(satellite_id);
+  const std::int32_t id = satellite_id;
+  return std::move(ServicesOfSatellites(std::span(&id, 1)).front());
+}
+
+// The used slots whose satellite id is asked for and whose TP id can be read, in slot order,
+// then sorted by order number.
+std::vector<NodeServiceList> ChannelDatabase::ServicesOfSatellites(
+    std::span<const std::int32_t> satellite_ids) {
   const int sat_field = CachedIndex(CachedField::ServiceSatelliteId);
   const int tp_field = CachedIndex(CachedField::ServiceTpId);
   const SlotTable& table = Area().tables[KindIndex(NodeKind::Service)];
-  NodeServiceList list;
-  for (int slot = 0; slot < table.Capacity() && static_cast<int>(list.size()) < count; ++slot) {
-    if (table.offsets[static_cast<std::size_t>(slot)] != kFreeSlot &&
-        ReadNumber(NodeKind::Service, slot, sat_field) == satellite_id &&
-        ReadNumber(NodeKind::Service, slot, tp_field)) {
-      list.push_back(slot);
+  std::unordered_map<std::int32_t, NodeServiceList> by_satellite;
+  for (const std::int32_t id : satellite_ids)
+    by_satellite.try_emplace(id);
+  for (int slot = 0; slot < table.Capacity(); ++slot) {
+    if (table.offsets[static_cast<std::size_t>(slot)] == kFreeSlot) continue;
+    const auto satellite = ReadNumber(NodeKind::Service, slot, sat_field);
+    const auto found = satellite ? by_satellite.find(*satellite) : by_satellite.end();
+    if (found != by_satellite.end() && ReadNumber(NodeKind::Service, slot, tp_field)) {
+      found->second.push_back(slot);
     }
   }
-  SortByOrder(list);
-  return list;
+  std::vector<NodeServiceList> lists;
+  lists.reserve(satellite_ids.size());
+  for (const std::int32_t id : satellite_ids) {
+    lists.push_back(by_satellite[id]);
+    SortByOrder(lists.back());
+  }
+  return lists;
 }
 
 int ChannelDatabase::CountServicesOfTransponder(int tp_id, const NodeServiceList& satellite_list) {

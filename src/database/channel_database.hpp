@@ -112,6 +112,8 @@ class ChannelDatabase {
   NodeServiceList AllServicesByOrder();
   int CountServicesOfSatellite(int satellite_id);
   NodeServiceList ServicesOfSatellite(int satellite_id);
+  // For each id what ServicesOfSatellite gives, from one pass over the service table.
+  std::vector<NodeServiceList> ServicesOfSatellites(std::span<const std::int32_t> satellite_ids);
   int CountServicesOfTransponder(int tp_id, const NodeServiceList& satellite_list);
   NodeServiceList ServicesOfTransponder(int tp_id, const NodeServiceList& satellite_list);
   // For each id what ServicesOfTransponder gives, from one pass over the satellite's list.

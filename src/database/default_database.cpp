@@ -321,8 +321,13 @@ void FinishLoad(ChannelDatabase& db) {
   db.RebuildIdMaps();
   NavigatorTree& navigator = db.Navigator();
   const ItemId root = navigator.FindRoot(TreeItemKind::SatelliteRoot);
-  for (const ItemId satellite : navigator.Children(root)) {
-    const NodeServiceList services = db.ServicesOfSatellite(navigator.Data(satellite)->satelliteId);
+  std::vector<std::int32_t> satellite_ids;
+  for (const ItemId satellite : navigator.Children(root))
+    satellite_ids.push_back(navigator.Data(satellite)->satelliteId);
+  std::vector<NodeServiceList> lists = db.ServicesOfSatellites(satellite_ids);
+  for (std::size_t s = 0; s < lists.size(); ++s) {
+    const ItemId satellite = navigator.Children(root)[s];
+    const NodeServiceList services = std::move(lists[s]);
     navigator.SetServices(satellite, services);
     // Each TP lists its services as showing it would, by order number and not in the file's
     // sequence: then no look at a TP changes what a save writes, and undoing every step gives
