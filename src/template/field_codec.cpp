@@ -144,6 +144,35 @@ void EncodeString(const FieldDef& f, std::span<std::uint8_t> field, std::string_
   }
 }
 
+// A String to a String with its units as they are, when none of the units the text would keep
+// is half of a surrogate pair: the text gives back every other unit unchanged. Nothing when
+// the text must decide; otherwise whether `from` could be read.
+std::optional<bool> CopyPlainString(const FieldDef& from, std::span<const std::uint8_t> record,
+                                    const FieldDef& to, std::span<std::uint8_t> out) {
+  const std::optional<ByteRange> r = FieldBytes(from);
+  if (!r || !Holds(record, *r)) return false;
+  const auto field = record.subspan(static_cast<std::size_t>(r->begin),
+                                    static_cast<std::size_t>(r->end - r->begin));
+  const std::size_t limit = std::min<std::size_t>(kMaxStringChars, from.totalWidth / 16);
+  std::array<std::uint16_t, kMaxStringChars> units{};
+  std::size_t count = 0;
+  for (std::size_t i = 0; i + 1 < field.size() && count < limit; i += 2) {
+    const std::uint16_t unit = LoadBe16(field.data() + i);
+    if (unit == 0) break;
+    if (unit >= 0xD800 && unit <= 0xDFFF) return std::nullopt;
+    units[count++] = unit;
+  }
+  const std::optional<ByteRange> w = FieldBytes(to);
+  if (!w || !Holds(out, *w)) return true;
+  const auto target =
+      out.subspan(static_cast<std::size_t>(w->begin), static_cast<std::size_t>(w->end - w->begin));
+  std::fill(target.begin(), target.end(), 0);
+  const std::int64_t room = to.totalWidth / 16 - 1;  // one zero unit always ends the text
+  for (std::size_t i = 0; static_cast<std::int64_t>(i) < room && i < count; ++i)
+    StoreBe16(target.data() + 2 * i, units[i]);
+  return true;
+}
+
 }  // namespace
 
 std::optional<ByteRange> FieldBytes(const FieldDef& f) {
@@ -216,6 +245,9 @@ bool EncodeNumberField(const FieldDef& field, std::span<std::uint8_t> record, st
 
 bool CopyFieldValue(const FieldDef& from, std::span<const std::uint8_t> record, const FieldDef& to,
                     std::span<std::uint8_t> out) {
+  if (KindOf(from) == ValueKind::String && KindOf(to) == ValueKind::String) {
+    if (const std::optional<bool> copied = CopyPlainString(from, record, to, out)) return *copied;
+  }
   if (KindOf(from) != ValueKind::Number || KindOf(to) != ValueKind::Number) {
     const std::optional<std::string> text = DecodeField(from, record, 0, true);
     if (text) EncodeField(to, out, *text, 0, true);

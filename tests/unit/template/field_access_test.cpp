@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <span>
 #include <string>
 #include <vector>
@@ -136,12 +138,21 @@ TEST_F(FieldAccessTest, ANumberReadsAsItsTextDoes) {
 
 // A copy from field to field skips the text, and must store what the text would.
 TEST_F(FieldAccessTest, CopyingAFieldStoresWhatItsTextWould) {
-  const std::uint8_t name[] = {0x00, '4', 0x00, '2'};
-  std::copy(std::begin(name), std::end(name), Record() + 16);
   Record()[7] = 0xC0;
   Record()[9] = 0x81;
   const std::vector<FieldDef>& fields = tmpl_.Layout(kTp)->fields;
-  for (const char* whole : {"0xffffffff", "0x7fffffff", "5"}) {
+  // Whole words, and names of digits, of eight letters beyond ASCII (no room for a final zero),
+  // with a surrogate pair, and with a lone half of one.
+  const std::vector<std::vector<std::uint8_t>> names = {
+      {0x00, '4', 0x00, '2'},
+      {0x00, 0xE9, 0x20, 0xAC, 0x00, 0x41, 0x00, 0x42, 0x04, 0x10, 0x00, 0x43, 0x00, 0x44, 0xFF,
+       0xFD},
+      {0x00, 'a', 0xD8, 0x3D, 0xDE, 0x00, 0x00, 'b'},
+      {0x00, 'a', 0xDE, 0x00, 0x00, 'b'}};
+  for (std::size_t k = 0; k < names.size() * 3; ++k) {
+    const char* whole = std::array{"0xffffffff", "0x7fffffff", "5"}[k % 3];
+    std::fill(Record() + 16, Record() + 32, 0);
+    std::ranges::copy(names[k / 3], Record() + 16);
     ASSERT_TRUE(access_.WriteField(kTp, 0, FieldList::Columns, kWhole, whole));
     // The whole record, and one that ends inside the name.
     for (const std::size_t size : {std::size_t{kRecord}, std::size_t{20}}) {
