@@ -561,10 +561,16 @@ bool ChannelDatabase::AddServiceNode(ItemId transponder, std::span<const std::ui
 
 ChannelDatabase::ServiceNodeFields ChannelDatabase::FindServiceNodeFields() const {
   ServiceNodeFields found;
-  if (const NodeLayout* defaults = template_.Layout(NodeKind::DefaultService)) {
+  const NodeLayout* defaults = template_.Layout(NodeKind::DefaultService);
+  const NodeLayout* service = template_.Layout(NodeKind::Service);
+  if (defaults != nullptr && service != nullptr) {
     for (const FieldDef& field : defaults->fields) {
-      found.fromDefault.push_back(
-          FindField(template_, NodeKind::Service, FieldList::Declarations, field.name));
+      const int index =
+          FindField(template_, NodeKind::Service, FieldList::Declarations, field.name);
+      found.fromDefault.push_back(index);
+      if (index >= 0 && found.copies.size() + 1 == found.fromDefault.size()) {
+        found.copies.emplace_back(field, service->fields[static_cast<std::size_t>(index)]);
+      }
     }
   }
   found.tp = FindField(template_, NodeKind::Service, FieldList::Declarations, "Transponder");
@@ -598,15 +604,13 @@ bool ChannelDatabase::AddServiceNode(ItemId transponder, std::span<const std::ui
     // A default-service record becomes a service record field by field, by name.
     std::vector<std::uint8_t> converted(node.size(), 0);
     const std::vector<FieldDef>& from = template_.Layout(NodeKind::DefaultService)->fields;
-    const std::vector<FieldDef>& to = template_.Layout(NodeKind::Service)->fields;
     for (std::size_t k = 0; k < from.size(); ++k) {
-      const int index = k < fields.fromDefault.size() ? fields.fromDefault[k] : -1;
-      if (index < 0 || static_cast<std::size_t>(index) >= to.size()) {
+      if (k >= fields.copies.size()) {
         prompter_.ShowMessage("can't get index");
         FreeNode(NodeKind::Service, slot);
         return false;
       }
-      CopyFieldValue(from[k], record, to[static_cast<std::size_t>(index)], converted);
+      fields.copies[k](record, converted);
     }
     std::copy(converted.begin(), converted.end(), node.begin());
   }

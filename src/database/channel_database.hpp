@@ -16,6 +16,7 @@
 #include "image/database_image.hpp"
 #include "support/prompter.hpp"
 #include "template/field_access.hpp"
+#include "template/field_codec.hpp"
 #include "template/record_template.hpp"
 
 namespace kestravin {
@@ -135,9 +136,10 @@ class ChannelDatabase {
   bool AddServiceNode(ItemId transponder, std::span<const std::uint8_t> data);
   // The same for many services, with the fields looked up once.
   struct ServiceNodeFields {
-    std::vector<int> fromDefault;  // the service field of each default-service field, or -1
-    int tp = -1;                   // "Transponder" in the service declarations
-    int satellite = -1;            // "sat_id"
+    std::vector<int> fromDefault;   // the service field of each default-service field, or -1
+    std::vector<FieldCopy> copies;  // for each of them up to the first missing one
+    int tp = -1;                    // "Transponder" in the service declarations
+    int satellite = -1;             // "sat_id"
   };
   ServiceNodeFields FindServiceNodeFields() const;
   bool AddServiceNode(ItemId transponder, std::span<const std::uint8_t> data,

@@ -116,6 +116,7 @@ class Generator {
   // of each default-service field, and the audio fields of the written kind.
   NodeKind entryKind_;
   std::vector<int> sources_;
+  std::vector<FieldCopy> copies_;  // from each source, up to the first missing one
   std::array<int, 3> audio_{};
   int audioCount_ = -1;
 };
@@ -130,8 +131,13 @@ Generator::Generator(ChannelDatabase& db, std::span<std::uint8_t> area)
       audio_(AudioFields(tmpl_, entryKind_)),
       audioCount_(FindField(tmpl_, entryKind_, FieldList::Declarations, "audio_count")) {
   if (entryKind_ != NodeKind::DefaultService) return;
-  for (const FieldDef& field : tmpl_.Layout(NodeKind::DefaultService)->fields)
+  const std::vector<FieldDef>& service = tmpl_.Layout(NodeKind::Service)->fields;
+  for (const FieldDef& field : tmpl_.Layout(NodeKind::DefaultService)->fields) {
     sources_.push_back(FindField(tmpl_, NodeKind::Service, FieldList::Declarations, field.name));
+    if (sources_.back() >= 0 && copies_.size() + 1 == sources_.size()) {
+      copies_.emplace_back(service[static_cast<std::size_t>(sources_.back())], field);
+    }
+  }
 }
 
 bool Generator::Run(ItemId root) {
@@ -226,7 +232,7 @@ std::optional<std::vector<std::uint8_t>> Generator::ConvertedRecord(int slot) {
     const auto audio =
         static_cast<std::size_t>(std::ranges::find(audio_, static_cast<int>(i)) - audio_.begin());
     if (audio == audio_.size()) {
-      CopyFieldValue(from, *bytes, to, record);
+      copies_[i](*bytes, record);
       continue;
     }
     const std::optional<AudioPid> pid = ReadAudioPid(from, *bytes);

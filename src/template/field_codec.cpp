@@ -258,6 +258,31 @@ bool CopyFieldValue(const FieldDef& from, std::span<const std::uint8_t> record, 
   return value.has_value();
 }
 
+FieldCopy::FieldCopy(const FieldDef& from, const FieldDef& to) : from_(&from), to_(&to) {
+  // A whole word stored from a bit offset keeps no offset: that one goes the long way.
+  words_ = KindOf(from) == ValueKind::Number && KindOf(to) == ValueKind::Number &&
+           FieldBytes(from) && FieldBytes(to) && (to.unitWidth < 32 || to.bitOffset == 0);
+  if (!words_) return;
+  fromWord_ = static_cast<std::size_t>(from.wordIndex) * 4;
+  toWord_ = static_cast<std::size_t>(to.wordIndex) * 4;
+  fromMask_ = from.unitWidth < 32 ? (1u << from.unitWidth) - 1u : ~0u;
+  toMask_ = to.unitWidth < 32 ? (1u << to.unitWidth) - 1u : ~0u;
+}
+
+bool FieldCopy::operator()(std::span<const std::uint8_t> record,
+                           std::span<std::uint8_t> out) const {
+  if (!words_ || record.size() < fromWord_ + 4 || out.size() < toWord_ + 4) {
+    return CopyFieldValue(*from_, record, *to_, out);
+  }
+  const std::uint32_t bits = (LoadLe32(record.data() + fromWord_) >> from_->bitOffset) & fromMask_;
+  // As its text would: a negative whole word stores 0.
+  const std::uint32_t value = std::max(static_cast<std::int32_t>(bits), 0);
+  const std::uint32_t old = LoadLe32(out.data() + toWord_);
+  const std::uint32_t placed = toMask_ << to_->bitOffset;
+  StoreLe32(out.data() + toWord_, (old & ~placed) | ((value & toMask_) << to_->bitOffset));
+  return true;
+}
+
 std::optional<std::int32_t> DecodeNumberField(const FieldDef& field,
                                               std::span<const std::uint8_t> record) {
   const std::optional<ByteRange> r = FieldBytes(field);

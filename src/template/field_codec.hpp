@@ -46,4 +46,21 @@ bool EncodeNumberField(const FieldDef& field, std::span<std::uint8_t> record, st
 bool CopyFieldValue(const FieldDef& from, std::span<const std::uint8_t> record, const FieldDef& to,
                     std::span<std::uint8_t> out);
 
+// CopyFieldValue planned once for many records of the same two layouts: two Numbers whose
+// words lie inside both records go word to word.
+class FieldCopy {
+ public:
+  FieldCopy(const FieldDef& from, const FieldDef& to);
+  bool operator()(std::span<const std::uint8_t> record, std::span<std::uint8_t> out) const;
+
+ private:
+  const FieldDef* from_;
+  const FieldDef* to_;
+  bool words_ = false;
+  std::size_t fromWord_ = 0;  // byte offsets of the words
+  std::size_t toWord_ = 0;
+  std::uint32_t fromMask_ = 0;  // of the value, before it is shifted into place
+  std::uint32_t toMask_ = 0;
+};
+
 }  // namespace kestravin

@@ -136,7 +136,8 @@ TEST_F(FieldAccessTest, ANumberReadsAsItsTextDoes) {
   EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Out of Range"});
 }
 
-// A copy from field to field skips the text, and must store what the text would.
+// A copy from field to field skips the text, and must store what the text would; so must one
+// planned for many records.
 TEST_F(FieldAccessTest, CopyingAFieldStoresWhatItsTextWould) {
   Record()[7] = 0xC0;
   Record()[9] = 0x81;
@@ -165,6 +166,9 @@ TEST_F(FieldAccessTest, CopyingAFieldStoresWhatItsTextWould) {
           if (text) EncodeField(to, written, *text, 0, true);
           EXPECT_EQ(CopyFieldValue(from, record, to, copied), text.has_value());
           EXPECT_EQ(copied, written) << from.name << " to " << to.name << " of " << whole;
+          std::vector<std::uint8_t> planned(kRecord, 0xA5);
+          EXPECT_EQ(FieldCopy(from, to)(record, planned), text.has_value());
+          EXPECT_EQ(planned, written) << from.name << " to " << to.name << " of " << whole;
         }
       }
     }
