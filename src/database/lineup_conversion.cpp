@@ -32,6 +32,7 @@ std::size_t Characters(const std::string& text) {
 struct Copy {
   const FieldDef& from;
   const FieldDef& to;
+  const FieldCopy& words;
   std::span<const std::uint8_t> record;
   std::span<std::uint8_t> out;
   bool cut;
@@ -39,6 +40,12 @@ struct Copy {
   std::vector<std::string>& cuts;
 
   void Text() {
+    const std::int64_t fits = std::max<std::int64_t>(to.totalWidth / 16 - 1, 0);
+    if (const auto length = PlainStringLength(from, record);
+        length && *length <= static_cast<std::size_t>(fits)) {
+      CopyFieldValue(from, record, to, out);  // the units as they are
+      return;
+    }
     const auto text = DecodeField(from, record, 0, false);
     if (!text) return;
     const std::int64_t room = std::max<std::int64_t>(to.totalWidth / 16 - 1, 0);
@@ -59,7 +66,7 @@ struct Copy {
   void Number() {
     std::int64_t value = 0;
     if (KindOf(from) == ValueKind::Number) {
-      const auto number = DecodeNumberField(from, record);
+      const auto number = words.Value(record);
       if (!number) return;
       value = *number;
     } else {
@@ -72,7 +79,7 @@ struct Copy {
                         std::to_string((std::int64_t{1} << to.unitWidth) - 1));
       return;
     }
-    EncodeNumberField(to, out, static_cast<std::int32_t>(value));
+    words.Store(out, static_cast<std::int32_t>(value));
   }
 
   void Bytes() {
@@ -107,8 +114,10 @@ RecordConverter::RecordConverter(const RecordTemplate& from, const RecordTemplat
     auto& pairs = pairs_[KindIndex(kind)];
     for (const FieldDef& field : new_layout->fields) {
       const int index = FindField(from, kind, FieldList::Declarations, field.name);
-      if (index >= 0)
-        pairs.push_back({&old_layout->fields[static_cast<std::size_t>(index)], &field});
+      if (index >= 0) {
+        const FieldDef& old_field = old_layout->fields[static_cast<std::size_t>(index)];
+        pairs.push_back({&old_field, &field, FieldCopy(old_field, field)});
+      }
     }
   }
   // Listed satellites, transponders, then services, each field once.
@@ -134,7 +143,7 @@ std::vector<std::uint8_t> RecordConverter::Convert(NodeKind kind,
   }
   std::vector<std::uint8_t> out(static_cast<std::size_t>(sizes_[KindIndex(kind)]), 0);
   for (const FieldPair& pair : pairs_[KindIndex(kind)]) {
-    Copy copy{*pair.from, *pair.to, record, out, cut, misfits, cuts};
+    Copy copy{*pair.from, *pair.to, pair.copy, record, out, cut, misfits, cuts};
     switch (KindOf(*pair.to)) {
       case ValueKind::String:
         copy.Text();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "database/channel_database.hpp"
+#include "template/field_codec.hpp"
 
 namespace kestravin {
 
@@ -33,6 +34,7 @@ class RecordConverter {
   struct FieldPair {
     const FieldDef* from = nullptr;
     const FieldDef* to = nullptr;
+    FieldCopy copy;  // between two Numbers, with their words found once
   };
 
   const RecordTemplate& to_;

@@ -147,21 +147,38 @@ void EncodeString(const FieldDef& f, std::span<std::uint8_t> field, std::string_
 // A String to a String with its units as they are, when none of the units the text would keep
 // is half of a surrogate pair: the text gives back every other unit unchanged. Nothing when
 // the text must decide; otherwise whether `from` could be read.
-std::optional<bool> CopyPlainString(const FieldDef& from, std::span<const std::uint8_t> record,
-                                    const FieldDef& to, std::span<std::uint8_t> out) {
+struct PlainUnits {
+  bool readable = false;
+  bool plain = true;  // no unit the text keeps is half of a surrogate pair
+  std::array<std::uint16_t, kMaxStringChars> units{};
+  std::size_t count = 0;
+};
+
+// The units of a String field that its text keeps.
+PlainUnits ReadPlainUnits(const FieldDef& from, std::span<const std::uint8_t> record) {
+  PlainUnits read;
   const std::optional<ByteRange> r = FieldBytes(from);
-  if (!r || !Holds(record, *r)) return false;
+  if (!r || !Holds(record, *r)) return read;
+  read.readable = true;
   const auto field = record.subspan(static_cast<std::size_t>(r->begin),
                                     static_cast<std::size_t>(r->end - r->begin));
   const std::size_t limit = std::min<std::size_t>(kMaxStringChars, from.totalWidth / 16);
-  std::array<std::uint16_t, kMaxStringChars> units{};
-  std::size_t count = 0;
-  for (std::size_t i = 0; i + 1 < field.size() && count < limit; i += 2) {
+  for (std::size_t i = 0; i + 1 < field.size() && read.count < limit; i += 2) {
     const std::uint16_t unit = LoadBe16(field.data() + i);
     if (unit == 0) break;
-    if (unit >= 0xD800 && unit <= 0xDFFF) return std::nullopt;
-    units[count++] = unit;
+    if (unit >= 0xD800 && unit <= 0xDFFF) read.plain = false;
+    read.units[read.count++] = unit;
   }
+  return read;
+}
+
+std::optional<bool> CopyPlainString(const FieldDef& from, std::span<const std::uint8_t> record,
+                                    const FieldDef& to, std::span<std::uint8_t> out) {
+  const PlainUnits read = ReadPlainUnits(from, record);
+  if (!read.readable) return false;
+  if (!read.plain) return std::nullopt;
+  const std::size_t count = read.count;
+  const auto& units = read.units;
   const std::optional<ByteRange> w = FieldBytes(to);
   if (!w || !Holds(out, *w)) return true;
   const auto target =
@@ -258,6 +275,14 @@ bool CopyFieldValue(const FieldDef& from, std::span<const std::uint8_t> record, 
   return value.has_value();
 }
 
+std::optional<std::size_t> PlainStringLength(const FieldDef& field,
+                                             std::span<const std::uint8_t> record) {
+  if (KindOf(field) != ValueKind::String) return std::nullopt;
+  const PlainUnits read = ReadPlainUnits(field, record);
+  if (!read.readable || !read.plain) return std::nullopt;
+  return read.count;
+}
+
 FieldCopy::FieldCopy(const FieldDef& from, const FieldDef& to) : from_(&from), to_(&to) {
   // A whole word stored from a bit offset keeps no offset: that one goes the long way.
   words_ = KindOf(from) == ValueKind::Number && KindOf(to) == ValueKind::Number &&
@@ -271,15 +296,25 @@ FieldCopy::FieldCopy(const FieldDef& from, const FieldDef& to) : from_(&from), t
 
 bool FieldCopy::operator()(std::span<const std::uint8_t> record,
                            std::span<std::uint8_t> out) const {
-  if (!words_ || record.size() < fromWord_ + 4 || out.size() < toWord_ + 4) {
-    return CopyFieldValue(*from_, record, *to_, out);
-  }
+  if (!words_) return CopyFieldValue(*from_, record, *to_, out);
+  const std::optional<std::int32_t> value = Value(record);
+  if (value) Store(out, *value);
+  return value.has_value();
+}
+
+std::optional<std::int32_t> FieldCopy::Value(std::span<const std::uint8_t> record) const {
+  if (!words_ || record.size() < fromWord_ + 4) return DecodeNumberField(*from_, record);
   const std::uint32_t bits = (LoadLe32(record.data() + fromWord_) >> from_->bitOffset) & fromMask_;
-  // As its text would: a negative whole word stores 0.
-  const std::uint32_t value = std::max(static_cast<std::int32_t>(bits), 0);
+  return static_cast<std::int32_t>(bits);
+}
+
+bool FieldCopy::Store(std::span<std::uint8_t> out, std::int32_t value) const {
+  if (!words_ || out.size() < toWord_ + 4) return EncodeNumberField(*to_, out, value);
+  // As its text would: a negative value stores 0.
+  const auto bits = static_cast<std::uint32_t>(std::max(value, 0));
   const std::uint32_t old = LoadLe32(out.data() + toWord_);
   const std::uint32_t placed = toMask_ << to_->bitOffset;
-  StoreLe32(out.data() + toWord_, (old & ~placed) | ((value & toMask_) << to_->bitOffset));
+  StoreLe32(out.data() + toWord_, (old & ~placed) | ((bits & toMask_) << to_->bitOffset));
   return true;
 }
 

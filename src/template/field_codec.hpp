@@ -46,12 +46,20 @@ bool EncodeNumberField(const FieldDef& field, std::span<std::uint8_t> record, st
 bool CopyFieldValue(const FieldDef& from, std::span<const std::uint8_t> record, const FieldDef& to,
                     std::span<std::uint8_t> out);
 
+// The characters of a String field's text, when none of the units it keeps is half of a
+// surrogate pair; nothing otherwise, or when the field cannot be read.
+std::optional<std::size_t> PlainStringLength(const FieldDef& field,
+                                             std::span<const std::uint8_t> record);
+
 // CopyFieldValue planned once for many records of the same two layouts: two Numbers whose
 // words lie inside both records go word to word.
 class FieldCopy {
  public:
   FieldCopy(const FieldDef& from, const FieldDef& to);
   bool operator()(std::span<const std::uint8_t> record, std::span<std::uint8_t> out) const;
+  // Between two Numbers: DecodeNumberField of `from`, and EncodeNumberField into `to`.
+  std::optional<std::int32_t> Value(std::span<const std::uint8_t> record) const;
+  bool Store(std::span<std::uint8_t> out, std::int32_t value) const;
 
  private:
   const FieldDef* from_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/recording_prompter.hpp"
+#include "support/utf.hpp"
 #include "template/field_access.hpp"
 #include "template/field_codec.hpp"
 #include "template/parse_number.hpp"
@@ -166,6 +167,9 @@ TEST_F(FieldAccessTest, CopyingAFieldStoresWhatItsTextWould) {
           if (text) EncodeField(to, written, *text, 0, true);
           EXPECT_EQ(CopyFieldValue(from, record, to, copied), text.has_value());
           EXPECT_EQ(copied, written) << from.name << " to " << to.name << " of " << whole;
+          if (const auto length = PlainStringLength(from, record)) {
+            EXPECT_EQ(*length, Utf8ToUtf16(text.value_or("?"), 99).size()) << from.name;
+          }
           std::vector<std::uint8_t> planned(kRecord, 0xA5);
           EXPECT_EQ(FieldCopy(from, to)(record, planned), text.has_value());
           EXPECT_EQ(planned, written) << from.name << " to " << to.name << " of " << whole;
