@@ -131,13 +131,13 @@ bool ChannelDocument::OpenImageDefaultChunk(const std::string& path) {
   if (FileOpen()) Close();
   Forget();
   imagePath_ = path;
-  if (!RecognizeImage()) {
+  std::vector<std::uint8_t> bytes;  // read once, for the chunk walk and the records
+  if (!RecognizeImage(&bytes)) {
     prompter_.ShowFailure("Unrecognized file", readCause_);
     Forget();
     return false;
   }
-  std::vector<std::uint8_t> bytes;
-  if (layout_.defaultChunkOffset == 0 || layout_.defaultChunkSize == 0 || !ReadFile(path, bytes)) {
+  if (layout_.defaultChunkOffset == 0 || layout_.defaultChunkSize == 0) {
     Forget();
     return false;
   }
