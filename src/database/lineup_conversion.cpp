@@ -201,18 +201,6 @@ int NewServiceNode(ChannelDatabase& db, const TreeItemData& transponder,
   return slot;
 }
 
-// Adds the slot to the lists of the TP item and its satellite, before the first free entry
-// (`valid` of them, or -1 to look for it).
-void ListUnder(NavigatorTree& tree, ItemId transponder, int slot, std::array<int, 2> valid) {
-  const std::array<ItemId, 2> items = {transponder, tree.Data(transponder)->parent};
-  for (std::size_t k = 0; k < items.size(); ++k) {
-    NodeServiceList& list = tree.Data(items[k])->services;
-    const int at = valid[k] >= 0 ? valid[k] : ValidServiceCount(list);
-    list.insert(list.begin() + at, slot);
-    tree.NotifyChanged(items[k]);
-  }
-}
-
 }  // namespace
 
 int AddServiceRecord(ChannelDatabase& db, ItemId transponder, std::span<const std::uint8_t> record,
@@ -220,8 +208,14 @@ int AddServiceRecord(ChannelDatabase& db, ItemId transponder, std::span<const st
   const TreeItemData* owner = db.Navigator().Data(transponder);
   if (owner == nullptr) return -1;
   const int slot = NewServiceNode(db, *owner, record, order);
+  if (slot < 0) return -1;
   // Its order number is the highest of the lists it joins, or the caller puts them in order.
-  if (slot >= 0) ListUnder(db.Navigator(), transponder, slot, {-1, -1});
+  NavigatorTree& tree = db.Navigator();
+  for (const ItemId item : {transponder, tree.Data(transponder)->parent}) {
+    NodeServiceList& list = tree.Data(item)->services;
+    list.insert(list.begin() + ValidServiceCount(list), slot);
+    tree.NotifyChanged(item);
+  }
   return slot;
 }
 
@@ -311,19 +305,28 @@ bool Build(ChannelDatabase& to, const std::vector<PlainSatellite>& lineup,
     const ItemId sat_item = to.AddSatelliteNode(sat.record);
     if (sat_item == kNoItem) return false;
     ++result.satellites;
-    // The new items' lists hold no free entry: each service goes at their end.
-    int on_satellite = 0;
     for (const PlainTransponder& tp : sat.transponders) {
       const ItemId tp_item = to.AddTransponderNode(sat_item, tp.record);
       if (tp_item == kNoItem) return false;
       ++result.transponders;
-      int on_tp = 0;
+      // The new items' lists hold no free entry: each service goes at their end, and a view
+      // hears of the TP's list once it is whole, of the satellite's once it is sorted.
+      NavigatorTree& tree = to.Navigator();
+      bool placed = true;
       for (const PlainService& service : tp.services) {
-        const int slot =
-            NewServiceNode(to, *to.Navigator().Data(tp_item), service.record, service.order);
-        if (slot < 0) return false;
-        ListUnder(to.Navigator(), tp_item, slot, {on_tp++, on_satellite++});
+        const int slot = NewServiceNode(to, *tree.Data(tp_item), service.record, service.order);
+        if (slot < 0) {
+          placed = false;
+          break;
+        }
+        tree.Data(tp_item)->services.push_back(slot);
+        tree.Data(sat_item)->services.push_back(slot);
         ++result.services;
+      }
+      tree.NotifyChanged(tp_item);
+      if (!placed) {
+        tree.NotifyChanged(sat_item);
+        return false;
       }
     }
     SortByOrder(to, sat_item);
