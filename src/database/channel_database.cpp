@@ -242,7 +242,10 @@ void ChannelDatabase::RebuildIdMaps() {
 }
 
 std::optional<std::int16_t> ChannelDatabase::OrderOf(NodeKind kind, int slot) const {
-  const int size = template_.RecordSize(kind);
+  return OrderOf(kind, slot, template_.RecordSize(kind));
+}
+
+std::optional<std::int16_t> ChannelDatabase::OrderOf(NodeKind kind, int slot, int size) const {
   if (size <= 0) return std::nullopt;
   const auto node = image_.RecordBytes(kind, slot, static_cast<std::size_t>(size) + 2);
   if (node.empty()) return std::nullopt;
@@ -266,11 +269,12 @@ bool ChannelDatabase::SwapOrder(NodeKind kind, int a, int b) {
 }
 
 FreeOrder ChannelDatabase::FirstFreeOrder() const {
+  const int size = template_.RecordSize(NodeKind::Service);
   const SlotTable& table = Area().tables[KindIndex(NodeKind::Service)];
   std::vector<std::int16_t> orders;
   int max = 0;
   for (int slot = 0; slot < table.Capacity(); ++slot) {
-    if (const auto order = OrderOf(NodeKind::Service, slot)) {
+    if (const auto order = OrderOf(NodeKind::Service, slot, size)) {
       orders.push_back(*order);
       max = std::max<int>(max, *order);
     }
@@ -284,15 +288,16 @@ FreeOrder ChannelDatabase::FirstFreeOrder() const {
 }
 
 void ChannelDatabase::CloseOrderGaps() {
+  const int size = template_.RecordSize(NodeKind::Service);
   const SlotTable& table = Area().tables[KindIndex(NodeKind::Service)];
   int max = 0;
   for (int slot = 0; slot < table.Capacity(); ++slot) {
-    if (const auto order = OrderOf(NodeKind::Service, slot)) max = std::max<int>(max, *order);
+    if (const auto order = OrderOf(NodeKind::Service, slot, size)) max = std::max<int>(max, *order);
   }
   // Order number to slot; when two services share a number the later slot holds the entry.
   std::vector<int> index(static_cast<std::size_t>(max) + 1, -1);
   for (int slot = 0; slot < table.Capacity(); ++slot) {
-    const auto order = OrderOf(NodeKind::Service, slot);
+    const auto order = OrderOf(NodeKind::Service, slot, size);
     if (order && *order >= 0) index[static_cast<std::size_t>(*order)] = slot;
   }
   int gaps = 0;
@@ -307,10 +312,11 @@ void ChannelDatabase::CloseOrderGaps() {
 }
 
 bool ChannelDatabase::SortByOrder(NodeServiceList& list) {
+  const int size = template_.RecordSize(NodeKind::Service);
   const auto end = std::find(list.begin(), list.end(), -1);
   std::vector<std::pair<std::int16_t, std::int32_t>> keyed;
   for (auto it = list.begin(); it != end; ++it) {
-    const auto order = OrderOf(NodeKind::Service, *it);
+    const auto order = OrderOf(NodeKind::Service, *it, size);
     if (!order) return false;
     keyed.emplace_back(*order, *it);
   }
@@ -335,13 +341,20 @@ NodeServiceList ChannelDatabase::BuildAllServicesList() {
   const int count_field =
       FindField(template_, NodeKind::Service, FieldList::Declarations, "audio_count");
   const FieldAccess fields = Fields();
+  const FieldDef* count_def = fields.Field(NodeKind::Service, FieldList::Declarations, count_field);
+  const bool count_is_number =
+      count_def != nullptr && static_cast<ValueKind>(count_def->valueKind) == ValueKind::Number;
   const SlotTable& table = Area().tables[KindIndex(NodeKind::Service)];
   NodeServiceList list;
   list.reserve(static_cast<std::size_t>(std::max<int>(table.usedCount, 0)));
   for (int slot = 0; slot < table.Capacity(); ++slot) {
     if (table.offsets[static_cast<std::size_t>(slot)] == kFreeSlot) continue;
     int count = -1;
-    if (count_field >= 0) {
+    if (count_is_number) {
+      const auto record = fields.Record(NodeKind::Service, slot, *count_def);
+      const auto number = record ? DecodeNumberField(*count_def, *record) : std::nullopt;
+      if (number) count = *number;
+    } else if (count_field >= 0) {
       if (const auto text = fields.ReadField(NodeKind::Service, slot, count_field)) {
         count = NumberFromFieldText(*text);
       }
@@ -349,7 +362,7 @@ NodeServiceList ChannelDatabase::BuildAllServicesList() {
     // A PID beyond the valid audio count is cleared: 0 clears all three, 2 only the third.
     for (int k = 0; k < 3; ++k) {
       if (count >= 0 && count <= k && audio[k] >= 0) {
-        SetFieldIfChanged(NodeKind::Service, slot, audio[k], "0", 0, FieldList::Declarations);
+        SetNumberIfChanged(NodeKind::Service, slot, audio[k], 0, FieldList::Declarations);
       }
     }
     list.push_back(slot);
@@ -359,10 +372,11 @@ NodeServiceList ChannelDatabase::BuildAllServicesList() {
 }
 
 NodeServiceList ChannelDatabase::AllServicesByOrder() {
+  const int size = template_.RecordSize(NodeKind::Service);
   const NodeServiceList unordered = BuildAllServicesList();
   NodeServiceList placed(unordered.size() + 1, -1);
   for (std::int32_t slot : unordered) {
-    const auto order = OrderOf(NodeKind::Service, slot);
+    const auto order = OrderOf(NodeKind::Service, slot, size);
     if (!order) return unordered;
     if (*order < 0 || static_cast<std::size_t>(*order) >= placed.size()) continue;
     std::int32_t& entry = placed[static_cast<std::size_t>(*order)];

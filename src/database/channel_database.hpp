@@ -162,6 +162,8 @@ class ChannelDatabase {
   bool Compact(bool for_image, std::vector<int>* slot_map);
   // A new node holding a copy of `record`; its slot, or -1 after `failure` was shown.
   int NewNode(NodeKind kind, std::span<const std::uint8_t> record, const char* failure);
+  // OrderOf with the record size of the kind already known, for walks over many services.
+  std::optional<std::int16_t> OrderOf(NodeKind kind, int slot, int size) const;
   // Writes a number into a field of the declaration list, when the template has the field.
   void WriteNamed(NodeKind kind, int slot, const char* name, int value);
 
