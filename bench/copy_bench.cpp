@@ -2,6 +2,7 @@
 // 8 000-service image to another template, each side by side with opening that image once.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,42 @@ void BM_Convert8000Services(benchmark::State& state) {
   state.counters["services"] = services;
 }
 
+// The parts of the convert above, each alone: the image of the later layout opened through its
+// default database, and the lineup converted into it with both files already open.
+void BM_OpenDefaultDatabaseOfTheTarget(benchmark::State& state) {
+  for (auto _ : state) {
+    bench::QuietPrompter prompter;
+    ChannelDocument target(prompter);
+    target.Database().Template() = NextTemplate();
+    if (!target.OpenImageDefaultChunk(NextImage())) {
+      return state.SkipWithError("the image of the later layout does not open");
+    }
+  }
+}
+
+void BM_ConvertOpenedLineup(benchmark::State& state) {
+  bench::QuietPrompter prompter;
+  ChannelDocument source(prompter);
+  std::string reason;
+  if (!OpenSecondFile(source, bench::ImageWith(kServices), true, bench::SampleTemplate(), reason)) {
+    return state.SkipWithError(reason.c_str());
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto target = std::make_unique<ChannelDocument>(prompter);
+    target->Database().Template() = NextTemplate();
+    const bool opened = target->OpenImageDefaultChunk(NextImage());
+    state.ResumeTiming();
+    if (!opened) return state.SkipWithError("the image of the later layout does not open");
+    if (!ConvertLineup(source.Database(), target->Database(), false).built) {
+      return state.SkipWithError("the lineup was not converted");
+    }
+    state.PauseTiming();
+    target.reset();
+    state.ResumeTiming();
+  }
+}
+
 // What convert writes, without the conversion: the image opened and saved with both databases.
 void BM_OpenAndSaveBothDatabases(benchmark::State& state) {
   for (auto _ : state) {
@@ -136,5 +173,7 @@ BENCHMARK(BM_OpenOneImage)->Arg(kTarget)->Arg(kServices)->Unit(benchmark::kMilli
 BENCHMARK(BM_OpenAndSaveBothDatabases)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyFrom1000Services)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Convert8000Services)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDefaultDatabaseOfTheTarget)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertOpenedLineup)->Unit(benchmark::kMillisecond);
 
 }  // namespace

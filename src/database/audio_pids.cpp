@@ -14,8 +14,11 @@ bool PresentAudioPid(std::string_view text) {
   long long value = 0;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
-  return error == std::errc() && stop == end && value >= kLowestAudioPid &&
-         value <= kHighestAudioPid;
+  return error == std::errc() && stop == end && PresentAudioPid(value);
+}
+
+bool PresentAudioPid(long long value) {
+  return value >= kLowestAudioPid && value <= kHighestAudioPid;
 }
 
 int AudioCount(const AudioPresence& present) {

@@ -15,6 +15,7 @@ using AudioPresence = std::array<bool, 3>;
 // PIDs below 32 carry the transport tables and none exceeds 13 bits: such a value means no
 // audio stream.
 bool PresentAudioPid(std::string_view text);
+bool PresentAudioPid(long long value);
 
 // The valid audio PIDs up to the first absent one: a third PID does not count while the
 // second is absent.

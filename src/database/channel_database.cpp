@@ -1,7 +1,7 @@
 #include "database/channel_database.hpp"
 
 #include <algorithm>
-#include <charconv>
+#include <unordered_map>
 #include <utility>
 
 #include "database/favourite_groups.hpp"
@@ -34,13 +34,6 @@ bool IsTableKind(NodeKind kind) {
   return kind != NodeKind::DefaultService;
 }
 
-// Field texts are "%d" decimal, negative for a whole word with its top bit set.
-std::int32_t NumberFromText(std::string_view text) {
-  std::int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() ? value : ParseNumber(text);
-}
-
 }  // namespace
 
 FieldAccess ChannelDatabase::Fields() const {
@@ -56,6 +49,7 @@ void ChannelDatabase::ResetDatabase() {
     map.assign(kIdCount, 0);
   Area().used = 0;
   history_.Clear();
+  TablesReplaced();
 }
 
 void ChannelDatabase::ClearNavigator() {
@@ -74,8 +68,11 @@ int ChannelDatabase::AllocNode(NodeKind kind) {
     if (area.used + size >= area.bytes.size()) return -1;
   }
   SlotTable& table = area.tables[KindIndex(kind)];
+  FreeTail& tail = freeTails_[KindIndex(kind)];
+  const bool known =
+      tail.offsets == table.offsets.data() && tail.from >= 0 && tail.from <= table.Capacity();
   // The slot after the last used one; free slots in the middle are never reused.
-  int slot = table.Capacity();
+  int slot = known ? tail.from : table.Capacity();
   while (slot > 0 && table.offsets[static_cast<std::size_t>(slot - 1)] == kFreeSlot)
     --slot;
   if (slot == table.Capacity()) {
@@ -85,6 +82,7 @@ int ChannelDatabase::AllocNode(NodeKind kind) {
   }
   ++table.usedCount;
   table.offsets[static_cast<std::size_t>(slot)] = static_cast<std::int32_t>(area.used);
+  tail = {table.offsets.data(), slot + 1};
   std::fill_n(area.bytes.begin() + static_cast<std::ptrdiff_t>(area.used), size, 0);
   area.used += size;
   return slot;
@@ -101,6 +99,10 @@ void ChannelDatabase::FreeNode(NodeKind kind, int slot) {
     return;
   }
   --table.usedCount;
+}
+
+void ChannelDatabase::TablesReplaced() {
+  freeTails_.fill({});
 }
 
 std::span<std::uint8_t> ChannelDatabase::RecordBytes(NodeKind kind, int slot) {
@@ -195,6 +197,7 @@ bool ChannelDatabase::Compact(bool for_image, std::vector<int>* slot_map) {
   for (const NodeKind kind : kTableKinds) {
     area.tables[KindIndex(kind)].offsets = std::move(offsets[KindIndex(kind)]);
   }
+  TablesReplaced();
   if (slot_map != nullptr) *slot_map = std::move(map);
   return true;
 }
@@ -239,7 +242,10 @@ void ChannelDatabase::RebuildIdMaps() {
 }
 
 std::optional<std::int16_t> ChannelDatabase::OrderOf(NodeKind kind, int slot) const {
-  const int size = template_.RecordSize(kind);
+  return OrderOf(kind, slot, template_.RecordSize(kind));
+}
+
+std::optional<std::int16_t> ChannelDatabase::OrderOf(NodeKind kind, int slot, int size) const {
   if (size <= 0) return std::nullopt;
   const auto node = image_.RecordBytes(kind, slot, static_cast<std::size_t>(size) + 2);
   if (node.empty()) return std::nullopt;
@@ -263,11 +269,12 @@ bool ChannelDatabase::SwapOrder(NodeKind kind, int a, int b) {
 }
 
 FreeOrder ChannelDatabase::FirstFreeOrder() const {
+  const int size = template_.RecordSize(NodeKind::Service);
   const SlotTable& table = Area().tables[KindIndex(NodeKind::Service)];
   std::vector<std::int16_t> orders;
   int max = 0;
   for (int slot = 0; slot < table.Capacity(); ++slot) {
-    if (const auto order = OrderOf(NodeKind::Service, slot)) {
+    if (const auto order = OrderOf(NodeKind::Service, slot, size)) {
       orders.push_back(*order);
       max = std::max<int>(max, *order);
     }
@@ -281,15 +288,16 @@ FreeOrder ChannelDatabase::FirstFreeOrder() const {
 }
 
 void ChannelDatabase::CloseOrderGaps() {
+  const int size = template_.RecordSize(NodeKind::Service);
   const SlotTable& table = Area().tables[KindIndex(NodeKind::Service)];
   int max = 0;
   for (int slot = 0; slot < table.Capacity(); ++slot) {
-    if (const auto order = OrderOf(NodeKind::Service, slot)) max = std::max<int>(max, *order);
+    if (const auto order = OrderOf(NodeKind::Service, slot, size)) max = std::max<int>(max, *order);
   }
   // Order number to slot; when two services share a number the later slot holds the entry.
   std::vector<int> index(static_cast<std::size_t>(max) + 1, -1);
   for (int slot = 0; slot < table.Capacity(); ++slot) {
-    const auto order = OrderOf(NodeKind::Service, slot);
+    const auto order = OrderOf(NodeKind::Service, slot, size);
     if (order && *order >= 0) index[static_cast<std::size_t>(*order)] = slot;
   }
   int gaps = 0;
@@ -304,10 +312,11 @@ void ChannelDatabase::CloseOrderGaps() {
 }
 
 bool ChannelDatabase::SortByOrder(NodeServiceList& list) {
+  const int size = template_.RecordSize(NodeKind::Service);
   const auto end = std::find(list.begin(), list.end(), -1);
   std::vector<std::pair<std::int16_t, std::int32_t>> keyed;
   for (auto it = list.begin(); it != end; ++it) {
-    const auto order = OrderOf(NodeKind::Service, *it);
+    const auto order = OrderOf(NodeKind::Service, *it, size);
     if (!order) return false;
     keyed.emplace_back(*order, *it);
   }
@@ -332,21 +341,28 @@ NodeServiceList ChannelDatabase::BuildAllServicesList() {
   const int count_field =
       FindField(template_, NodeKind::Service, FieldList::Declarations, "audio_count");
   const FieldAccess fields = Fields();
+  const FieldDef* count_def = fields.Field(NodeKind::Service, FieldList::Declarations, count_field);
+  const bool count_is_number =
+      count_def != nullptr && static_cast<ValueKind>(count_def->valueKind) == ValueKind::Number;
   const SlotTable& table = Area().tables[KindIndex(NodeKind::Service)];
   NodeServiceList list;
   list.reserve(static_cast<std::size_t>(std::max<int>(table.usedCount, 0)));
   for (int slot = 0; slot < table.Capacity(); ++slot) {
     if (table.offsets[static_cast<std::size_t>(slot)] == kFreeSlot) continue;
     int count = -1;
-    if (count_field >= 0) {
+    if (count_is_number) {
+      const auto record = fields.Record(NodeKind::Service, slot, *count_def);
+      const auto number = record ? DecodeNumberField(*count_def, *record) : std::nullopt;
+      if (number) count = *number;
+    } else if (count_field >= 0) {
       if (const auto text = fields.ReadField(NodeKind::Service, slot, count_field)) {
-        count = NumberFromText(*text);
+        count = NumberFromFieldText(*text);
       }
     }
     // A PID beyond the valid audio count is cleared: 0 clears all three, 2 only the third.
     for (int k = 0; k < 3; ++k) {
       if (count >= 0 && count <= k && audio[k] >= 0) {
-        SetFieldIfChanged(NodeKind::Service, slot, audio[k], "0", 0, FieldList::Declarations);
+        SetNumberIfChanged(NodeKind::Service, slot, audio[k], 0, FieldList::Declarations);
       }
     }
     list.push_back(slot);
@@ -356,10 +372,11 @@ NodeServiceList ChannelDatabase::BuildAllServicesList() {
 }
 
 NodeServiceList ChannelDatabase::AllServicesByOrder() {
+  const int size = template_.RecordSize(NodeKind::Service);
   const NodeServiceList unordered = BuildAllServicesList();
   NodeServiceList placed(unordered.size() + 1, -1);
   for (std::int32_t slot : unordered) {
-    const auto order = OrderOf(NodeKind::Service, slot);
+    const auto order = OrderOf(NodeKind::Service, slot, size);
     if (!order) return unordered;
     if (*order < 0 || static_cast<std::size_t>(*order) >= placed.size()) continue;
     std::int32_t& entry = placed[static_cast<std::size_t>(*order)];
@@ -382,20 +399,35 @@ int ChannelDatabase::CountServicesOfSatellite(int satellite_id) {
 }
 
 NodeServiceList ChannelDatabase::ServicesOfSatellite(int satellite_id) {
-  const int count = CountServicesOfSatellite(satellite_id);
+  const std::int32_t id = satellite_id;
+  return std::move(ServicesOfSatellites(std::span(&id, 1)).front());
+}
+
+// The used slots whose satellite id is asked for and whose TP id can be read, in slot order,
+// then sorted by order number.
+std::vector<NodeServiceList> ChannelDatabase::ServicesOfSatellites(
+    std::span<const std::int32_t> satellite_ids) {
   const int sat_field = CachedIndex(CachedField::ServiceSatelliteId);
   const int tp_field = CachedIndex(CachedField::ServiceTpId);
   const SlotTable& table = Area().tables[KindIndex(NodeKind::Service)];
-  NodeServiceList list;
-  for (int slot = 0; slot < table.Capacity() && static_cast<int>(list.size()) < count; ++slot) {
-    if (table.offsets[static_cast<std::size_t>(slot)] != kFreeSlot &&
-        ReadNumber(NodeKind::Service, slot, sat_field) == satellite_id &&
-        ReadNumber(NodeKind::Service, slot, tp_field)) {
-      list.push_back(slot);
+  std::unordered_map<std::int32_t, NodeServiceList> by_satellite;
+  for (const std::int32_t id : satellite_ids)
+    by_satellite.try_emplace(id);
+  for (int slot = 0; slot < table.Capacity(); ++slot) {
+    if (table.offsets[static_cast<std::size_t>(slot)] == kFreeSlot) continue;
+    const auto satellite = ReadNumber(NodeKind::Service, slot, sat_field);
+    const auto found = satellite ? by_satellite.find(*satellite) : by_satellite.end();
+    if (found != by_satellite.end() && ReadNumber(NodeKind::Service, slot, tp_field)) {
+      found->second.push_back(slot);
     }
   }
-  SortByOrder(list);
-  return list;
+  std::vector<NodeServiceList> lists;
+  lists.reserve(satellite_ids.size());
+  for (const std::int32_t id : satellite_ids) {
+    lists.push_back(by_satellite[id]);
+    SortByOrder(lists.back());
+  }
+  return lists;
 }
 
 int ChannelDatabase::CountServicesOfTransponder(int tp_id, const NodeServiceList& satellite_list) {
@@ -421,6 +453,24 @@ NodeServiceList ChannelDatabase::ServicesOfTransponder(int tp_id,
   return list;
 }
 
+std::vector<NodeServiceList> ChannelDatabase::ServicesOfTransponders(
+    std::span<const std::int32_t> tp_ids, const NodeServiceList& satellite_list) {
+  const int field = CachedIndex(CachedField::ServiceTpId);
+  std::unordered_map<std::int32_t, NodeServiceList> by_tp;
+  for (std::int32_t slot : satellite_list) {
+    if (slot == -1) break;
+    if (const auto tp = ReadNumber(NodeKind::Service, slot, field)) by_tp[*tp].push_back(slot);
+  }
+  std::vector<NodeServiceList> lists;
+  lists.reserve(tp_ids.size());
+  for (const std::int32_t tp_id : tp_ids) {
+    const auto found = by_tp.find(tp_id);
+    lists.push_back(found == by_tp.end() ? NodeServiceList{} : found->second);
+    SortByOrder(lists.back());
+  }
+  return lists;
+}
+
 bool ChannelDatabase::SetFieldIfChanged(NodeKind kind, int slot, int field, std::string_view text,
                                         int element, FieldList list) {
   FieldAccess fields = Fields();
@@ -430,6 +480,23 @@ bool ChannelDatabase::SetFieldIfChanged(NodeKind kind, int slot, int field, std:
   if (!current) return false;
   if (*current == text) return true;
   if (!fields.WriteField(kind, slot, list, field, text, element)) return false;
+  view.modified = true;
+  return true;
+}
+
+bool ChannelDatabase::SetNumberIfChanged(NodeKind kind, int slot, int field, std::int32_t value,
+                                         FieldList list) {
+  const FieldAccess fields = Fields();
+  const FieldDef* f = fields.Field(kind, list, field);
+  if (f == nullptr || !HasColumnList(kind) ||
+      static_cast<ValueKind>(f->valueKind) != ValueKind::Number) {
+    return SetFieldIfChanged(kind, slot, field, std::to_string(value), 0, list);
+  }
+  const auto record = fields.Record(kind, slot, *f);
+  const auto current = record ? DecodeNumberField(*f, *record) : std::nullopt;
+  if (!current) return false;
+  if (*current == value) return true;
+  if (!EncodeNumberField(*f, *record, value)) return false;
   view.modified = true;
   return true;
 }
@@ -503,6 +570,30 @@ ItemId ChannelDatabase::AddTransponderNode(ItemId satellite, std::span<const std
 }
 
 bool ChannelDatabase::AddServiceNode(ItemId transponder, std::span<const std::uint8_t> data) {
+  return AddServiceNode(transponder, data, FindServiceNodeFields());
+}
+
+ChannelDatabase::ServiceNodeFields ChannelDatabase::FindServiceNodeFields() const {
+  ServiceNodeFields found;
+  const NodeLayout* defaults = template_.Layout(NodeKind::DefaultService);
+  const NodeLayout* service = template_.Layout(NodeKind::Service);
+  if (defaults != nullptr && service != nullptr) {
+    for (const FieldDef& field : defaults->fields) {
+      const int index =
+          FindField(template_, NodeKind::Service, FieldList::Declarations, field.name);
+      found.fromDefault.push_back(index);
+      if (index >= 0 && found.copies.size() + 1 == found.fromDefault.size()) {
+        found.copies.emplace_back(field, service->fields[static_cast<std::size_t>(index)]);
+      }
+    }
+  }
+  found.tp = FindField(template_, NodeKind::Service, FieldList::Declarations, "Transponder");
+  found.satellite = FindField(template_, NodeKind::Service, FieldList::Declarations, "sat_id");
+  return found;
+}
+
+bool ChannelDatabase::AddServiceNode(ItemId transponder, std::span<const std::uint8_t> data,
+                                     const ServiceNodeFields& fields) {
   const TreeItemData* owner = navigator_.Data(transponder);
   if (owner == nullptr) return false;
   const int tp_id = owner->tpId;
@@ -526,25 +617,25 @@ bool ChannelDatabase::AddServiceNode(ItemId transponder, std::span<const std::ui
   } else {
     // A default-service record becomes a service record field by field, by name.
     std::vector<std::uint8_t> converted(node.size(), 0);
-    for (const FieldDef& field : template_.Layout(NodeKind::DefaultService)->fields) {
-      const int index =
-          FindField(template_, NodeKind::Service, FieldList::Declarations, field.name);
-      if (index < 0) {
+    const std::vector<FieldDef>& from = template_.Layout(NodeKind::DefaultService)->fields;
+    for (std::size_t k = 0; k < from.size(); ++k) {
+      if (k >= fields.copies.size()) {
         prompter_.ShowMessage("can't get index");
         FreeNode(NodeKind::Service, slot);
         return false;
       }
-      if (const auto value = DecodeField(field, record, 0, true)) {
-        WriteRecordField(template_, NodeKind::Service, converted, index, *value);
-      }
+      fields.copies[k](record, converted);
     }
     std::copy(converted.begin(), converted.end(), node.begin());
   }
   const auto order = view.withoutOrder ? static_cast<std::int16_t>(slot)
                                        : static_cast<std::int16_t>(LoadLe16(data.data()));
   SetOrder(NodeKind::Service, slot, order);
-  WriteNamed(NodeKind::Service, slot, "Transponder", tp_id);
-  WriteNamed(NodeKind::Service, slot, "sat_id", satellite_id);
+  for (const auto& [field, value] :
+       {std::pair{fields.tp, tp_id}, {fields.satellite, satellite_id}}) {
+    if (field >= 0)
+      SetNumberIfChanged(NodeKind::Service, slot, field, value, FieldList::Declarations);
+  }
   navigator_.Data(transponder)->services.push_back(slot);
   navigator_.NotifyChanged(transponder);
   return true;
@@ -573,9 +664,7 @@ std::optional<std::int32_t> ChannelDatabase::ReadNumberByName(NodeKind kind, int
 
 std::optional<std::int32_t> ChannelDatabase::ReadNumber(NodeKind kind, int slot, int column) const {
   if (column < 0) return std::nullopt;
-  const auto text = Fields().ReadColumn(kind, slot, column);
-  if (!text) return std::nullopt;
-  return NumberFromText(*text);
+  return Fields().ReadColumnNumber(kind, slot, column);
 }
 
 std::string ChannelDatabase::TransponderLabel(int slot, int number) const {

@@ -16,6 +16,7 @@
 #include "image/database_image.hpp"
 #include "support/prompter.hpp"
 #include "template/field_access.hpp"
+#include "template/field_codec.hpp"
 #include "template/record_template.hpp"
 
 namespace kestravin {
@@ -78,6 +79,9 @@ class ChannelDatabase {
   // A zeroed node of record size + 2 bytes placed at the used end; its slot, or -1.
   int AllocNode(NodeKind kind);
   void FreeNode(NodeKind kind, int slot);
+  // To be called after the slot tables were written other than through AllocNode, FreeNode
+  // and the compaction (a restored snapshot): AllocNode looks for their free tails again.
+  void TablesReplaced();
   // The record bytes of a used slot (without the order word), empty when there is none.
   std::span<std::uint8_t> RecordBytes(NodeKind kind, int slot);
   std::span<const std::uint8_t> RecordBytes(NodeKind kind, int slot) const;
@@ -109,19 +113,37 @@ class ChannelDatabase {
   NodeServiceList AllServicesByOrder();
   int CountServicesOfSatellite(int satellite_id);
   NodeServiceList ServicesOfSatellite(int satellite_id);
+  // For each id what ServicesOfSatellite gives, from one pass over the service table.
+  std::vector<NodeServiceList> ServicesOfSatellites(std::span<const std::int32_t> satellite_ids);
   int CountServicesOfTransponder(int tp_id, const NodeServiceList& satellite_list);
   NodeServiceList ServicesOfTransponder(int tp_id, const NodeServiceList& satellite_list);
+  // For each id what ServicesOfTransponder gives, from one pass over the satellite's list.
+  std::vector<NodeServiceList> ServicesOfTransponders(std::span<const std::int32_t> tp_ids,
+                                                      const NodeServiceList& satellite_list);
 
   // Writes the value when it differs from the stored one and then sets `modified`. False when
   // the field cannot be read or written.
   bool SetFieldIfChanged(NodeKind kind, int slot, int field, std::string_view text, int element = 0,
                          FieldList list = FieldList::Columns);
+  // SetFieldIfChanged with the decimal text of `value`; a Number field goes without the text.
+  bool SetNumberIfChanged(NodeKind kind, int slot, int field, std::int32_t value,
+                          FieldList list = FieldList::Columns);
 
   // Nodes and navigator items built from default-database records.
   ItemId AddSatelliteNode(std::span<const std::uint8_t> record);
   ItemId AddTransponderNode(ItemId satellite, std::span<const std::uint8_t> record);
   // `data` is the service record, preceded by its order number unless `withoutOrder`.
   bool AddServiceNode(ItemId transponder, std::span<const std::uint8_t> data);
+  // The same for many services, with the fields looked up once.
+  struct ServiceNodeFields {
+    std::vector<int> fromDefault;   // the service field of each default-service field, or -1
+    std::vector<FieldCopy> copies;  // for each of them up to the first missing one
+    int tp = -1;                    // "Transponder" in the service declarations
+    int satellite = -1;             // "sat_id"
+  };
+  ServiceNodeFields FindServiceNodeFields() const;
+  bool AddServiceNode(ItemId transponder, std::span<const std::uint8_t> data,
+                      const ServiceNodeFields& fields);
   // The two roots, when they are not there yet; returns "Satellite Information".
   ItemId EnsureRoots();
 
@@ -140,6 +162,8 @@ class ChannelDatabase {
   bool Compact(bool for_image, std::vector<int>* slot_map);
   // A new node holding a copy of `record`; its slot, or -1 after `failure` was shown.
   int NewNode(NodeKind kind, std::span<const std::uint8_t> record, const char* failure);
+  // OrderOf with the record size of the kind already known, for walks over many services.
+  std::optional<std::int16_t> OrderOf(NodeKind kind, int slot, int size) const;
   // Writes a number into a field of the declaration list, when the template has the field.
   void WriteNamed(NodeKind kind, int slot, const char* name, int value);
 
@@ -149,6 +173,14 @@ class ChannelDatabase {
   NavigatorTree navigator_;
   std::array<std::vector<std::uint8_t>, 2> idMaps_{};  // transponder ids, satellite ids
   std::array<int, 6> fieldCache_{-1, -1, -1, -1, -1, -1};
+  // Per slot table: no slot at or above `from` is used, known while the table keeps the
+  // buffer `offsets`. Refilling a table after the tree was cleared would otherwise walk the
+  // whole free tail for every node.
+  struct FreeTail {
+    const std::int32_t* offsets = nullptr;
+    int from = -1;
+  };
+  std::array<FreeTail, 3> freeTails_{};
   UndoHistory history_;
 };
 

@@ -86,6 +86,7 @@ void RestoreSnapshot(ChannelDatabase& db, const DatabaseSnapshot& snapshot) {
   std::vector<NavigatorTree::Node> nodes;
   snapshot.nodes.CopyTo(nodes);
   db.Navigator().RestoreNodes(std::move(nodes), snapshot.roots);
+  db.TablesReplaced();
 }
 
 std::size_t HeldBytes(std::span<const DatabaseSnapshot* const> snapshots) {

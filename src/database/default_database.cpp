@@ -12,6 +12,8 @@
 #include "image/chunk_header.hpp"
 #include "support/byte_order.hpp"
 #include "support/byte_reader.hpp"
+#include "template/field_codec.hpp"
+#include "template/parse_number.hpp"
 
 namespace kestravin {
 namespace {
@@ -24,10 +26,21 @@ std::array<int, 3> AudioFields(const RecordTemplate& tmpl, NodeKind kind) {
   return fields;
 }
 
-void WriteAudioCount(const RecordTemplate& tmpl, NodeKind kind, std::span<std::uint8_t> record,
-                     const AudioPresence& present) {
-  const int field = FindField(tmpl, kind, FieldList::Declarations, "audio_count");
-  if (field >= 0) WriteRecordField(tmpl, kind, record, field, std::to_string(AudioCount(present)));
+// Whether a service's audio PID counts, and the value that stands for it: 0 when it does not.
+// A Number field is read without its text.
+struct AudioPid {
+  bool present = false;
+  std::int32_t value = 0;
+};
+std::optional<AudioPid> ReadAudioPid(const FieldDef& field, std::span<const std::uint8_t> record) {
+  if (static_cast<ValueKind>(field.valueKind) == ValueKind::Number) {
+    const std::optional<std::int32_t> pid = DecodeNumberField(field, record);
+    if (!pid) return std::nullopt;
+    return PresentAudioPid(*pid) ? AudioPid{true, *pid} : AudioPid{};
+  }
+  const std::optional<std::string> text = DecodeField(field, record, 0, true);
+  if (!text) return std::nullopt;
+  return PresentAudioPid(*text) ? AudioPid{true, ParseNumber(*text)} : AudioPid{};
 }
 
 // Appends to the output area; nothing is written past its end, but what did not fit is
@@ -77,8 +90,7 @@ bool EachChild(const std::vector<ItemId>& children, Generate generate, int& coun
 
 class Generator {
  public:
-  Generator(ChannelDatabase& db, std::span<std::uint8_t> area)
-      : db_(db), tmpl_(db.Template()), out_(area), withOrder_(!db.view.withoutOrder) {}
+  Generator(ChannelDatabase& db, std::span<std::uint8_t> area);
 
   bool Run(ItemId root);
   // The bytes the whole database takes, whether or not they fitted.
@@ -93,13 +105,40 @@ class Generator {
   std::optional<std::vector<std::uint8_t>> EntryRecord(int slot);
   std::optional<std::vector<std::uint8_t>> ConvertedRecord(int slot);
   std::vector<std::uint8_t> CopiedRecord(int slot);
+  void WriteAudioCount(std::span<std::uint8_t> record, const AudioPresence& present);
 
   ChannelDatabase& db_;
   const RecordTemplate& tmpl_;
   AreaWriter out_;
   bool withOrder_;
   int services_ = 0;
+  // Looked up once for every record: the kind the records are written as, the service field
+  // of each default-service field, and the audio fields of the written kind.
+  NodeKind entryKind_;
+  std::vector<int> sources_;
+  std::vector<FieldCopy> copies_;  // from each source, up to the first missing one
+  std::array<int, 3> audio_{};
+  int audioCount_ = -1;
 };
+
+Generator::Generator(ChannelDatabase& db, std::span<std::uint8_t> area)
+    : db_(db),
+      tmpl_(db.Template()),
+      out_(area),
+      withOrder_(!db.view.withoutOrder),
+      entryKind_(tmpl_.RecordSize(NodeKind::DefaultService) > 0 ? NodeKind::DefaultService
+                                                                : NodeKind::Service),
+      audio_(AudioFields(tmpl_, entryKind_)),
+      audioCount_(FindField(tmpl_, entryKind_, FieldList::Declarations, "audio_count")) {
+  if (entryKind_ != NodeKind::DefaultService) return;
+  const std::vector<FieldDef>& service = tmpl_.Layout(NodeKind::Service)->fields;
+  for (const FieldDef& field : tmpl_.Layout(NodeKind::DefaultService)->fields) {
+    sources_.push_back(FindField(tmpl_, NodeKind::Service, FieldList::Declarations, field.name));
+    if (sources_.back() >= 0 && copies_.size() + 1 == sources_.size()) {
+      copies_.emplace_back(service[static_cast<std::size_t>(sources_.back())], field);
+    }
+  }
+}
 
 bool Generator::Run(ItemId root) {
   std::size_t total_at = 0;
@@ -163,35 +202,49 @@ bool Generator::GenerateProgInfo(const NodeServiceList& services, int& count) {
 }
 
 std::optional<std::vector<std::uint8_t>> Generator::EntryRecord(int slot) {
-  if (tmpl_.RecordSize(NodeKind::DefaultService) > 0) return ConvertedRecord(slot);
+  if (entryKind_ == NodeKind::DefaultService) return ConvertedRecord(slot);
   return CopiedRecord(slot);
 }
 
-// A default-service record filled field by field, by name, from the service record.
+void Generator::WriteAudioCount(std::span<std::uint8_t> record, const AudioPresence& present) {
+  if (audioCount_ >= 0) {
+    WriteRecordField(tmpl_, entryKind_, record, audioCount_, std::to_string(AudioCount(present)));
+  }
+}
+
+// A default-service record filled field by field, by name, from the service record; an audio
+// PID that does not count is written as 0.
 std::optional<std::vector<std::uint8_t>> Generator::ConvertedRecord(int slot) {
   const NodeLayout& layout = *tmpl_.Layout(NodeKind::DefaultService);
+  const std::vector<FieldDef>& service = tmpl_.Layout(NodeKind::Service)->fields;
   std::vector<std::uint8_t> record(static_cast<std::size_t>(layout.RecordSize()), 0);
-  const std::array<int, 3> audio = AudioFields(tmpl_, NodeKind::DefaultService);
   AudioPresence present{};
   const FieldAccess fields = db_.Fields();
-  for (int i = 0; i < layout.FieldCount(); ++i) {
-    const std::string& name = layout.fields[static_cast<std::size_t>(i)].name;
-    const int source = FindField(tmpl_, NodeKind::Service, FieldList::Declarations, name);
-    if (source < 0) {
+  for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+    if (sources_[i] < 0) {
       db_.Messages().ShowMessage("can't get index");
       return std::nullopt;
     }
-    const std::optional<std::string> value = fields.ReadField(NodeKind::Service, slot, source);
-    if (!value) continue;
-    std::string_view text = *value;
-    for (std::size_t k = 0; k < audio.size(); ++k) {
-      if (i != audio[k]) continue;
-      present[k] = PresentAudioPid(text);
-      if (!present[k]) text = "0";
+    const FieldDef& from = service[static_cast<std::size_t>(sources_[i])];
+    const FieldDef& to = layout.fields[i];
+    const auto bytes = fields.Record(NodeKind::Service, slot, from);
+    if (!bytes) continue;
+    const auto audio =
+        static_cast<std::size_t>(std::ranges::find(audio_, static_cast<int>(i)) - audio_.begin());
+    if (audio == audio_.size()) {
+      copies_[i](*bytes, record);
+      continue;
     }
-    WriteRecordField(tmpl_, NodeKind::DefaultService, record, i, text);
+    const std::optional<AudioPid> pid = ReadAudioPid(from, *bytes);
+    if (!pid) continue;
+    present[audio] = pid->present;
+    if (pid->present) {
+      CopyFieldValue(from, *bytes, to, record);
+    } else {
+      WriteRecordField(tmpl_, NodeKind::DefaultService, record, static_cast<int>(i), "0");
+    }
   }
-  WriteAudioCount(tmpl_, NodeKind::DefaultService, record, present);
+  WriteAudioCount(record, present);
   return record;
 }
 
@@ -199,14 +252,15 @@ std::optional<std::vector<std::uint8_t>> Generator::ConvertedRecord(int slot) {
 std::vector<std::uint8_t> Generator::CopiedRecord(int slot) {
   const auto service = db_.RecordBytes(NodeKind::Service, slot);
   std::vector<std::uint8_t> record(service.begin(), service.end());
-  const std::array<int, 3> audio = AudioFields(tmpl_, NodeKind::Service);
   AudioPresence present{};
   const FieldAccess fields = db_.Fields();
-  for (std::size_t k = 0; k < audio.size(); ++k) {
-    const std::optional<std::string> value = fields.ReadField(NodeKind::Service, slot, audio[k]);
-    present[k] = value && PresentAudioPid(*value);
+  for (std::size_t k = 0; k < audio_.size(); ++k) {
+    const FieldDef* field = fields.Field(NodeKind::Service, FieldList::Declarations, audio_[k]);
+    const auto bytes = field ? fields.Record(NodeKind::Service, slot, *field) : std::nullopt;
+    const std::optional<AudioPid> pid = bytes ? ReadAudioPid(*field, *bytes) : std::nullopt;
+    present[k] = pid && pid->present;
   }
-  WriteAudioCount(tmpl_, NodeKind::Service, record, present);
+  WriteAudioCount(record, present);
   return record;
 }
 
@@ -228,7 +282,8 @@ std::size_t RecordSizeOf(const ChannelDatabase& db, NodeKind kind) {
   return static_cast<std::size_t>(std::max(db.Template().RecordSize(kind), 0));
 }
 
-bool LoadServices(ChannelDatabase& db, ByteReader& in, ItemId transponder) {
+bool LoadServices(ChannelDatabase& db, ByteReader& in, ItemId transponder,
+                  const ChannelDatabase::ServiceNodeFields& fields) {
   const std::size_t record = RecordSizeOf(db, NodeKind::DefaultService) > 0
                                  ? RecordSizeOf(db, NodeKind::DefaultService)
                                  : RecordSizeOf(db, NodeKind::Service);
@@ -237,28 +292,30 @@ bool LoadServices(ChannelDatabase& db, ByteReader& in, ItemId transponder) {
   if (!in.ReadLe16(count)) return false;
   for (int i = 0; i < count; ++i) {
     std::span<const std::uint8_t> data;
-    if (!in.ReadBytes(entry, data) || !db.AddServiceNode(transponder, data)) return false;
+    if (!in.ReadBytes(entry, data) || !db.AddServiceNode(transponder, data, fields)) return false;
   }
   return true;
 }
 
-bool LoadTransponders(ChannelDatabase& db, ByteReader& in, ItemId satellite) {
+bool LoadTransponders(ChannelDatabase& db, ByteReader& in, ItemId satellite,
+                      const ChannelDatabase::ServiceNodeFields& fields) {
   std::uint16_t count = 0;
   if (!in.ReadLe16(count)) return false;
   for (int i = 0; i < count; ++i) {
     std::span<const std::uint8_t> record;
     if (!in.ReadBytes(RecordSizeOf(db, NodeKind::Transponder), record)) return false;
     const ItemId transponder = db.AddTransponderNode(satellite, record);
-    if (transponder == kNoItem || !LoadServices(db, in, transponder)) return false;
+    if (transponder == kNoItem || !LoadServices(db, in, transponder, fields)) return false;
   }
   return true;
 }
 
-bool LoadSatellite(ChannelDatabase& db, ByteReader& in) {
+bool LoadSatellite(ChannelDatabase& db, ByteReader& in,
+                   const ChannelDatabase::ServiceNodeFields& fields) {
   std::span<const std::uint8_t> record;
   if (!in.ReadBytes(RecordSizeOf(db, NodeKind::Satellite), record)) return false;
   const ItemId satellite = db.AddSatelliteNode(record);
-  if (satellite == kNoItem || !LoadTransponders(db, in, satellite)) return false;
+  if (satellite == kNoItem || !LoadTransponders(db, in, satellite, fields)) return false;
   db.Navigator().RenumberTpLabels(satellite);
   return true;
 }
@@ -270,15 +327,24 @@ void FinishLoad(ChannelDatabase& db) {
   db.RebuildIdMaps();
   NavigatorTree& navigator = db.Navigator();
   const ItemId root = navigator.FindRoot(TreeItemKind::SatelliteRoot);
-  for (const ItemId satellite : navigator.Children(root)) {
-    const NodeServiceList services = db.ServicesOfSatellite(navigator.Data(satellite)->satelliteId);
+  std::vector<std::int32_t> satellite_ids;
+  for (const ItemId satellite : navigator.Children(root))
+    satellite_ids.push_back(navigator.Data(satellite)->satelliteId);
+  std::vector<NodeServiceList> lists = db.ServicesOfSatellites(satellite_ids);
+  for (std::size_t s = 0; s < lists.size(); ++s) {
+    const ItemId satellite = navigator.Children(root)[s];
+    const NodeServiceList services = std::move(lists[s]);
     navigator.SetServices(satellite, services);
     // Each TP lists its services as showing it would, by order number and not in the file's
     // sequence: then no look at a TP changes what a save writes, and undoing every step gives
     // back what the unedited file saves.
-    for (const ItemId tp : navigator.Children(satellite)) {
-      navigator.SetServices(tp, db.ServicesOfTransponder(navigator.Data(tp)->tpId, services));
-    }
+    const std::vector<ItemId>& tps = navigator.Children(satellite);
+    std::vector<std::int32_t> tp_ids;
+    for (const ItemId tp : tps)
+      tp_ids.push_back(navigator.Data(tp)->tpId);
+    std::vector<NodeServiceList> lists = db.ServicesOfTransponders(tp_ids, services);
+    for (std::size_t k = 0; k < tps.size(); ++k)
+      navigator.SetServices(tps[k], std::move(lists[k]));
   }
   navigator.Select(navigator.FindRoot(TreeItemKind::AllServicesRoot));
 }
@@ -317,8 +383,9 @@ bool LoadDefaultDatabase(ChannelDatabase& db, std::span<const std::uint8_t> byte
   if (!satellites) return false;
   db.EnsureRoots();
   db.RebuildIdMaps();
+  const ChannelDatabase::ServiceNodeFields fields = db.FindServiceNodeFields();
   for (int i = 0; i < *satellites; ++i) {
-    if (!LoadSatellite(db, in)) return false;
+    if (!LoadSatellite(db, in, fields)) return false;
   }
   FinishLoad(db);
   return true;

@@ -32,6 +32,7 @@ std::size_t Characters(const std::string& text) {
 struct Copy {
   const FieldDef& from;
   const FieldDef& to;
+  const FieldCopy& words;
   std::span<const std::uint8_t> record;
   std::span<std::uint8_t> out;
   bool cut;
@@ -39,6 +40,12 @@ struct Copy {
   std::vector<std::string>& cuts;
 
   void Text() {
+    const std::int64_t fits = std::max<std::int64_t>(to.totalWidth / 16 - 1, 0);
+    if (const auto length = PlainStringLength(from, record);
+        length && *length <= static_cast<std::size_t>(fits)) {
+      CopyFieldValue(from, record, to, out);  // the units as they are
+      return;
+    }
     const auto text = DecodeField(from, record, 0, false);
     if (!text) return;
     const std::int64_t room = std::max<std::int64_t>(to.totalWidth / 16 - 1, 0);
@@ -59,7 +66,7 @@ struct Copy {
   void Number() {
     std::int64_t value = 0;
     if (KindOf(from) == ValueKind::Number) {
-      const auto number = DecodeNumberField(from, record);
+      const auto number = words.Value(record);
       if (!number) return;
       value = *number;
     } else {
@@ -72,7 +79,7 @@ struct Copy {
                         std::to_string((std::int64_t{1} << to.unitWidth) - 1));
       return;
     }
-    EncodeField(to, out, std::to_string(value), 0, false);
+    words.Store(out, static_cast<std::int32_t>(value));
   }
 
   void Bytes() {
@@ -100,14 +107,17 @@ std::string Quoted(const std::optional<std::string>& text) {
 
 RecordConverter::RecordConverter(const RecordTemplate& from, const RecordTemplate& to) : to_(to) {
   for (NodeKind kind : kTableKinds) {
+    sizes_[KindIndex(kind)] = std::max(to.RecordSize(kind), 0);
     const NodeLayout* old_layout = from.Layout(kind);
     const NodeLayout* new_layout = to.Layout(kind);
     if (old_layout == nullptr || new_layout == nullptr) continue;
     auto& pairs = pairs_[KindIndex(kind)];
     for (const FieldDef& field : new_layout->fields) {
       const int index = FindField(from, kind, FieldList::Declarations, field.name);
-      if (index >= 0)
-        pairs.push_back({&old_layout->fields[static_cast<std::size_t>(index)], &field});
+      if (index >= 0) {
+        const FieldDef& old_field = old_layout->fields[static_cast<std::size_t>(index)];
+        pairs.push_back({&old_field, &field, FieldCopy(old_field, field)});
+      }
     }
   }
   // Listed satellites, transponders, then services, each field once.
@@ -128,10 +138,12 @@ std::vector<std::uint8_t> RecordConverter::Convert(NodeKind kind,
                                                    std::span<const std::uint8_t> record, bool cut,
                                                    std::vector<std::string>& misfits,
                                                    std::vector<std::string>& cuts) const {
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(std::max(to_.RecordSize(kind), 0)), 0);
-  if (!std::ranges::count(kTableKinds, kind)) return out;
+  if (!std::ranges::count(kTableKinds, kind)) {
+    return std::vector<std::uint8_t>(static_cast<std::size_t>(std::max(to_.RecordSize(kind), 0)));
+  }
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(sizes_[KindIndex(kind)]), 0);
   for (const FieldPair& pair : pairs_[KindIndex(kind)]) {
-    Copy copy{*pair.from, *pair.to, record, out, cut, misfits, cuts};
+    Copy copy{*pair.from, *pair.to, pair.copy, record, out, cut, misfits, cuts};
     switch (KindOf(*pair.to)) {
       case ValueKind::String:
         copy.Text();
@@ -165,12 +177,14 @@ std::string TransponderWords(const ChannelDatabase& db, int slot, const std::str
          std::to_string(read("sym")) + " (" + satellite + ")";
 }
 
-int AddServiceRecord(ChannelDatabase& db, ItemId transponder, std::span<const std::uint8_t> record,
-                     std::int16_t order) {
-  TreeItemData* owner = db.Navigator().Data(transponder);
-  if (owner == nullptr) return -1;
-  const int tp_id = owner->tpId;
-  const int satellite_id = owner->satelliteId;
+namespace {
+
+// A new service node holding the record, its order number and the links to the TP item's TP
+// and satellite; its slot, or -1 after "AllocNode for Program failed".
+int NewServiceNode(ChannelDatabase& db, const TreeItemData& transponder,
+                   std::span<const std::uint8_t> record, std::int16_t order) {
+  const int tp_id = transponder.tpId;
+  const int satellite_id = transponder.satelliteId;
   const int slot = db.AllocNode(NodeKind::Service);
   if (slot < 0) {
     db.Messages().ShowMessage("AllocNode for Program failed");
@@ -182,8 +196,19 @@ int AddServiceRecord(ChannelDatabase& db, ItemId transponder, std::span<const st
   for (const auto& [field, value] : {std::pair{CachedField::ServiceTpId, tp_id},
                                      {CachedField::ServiceSatelliteId, satellite_id}}) {
     const int column = db.CachedIndex(field);
-    if (column >= 0) db.SetFieldIfChanged(NodeKind::Service, slot, column, std::to_string(value));
+    if (column >= 0) db.SetNumberIfChanged(NodeKind::Service, slot, column, value);
   }
+  return slot;
+}
+
+}  // namespace
+
+int AddServiceRecord(ChannelDatabase& db, ItemId transponder, std::span<const std::uint8_t> record,
+                     std::int16_t order) {
+  const TreeItemData* owner = db.Navigator().Data(transponder);
+  if (owner == nullptr) return -1;
+  const int slot = NewServiceNode(db, *owner, record, order);
+  if (slot < 0) return -1;
   // Its order number is the highest of the lists it joins, or the caller puts them in order.
   NavigatorTree& tree = db.Navigator();
   for (const ItemId item : {transponder, tree.Data(transponder)->parent}) {
@@ -267,9 +292,13 @@ std::vector<PlainSatellite> ReadConverted(const RecordConverter& converter, Chan
 // A satellite lists its services by order number, as after an open.
 void SortByOrder(ChannelDatabase& db, ItemId satellite) {
   NodeServiceList list = db.Navigator().Data(satellite)->services;
-  std::ranges::stable_sort(list, {}, [&db](std::int32_t slot) {
-    return db.OrderOf(NodeKind::Service, slot).value_or(0);
-  });
+  std::vector<std::pair<std::int16_t, std::int32_t>> keyed;
+  keyed.reserve(list.size());
+  for (const std::int32_t slot : list)
+    keyed.emplace_back(db.OrderOf(NodeKind::Service, slot).value_or(0), slot);
+  std::ranges::stable_sort(keyed, {}, &std::pair<std::int16_t, std::int32_t>::first);
+  for (std::size_t k = 0; k < list.size(); ++k)
+    list[k] = keyed[k].second;
   db.Navigator().SetServices(satellite, std::move(list));
 }
 
@@ -285,9 +314,24 @@ bool Build(ChannelDatabase& to, const std::vector<PlainSatellite>& lineup,
       const ItemId tp_item = to.AddTransponderNode(sat_item, tp.record);
       if (tp_item == kNoItem) return false;
       ++result.transponders;
+      // The new items' lists hold no free entry: each service goes at their end, and a view
+      // hears of the TP's list once it is whole, of the satellite's once it is sorted.
+      NavigatorTree& tree = to.Navigator();
+      bool placed = true;
       for (const PlainService& service : tp.services) {
-        if (AddServiceRecord(to, tp_item, service.record, service.order) < 0) return false;
+        const int slot = NewServiceNode(to, *tree.Data(tp_item), service.record, service.order);
+        if (slot < 0) {
+          placed = false;
+          break;
+        }
+        tree.Data(tp_item)->services.push_back(slot);
+        tree.Data(sat_item)->services.push_back(slot);
         ++result.services;
+      }
+      tree.NotifyChanged(tp_item);
+      if (!placed) {
+        tree.NotifyChanged(sat_item);
+        return false;
       }
     }
     SortByOrder(to, sat_item);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "database/channel_database.hpp"
+#include "template/field_codec.hpp"
 
 namespace kestravin {
 
@@ -33,9 +34,11 @@ class RecordConverter {
   struct FieldPair {
     const FieldDef* from = nullptr;
     const FieldDef* to = nullptr;
+    FieldCopy copy;  // between two Numbers, with their words found once
   };
 
   const RecordTemplate& to_;
+  std::array<int, 3> sizes_{};  // the new record sizes, by KindIndex of the table kinds
   std::array<std::vector<FieldPair>, 3> pairs_;  // by KindIndex of the table kinds
   std::vector<std::string> dropped_;
 };

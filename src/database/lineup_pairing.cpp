@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 #include <map>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "template/field_codec.hpp"
 
@@ -68,22 +68,29 @@ void Pair(Pairing& pairing, int old_index, int new_index) {
   pairing.toOld[static_cast<std::size_t>(new_index)] = old_index;
 }
 
+// The old items of one key in their order, and the first of them not paired yet.
+struct Waiting {
+  std::vector<int> items;
+  std::size_t next = 0;
+};
+
 // Pairs items of equal keys, the first old with the first new and so on.
 template <typename Key, typename OldKeyOf, typename NewKeyOf>
 void PairByKey(Pairing& pairing, std::size_t old_count, std::size_t new_count, OldKeyOf old_key,
                NewKeyOf new_key) {
-  std::unordered_map<Key, std::deque<int>> waiting;
+  std::unordered_map<Key, Waiting> waiting;
   waiting.reserve(old_count);
   for (std::size_t k = 0; k < old_count; ++k) {
-    if (auto key = old_key(k)) waiting[*key].push_back(static_cast<int>(k));
+    if (auto key = old_key(k)) waiting[*key].items.push_back(static_cast<int>(k));
   }
   for (std::size_t k = 0; k < new_count; ++k) {
     const auto key = new_key(k);
     if (!key) continue;
     const auto found = waiting.find(*key);
-    if (found == waiting.end() || found->second.empty()) continue;
-    Pair(pairing, found->second.front(), static_cast<int>(k));
-    found->second.pop_front();
+    if (found == waiting.end()) continue;
+    Waiting& items = found->second;
+    if (items.next == items.items.size()) continue;
+    Pair(pairing, items.items[items.next++], static_cast<int>(k));
   }
 }
 

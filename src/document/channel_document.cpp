@@ -131,13 +131,13 @@ bool ChannelDocument::OpenImageDefaultChunk(const std::string& path) {
   if (FileOpen()) Close();
   Forget();
   imagePath_ = path;
-  if (!RecognizeImage()) {
+  std::vector<std::uint8_t> bytes;  // read once, for the chunk walk and the records
+  if (!RecognizeImage(&bytes)) {
     prompter_.ShowFailure("Unrecognized file", readCause_);
     Forget();
     return false;
   }
-  std::vector<std::uint8_t> bytes;
-  if (layout_.defaultChunkOffset == 0 || layout_.defaultChunkSize == 0 || !ReadFile(path, bytes)) {
+  if (layout_.defaultChunkOffset == 0 || layout_.defaultChunkSize == 0) {
     Forget();
     return false;
   }
@@ -238,8 +238,8 @@ void ChannelDocument::BuildNavigatorFromDatabase() {
       tp.slot = tp_slot;
       tree.InsertItem(sat_item, std::move(tp));
     }
-    AssignServiceLists(sat_item);
   }
+  AssignServiceLists(tree.Children(root));
   EnsureFavouriteRoot(db_);
   RecountFavouriteGroups(db_);
   db_.RebuildIdMaps();
@@ -308,9 +308,18 @@ bool ChannelDocument::GenerateIntoImage() {
   return GenerateDefaultDatabase(db_, region);
 }
 
-void ChannelDocument::AssignServiceLists(ItemId satellite) {
+void ChannelDocument::AssignServiceLists(const std::vector<ItemId>& satellites) {
   NavigatorTree& tree = db_.Navigator();
-  const NodeServiceList services = db_.ServicesOfSatellite(tree.Data(satellite)->satelliteId);
+  std::vector<std::int32_t> ids;
+  for (const ItemId satellite : satellites)
+    ids.push_back(tree.Data(satellite)->satelliteId);
+  std::vector<NodeServiceList> lists = db_.ServicesOfSatellites(ids);
+  for (std::size_t k = 0; k < satellites.size(); ++k)
+    AssignServiceLists(satellites[k], std::move(lists[k]));
+}
+
+void ChannelDocument::AssignServiceLists(ItemId satellite, NodeServiceList services) {
+  NavigatorTree& tree = db_.Navigator();
   // The services of each TP, in the satellite's order, found in one pass over its list.
   const int tp_field = db_.CachedIndex(CachedField::ServiceTpId);
   std::map<std::int32_t, NodeServiceList> by_tp;
@@ -342,8 +351,7 @@ void ChannelDocument::RebuildServiceLists(const std::vector<int>& slot_map) {
   }
   const ItemId root = tree.FindRoot(TreeItemKind::SatelliteRoot);
   if (root == kNoItem) return;
-  for (ItemId satellite : tree.Children(root))
-    AssignServiceLists(satellite);
+  AssignServiceLists(tree.Children(root));
 }
 
 // Back to the in-memory form after packing: order words 0..n-1 equal to the new slots, and

@@ -115,8 +115,9 @@ class ChannelDocument {
   // is to be written.
   bool PutChosenChunksIntoImage();
   int WriteDefaultDbFile();
-  // Gives a satellite item and its TP items their service lists from the database.
-  void AssignServiceLists(ItemId satellite);
+  // Gives satellite items and their TP items their service lists from the database.
+  void AssignServiceLists(const std::vector<ItemId>& satellites);
+  void AssignServiceLists(ItemId satellite, NodeServiceList services);
   void RebuildServiceLists(const std::vector<int>& slot_map);
   void RestampUserChunk();
   bool RestoreAfterPack(const std::vector<int>& slot_map);
@@ -128,7 +129,7 @@ class ChannelDocument {
   std::string readCause_;  // why the last read failed or gave nothing; empty when it did not
   std::string title_ = "Kestravin";
   std::vector<std::string> openWarnings_;  // the user database's damage
-  std::string fileName_;  // the name the title shows
+  std::string fileName_;                   // the name the title shows
   ImageLayout layout_;
   std::vector<std::string> imageWarnings_;  // chunks cut short
   std::vector<std::uint8_t> imageBuffer_;

@@ -1,6 +1,7 @@
 #include "template/field_access.hpp"
 
 #include "template/field_codec.hpp"
+#include "template/parse_number.hpp"
 
 namespace kestravin {
 namespace {
@@ -79,6 +80,21 @@ std::optional<std::string> FieldAccess::ReadColumn(NodeKind kind, int slot, int 
   const auto record = Record(kind, slot, *f);
   if (!record) return std::nullopt;
   return DecodeField(*f, *record, element, false);
+}
+
+std::optional<std::int32_t> FieldAccess::ReadColumnNumber(NodeKind kind, int slot,
+                                                          int column) const {
+  if (!HasColumnList(kind)) return std::nullopt;
+  const FieldDef* f = Field(kind, FieldList::Columns, column);
+  if (f == nullptr) return std::nullopt;
+  const auto record = Record(kind, slot, *f);
+  if (!record) return std::nullopt;
+  if (static_cast<ValueKind>(f->valueKind) == ValueKind::Number) {
+    return DecodeNumberField(*f, *record);
+  }
+  const auto text = DecodeField(*f, *record, 0, false);
+  if (!text) return std::nullopt;
+  return NumberFromFieldText(*text);
 }
 
 std::optional<std::string> FieldAccess::ReadField(NodeKind kind, int slot, int index) const {

@@ -31,17 +31,20 @@ class FieldAccess {
 
   // One field of the column list of kind 0..2; an Array gives the element asked for.
   std::optional<std::string> ReadColumn(NodeKind kind, int slot, int column, int element = 0) const;
+  // The number the text of ReadColumn reads as; a Number field skips the text on the way.
+  std::optional<std::int32_t> ReadColumnNumber(NodeKind kind, int slot, int column) const;
   // One field of the declaration list of kind 0..3; an Array gives its raw bytes.
   std::optional<std::string> ReadField(NodeKind kind, int slot, int index) const;
   // Stores a text value into a field of kind 0..2 in the given list.
   bool WriteField(NodeKind kind, int slot, FieldList list, int index, std::string_view text,
                   int element = 0);
 
- private:
+  // The field at an index of a list of kind 0..3, or null.
   const FieldDef* Field(NodeKind kind, FieldList list, int index) const;
-  // The record's bytes from its start to the end of the area, after the range check.
+  // The record's bytes from its start to the end of the area, after the range check of `f`.
   std::optional<std::span<std::uint8_t>> Record(NodeKind kind, int slot, const FieldDef& f) const;
 
+ private:
   const RecordTemplate& tmpl_;
   RecordArea& area_;
   Prompter& prompter_;

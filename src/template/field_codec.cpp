@@ -45,6 +45,7 @@ std::span<Byte> WordIn(const FieldDef& f, std::span<Byte> rec) {
 
 // Bytes past the record's end read as zero.
 std::uint32_t LoadWord(std::span<const std::uint8_t> word) {
+  if (word.size() == 4) return LoadLe32(word.data());
   std::array<std::uint8_t, 4> bytes{};
   std::copy(word.begin(), word.end(), bytes.begin());
   return LoadLe32(bytes.data());
@@ -52,6 +53,10 @@ std::uint32_t LoadWord(std::span<const std::uint8_t> word) {
 
 // Only the bytes inside the record are written.
 void StoreWord(std::span<std::uint8_t> word, std::uint32_t value) {
+  if (word.size() == 4) {
+    StoreLe32(word.data(), value);
+    return;
+  }
   std::array<std::uint8_t, 4> bytes{};
   StoreLe32(bytes.data(), value);
   std::copy_n(bytes.begin(), word.size(), word.begin());
@@ -139,6 +144,52 @@ void EncodeString(const FieldDef& f, std::span<std::uint8_t> field, std::string_
   }
 }
 
+// A String to a String with its units as they are, when none of the units the text would keep
+// is half of a surrogate pair: the text gives back every other unit unchanged. Nothing when
+// the text must decide; otherwise whether `from` could be read.
+struct PlainUnits {
+  bool readable = false;
+  bool plain = true;  // no unit the text keeps is half of a surrogate pair
+  std::array<std::uint16_t, kMaxStringChars> units{};
+  std::size_t count = 0;
+};
+
+// The units of a String field that its text keeps.
+PlainUnits ReadPlainUnits(const FieldDef& from, std::span<const std::uint8_t> record) {
+  PlainUnits read;
+  const std::optional<ByteRange> r = FieldBytes(from);
+  if (!r || !Holds(record, *r)) return read;
+  read.readable = true;
+  const auto field = record.subspan(static_cast<std::size_t>(r->begin),
+                                    static_cast<std::size_t>(r->end - r->begin));
+  const std::size_t limit = std::min<std::size_t>(kMaxStringChars, from.totalWidth / 16);
+  for (std::size_t i = 0; i + 1 < field.size() && read.count < limit; i += 2) {
+    const std::uint16_t unit = LoadBe16(field.data() + i);
+    if (unit == 0) break;
+    if (unit >= 0xD800 && unit <= 0xDFFF) read.plain = false;
+    read.units[read.count++] = unit;
+  }
+  return read;
+}
+
+std::optional<bool> CopyPlainString(const FieldDef& from, std::span<const std::uint8_t> record,
+                                    const FieldDef& to, std::span<std::uint8_t> out) {
+  const PlainUnits read = ReadPlainUnits(from, record);
+  if (!read.readable) return false;
+  if (!read.plain) return std::nullopt;
+  const std::size_t count = read.count;
+  const auto& units = read.units;
+  const std::optional<ByteRange> w = FieldBytes(to);
+  if (!w || !Holds(out, *w)) return true;
+  const auto target =
+      out.subspan(static_cast<std::size_t>(w->begin), static_cast<std::size_t>(w->end - w->begin));
+  std::fill(target.begin(), target.end(), 0);
+  const std::int64_t room = to.totalWidth / 16 - 1;  // one zero unit always ends the text
+  for (std::size_t i = 0; static_cast<std::int64_t>(i) < room && i < count; ++i)
+    StoreBe16(target.data() + 2 * i, units[i]);
+  return true;
+}
+
 }  // namespace
 
 std::optional<ByteRange> FieldBytes(const FieldDef& f) {
@@ -197,6 +248,74 @@ bool EncodeField(const FieldDef& f, std::span<std::uint8_t> record, std::string_
       return true;
   }
   return false;
+}
+
+bool EncodeNumberField(const FieldDef& field, std::span<std::uint8_t> record, std::int32_t value) {
+  if (KindOf(field) != ValueKind::Number) {
+    return EncodeField(field, record, std::to_string(value), 0, false);
+  }
+  const std::optional<ByteRange> r = FieldBytes(field);
+  if (!r || !Holds(record, *r)) return false;
+  EncodeNumber(field, record, std::max(value, 0));
+  return true;
+}
+
+bool CopyFieldValue(const FieldDef& from, std::span<const std::uint8_t> record, const FieldDef& to,
+                    std::span<std::uint8_t> out) {
+  if (KindOf(from) == ValueKind::String && KindOf(to) == ValueKind::String) {
+    if (const std::optional<bool> copied = CopyPlainString(from, record, to, out)) return *copied;
+  }
+  if (KindOf(from) != ValueKind::Number || KindOf(to) != ValueKind::Number) {
+    const std::optional<std::string> text = DecodeField(from, record, 0, true);
+    if (text) EncodeField(to, out, *text, 0, true);
+    return text.has_value();
+  }
+  const std::optional<std::int32_t> value = DecodeNumberField(from, record);
+  if (value) EncodeNumberField(to, out, *value);
+  return value.has_value();
+}
+
+std::optional<std::size_t> PlainStringLength(const FieldDef& field,
+                                             std::span<const std::uint8_t> record) {
+  if (KindOf(field) != ValueKind::String) return std::nullopt;
+  const PlainUnits read = ReadPlainUnits(field, record);
+  if (!read.readable || !read.plain) return std::nullopt;
+  return read.count;
+}
+
+FieldCopy::FieldCopy(const FieldDef& from, const FieldDef& to) : from_(&from), to_(&to) {
+  // A whole word stored from a bit offset keeps no offset: that one goes the long way.
+  words_ = KindOf(from) == ValueKind::Number && KindOf(to) == ValueKind::Number &&
+           FieldBytes(from) && FieldBytes(to) && (to.unitWidth < 32 || to.bitOffset == 0);
+  if (!words_) return;
+  fromWord_ = static_cast<std::size_t>(from.wordIndex) * 4;
+  toWord_ = static_cast<std::size_t>(to.wordIndex) * 4;
+  fromMask_ = from.unitWidth < 32 ? (1u << from.unitWidth) - 1u : ~0u;
+  toMask_ = to.unitWidth < 32 ? (1u << to.unitWidth) - 1u : ~0u;
+}
+
+bool FieldCopy::operator()(std::span<const std::uint8_t> record,
+                           std::span<std::uint8_t> out) const {
+  if (!words_) return CopyFieldValue(*from_, record, *to_, out);
+  const std::optional<std::int32_t> value = Value(record);
+  if (value) Store(out, *value);
+  return value.has_value();
+}
+
+std::optional<std::int32_t> FieldCopy::Value(std::span<const std::uint8_t> record) const {
+  if (!words_ || record.size() < fromWord_ + 4) return DecodeNumberField(*from_, record);
+  const std::uint32_t bits = (LoadLe32(record.data() + fromWord_) >> from_->bitOffset) & fromMask_;
+  return static_cast<std::int32_t>(bits);
+}
+
+bool FieldCopy::Store(std::span<std::uint8_t> out, std::int32_t value) const {
+  if (!words_ || out.size() < toWord_ + 4) return EncodeNumberField(*to_, out, value);
+  // As its text would: a negative value stores 0.
+  const auto bits = static_cast<std::uint32_t>(std::max(value, 0));
+  const std::uint32_t old = LoadLe32(out.data() + toWord_);
+  const std::uint32_t placed = toMask_ << to_->bitOffset;
+  StoreLe32(out.data() + toWord_, (old & ~placed) | ((bits & toMask_) << to_->bitOffset));
+  return true;
 }
 
 std::optional<std::int32_t> DecodeNumberField(const FieldDef& field,

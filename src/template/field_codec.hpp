@@ -36,4 +36,39 @@ std::optional<std::int32_t> DecodeNumberField(const FieldDef& field,
 bool EncodeField(const FieldDef& field, std::span<std::uint8_t> record, std::string_view text,
                  int element, bool whole_array);
 
+// What EncodeField stores for the decimal text of `value`: that text's sign is no digit, so a
+// negative value stores 0. False when nothing could be stored.
+bool EncodeNumberField(const FieldDef& field, std::span<std::uint8_t> record, std::int32_t value);
+
+// Stores into `to` what EncodeField(to, out, text, 0, true) stores for the text that
+// DecodeField(from, record, 0, true) gives, a Number going to a Number without its text. False
+// when `from` could not be read.
+bool CopyFieldValue(const FieldDef& from, std::span<const std::uint8_t> record, const FieldDef& to,
+                    std::span<std::uint8_t> out);
+
+// The characters of a String field's text, when none of the units it keeps is half of a
+// surrogate pair; nothing otherwise, or when the field cannot be read.
+std::optional<std::size_t> PlainStringLength(const FieldDef& field,
+                                             std::span<const std::uint8_t> record);
+
+// CopyFieldValue planned once for many records of the same two layouts: two Numbers whose
+// words lie inside both records go word to word.
+class FieldCopy {
+ public:
+  FieldCopy(const FieldDef& from, const FieldDef& to);
+  bool operator()(std::span<const std::uint8_t> record, std::span<std::uint8_t> out) const;
+  // Between two Numbers: DecodeNumberField of `from`, and EncodeNumberField into `to`.
+  std::optional<std::int32_t> Value(std::span<const std::uint8_t> record) const;
+  bool Store(std::span<std::uint8_t> out, std::int32_t value) const;
+
+ private:
+  const FieldDef* from_;
+  const FieldDef* to_;
+  bool words_ = false;
+  std::size_t fromWord_ = 0;  // byte offsets of the words
+  std::size_t toWord_ = 0;
+  std::uint32_t fromMask_ = 0;  // of the value, before it is shifted into place
+  std::uint32_t toMask_ = 0;
+};
+
 }  // namespace kestravin

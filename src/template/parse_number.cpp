@@ -1,5 +1,7 @@
 #include "template/parse_number.hpp"
 
+#include <charconv>
+
 namespace kestravin {
 namespace {
 
@@ -28,6 +30,12 @@ std::int32_t ParseNumber(std::string_view text) {
     value = value * base + static_cast<std::uint32_t>(digit);
   }
   return static_cast<std::int32_t>(value);
+}
+
+std::int32_t NumberFromFieldText(std::string_view text) {
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() ? value : ParseNumber(text);
 }
 
 }  // namespace kestravin

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "database/database_snapshot.hpp"
 #include "support/database_fixture.hpp"
 #include "support/image_builder.hpp"
 
@@ -51,6 +52,33 @@ TEST(ChannelDatabase, SlotTablesGrowBy64AndNeverReuseAHole) {
   EXPECT_EQ(db.AllocNode(NodeKind::Transponder), 65);  // the last slot comes back
   EXPECT_EQ(table.usedCount, 65);
   EXPECT_EQ(db.AllocNode(static_cast<NodeKind>(7)), -1);
+}
+
+// The end of the used slots is remembered between allocations; a cleared table, an undone step
+// and a compaction must still give the slot after the last used one.
+TEST(ChannelDatabase, ANewSlotFollowsTheLastUsedOneAfterClearUndoAndCompaction) {
+  TestDatabase t({});
+  ChannelDatabase& db = t.db;
+  constexpr NodeKind kTp = NodeKind::Transponder;
+  for (int i = 0; i < 200; ++i)
+    db.AllocNode(kTp);
+  for (int slot = 0; slot < 200; ++slot)
+    db.FreeNode(kTp, slot);
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(db.AllocNode(kTp), i);
+  EXPECT_EQ(db.Area().tables[KindIndex(kTp)].Capacity(), 256);
+
+  const DatabaseSnapshot ten = TakeSnapshot(db, nullptr);
+  db.FreeNode(kTp, 9);
+  db.FreeNode(kTp, 8);
+  EXPECT_EQ(db.AllocNode(kTp), 8);
+  RestoreSnapshot(db, ten);  // slot 9 is used again
+  EXPECT_EQ(db.AllocNode(kTp), 10);
+
+  db.FreeNode(kTp, 10);
+  db.FreeNode(kTp, 9);
+  ASSERT_TRUE(db.Rearrange());
+  EXPECT_EQ(db.AllocNode(kTp), 9);
 }
 
 TEST(ChannelDatabase, FreeingBelowZeroSaysSo) {
@@ -233,6 +261,21 @@ TEST(ChannelDatabase, SetFieldIfChangedWritesOnlyADifference) {
   EXPECT_TRUE(db.SetFieldIfChanged(NodeKind::Service, 0, name, "Das Erste"));
   EXPECT_TRUE(db.view.modified);
   EXPECT_FALSE(db.SetFieldIfChanged(NodeKind::Service, 99, name, "x"));
+
+  // A number: a Number field without its text, another field through it.
+  const int sid = FindField(db.Template(), NodeKind::Service, FieldList::Columns, "Service ID");
+  const std::int32_t current = db.ReadNumber(NodeKind::Service, 0, sid).value_or(-1);
+  db.view.modified = false;
+  EXPECT_TRUE(db.SetNumberIfChanged(NodeKind::Service, 0, sid, current));
+  EXPECT_FALSE(db.view.modified);
+  EXPECT_TRUE(db.SetNumberIfChanged(NodeKind::Service, 0, sid, 0x1234));
+  EXPECT_TRUE(db.view.modified);
+  EXPECT_EQ(db.ReadNumber(NodeKind::Service, 0, sid), 0x1234);
+  EXPECT_TRUE(db.SetNumberIfChanged(NodeKind::Service, 0, sid, -5));  // as the text "-5" reads
+  EXPECT_EQ(db.ReadNumber(NodeKind::Service, 0, sid), 0);
+  EXPECT_TRUE(db.SetNumberIfChanged(NodeKind::Service, 0, name, 42));
+  EXPECT_EQ(db.Fields().ReadColumn(NodeKind::Service, 0, name), "42");
+  EXPECT_FALSE(db.SetNumberIfChanged(NodeKind::Service, 99, sid, 1));
 }
 
 TEST(ChannelDatabase, ServicesOfASatelliteAndItsTransponders) {
@@ -246,6 +289,12 @@ TEST(ChannelDatabase, ServicesOfASatelliteAndItsTransponders) {
   EXPECT_EQ(astra, (NodeServiceList{1, 2, 0}));
   EXPECT_EQ(db.ServicesOfTransponder(0, astra), (NodeServiceList{1, 0}));
   EXPECT_EQ(db.ServicesOfTransponder(1, astra), (NodeServiceList{2}));
+  // All at once, from one pass; an id no service has gets an empty list.
+  const std::vector<std::int32_t> ids = {1, 0, 7, 0};
+  EXPECT_EQ(db.ServicesOfTransponders(ids, astra),
+            (std::vector<NodeServiceList>{{2}, {1, 0}, {}, {1, 0}}));
+  EXPECT_EQ(db.ServicesOfTransponders(ids, NodeServiceList{2, -1, 1}),
+            (std::vector<NodeServiceList>{{2}, {}, {}, {}}));
   EXPECT_EQ(db.ServicesOfSatellite(1), (NodeServiceList{4, 3}));
   EXPECT_EQ(db.AllServicesByOrder(), (NodeServiceList{4, 1, 2, 3, 0, -1}));
 }

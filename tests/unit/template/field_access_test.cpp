@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "support/recording_prompter.hpp"
+#include "support/utf.hpp"
 #include "template/field_access.hpp"
 #include "template/field_codec.hpp"
+#include "template/parse_number.hpp"
 #include "template/template_parser.hpp"
 #include "template_fixture.hpp"
 
@@ -112,6 +116,67 @@ TEST_F(FieldAccessTest, ArrayElementsAreSignedLittleEndian) {
   EXPECT_EQ(std::vector<std::uint8_t>(other.begin() + 8, other.begin() + 12),
             (std::vector<std::uint8_t>{1, 2, 0, 4}));
   EXPECT_EQ(other[12], 0xEE);
+}
+
+// Numbers are read without their text, and must read as the text would.
+TEST_F(FieldAccessTest, ANumberReadsAsItsTextDoes) {
+  const std::uint8_t name[] = {0x00, '4', 0x00, '2'};
+  std::copy(std::begin(name), std::end(name), Record() + 16);
+  Record()[7] = 0x80;
+  for (const char* whole : {"0xffffffff", "0x80000000", "305419896", "0"}) {
+    ASSERT_TRUE(access_.WriteField(kTp, 0, FieldList::Columns, kWhole, whole));
+    for (int column : {kTwoBits, kBytes, kWhole, kName, kWide}) {
+      const auto text = access_.ReadColumn(kTp, 0, column);
+      ASSERT_TRUE(text);
+      EXPECT_EQ(access_.ReadColumnNumber(kTp, 0, column), NumberFromFieldText(*text))
+          << whole << " column " << column;
+    }
+  }
+  EXPECT_FALSE(access_.ReadColumnNumber(kTp, 1, kWhole));  // free slot
+  EXPECT_FALSE(access_.ReadColumnNumber(kTp, 2, kName));
+  EXPECT_EQ(prompter_.Texts(), std::vector<std::string>{"Out of Range"});
+}
+
+// A copy from field to field skips the text, and must store what the text would; so must one
+// planned for many records.
+TEST_F(FieldAccessTest, CopyingAFieldStoresWhatItsTextWould) {
+  Record()[7] = 0xC0;
+  Record()[9] = 0x81;
+  const std::vector<FieldDef>& fields = tmpl_.Layout(kTp)->fields;
+  // Whole words, and names of digits, of eight letters beyond ASCII (no room for a final zero),
+  // with a surrogate pair, and with a lone half of one.
+  const std::vector<std::vector<std::uint8_t>> names = {
+      {0x00, '4', 0x00, '2'},
+      {0x00, 0xE9, 0x20, 0xAC, 0x00, 0x41, 0x00, 0x42, 0x04, 0x10, 0x00, 0x43, 0x00, 0x44, 0xFF,
+       0xFD},
+      {0x00, 'a', 0xD8, 0x3D, 0xDE, 0x00, 0x00, 'b'},
+      {0x00, 'a', 0xDE, 0x00, 0x00, 'b'}};
+  for (std::size_t k = 0; k < names.size() * 3; ++k) {
+    const char* whole = std::array{"0xffffffff", "0x7fffffff", "5"}[k % 3];
+    std::fill(Record() + 16, Record() + 32, 0);
+    std::ranges::copy(names[k / 3], Record() + 16);
+    ASSERT_TRUE(access_.WriteField(kTp, 0, FieldList::Columns, kWhole, whole));
+    // The whole record, and one that ends inside the name.
+    for (const std::size_t size : {std::size_t{kRecord}, std::size_t{20}}) {
+      const std::span<const std::uint8_t> record(Record(), size);
+      for (const FieldDef& from : fields) {
+        for (const FieldDef& to : fields) {
+          std::vector<std::uint8_t> copied(kRecord, 0xA5);
+          std::vector<std::uint8_t> written(kRecord, 0xA5);
+          const auto text = DecodeField(from, record, 0, true);
+          if (text) EncodeField(to, written, *text, 0, true);
+          EXPECT_EQ(CopyFieldValue(from, record, to, copied), text.has_value());
+          EXPECT_EQ(copied, written) << from.name << " to " << to.name << " of " << whole;
+          if (const auto length = PlainStringLength(from, record)) {
+            EXPECT_EQ(*length, Utf8ToUtf16(text.value_or("?"), 99).size()) << from.name;
+          }
+          std::vector<std::uint8_t> planned(kRecord, 0xA5);
+          EXPECT_EQ(FieldCopy(from, to)(record, planned), text.has_value());
+          EXPECT_EQ(planned, written) << from.name << " to " << to.name << " of " << whole;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(FieldAccessTest, FindFieldIgnoresCaseAndStopsAtAColumnGap) {
