@@ -207,6 +207,7 @@ int AddServiceRecord(ChannelDatabase& db, ItemId transponder, std::span<const st
                      std::int16_t order) {
   const TreeItemData* owner = db.Navigator().Data(transponder);
   if (owner == nullptr) return -1;
+  const int satellite_id = owner->satelliteId;
   const int slot = NewServiceNode(db, *owner, record, order);
   if (slot < 0) return -1;
   // Its order number is the highest of the lists it joins, or the caller puts them in order.
