@@ -163,9 +163,9 @@ ServiceCopyResult CopyServicesBefore(ChannelDatabase& db, const ServiceList& lis
                                      int before) {
   StepScope step(db, "Copy Services");
   const int at = before >= 0 && before < list.RowCount() ? list.SlotOf(before) : -1;
-  const auto n = at >= 0 ? db.OrderOf(NodeKind::Service, at) : std::nullopt;
+  const int n = at >= 0 ? db.OrderOf(NodeKind::Service, at).value_or(-1) : -1;
   ServiceCopyResult result = CopyServices(db, source, source_slots);
-  if (!n || *n < 0 || result.copies.empty() || !NumberBlockFrom(db, result.copies, *n)) {
+  if (n < 0 || result.copies.empty() || !NumberBlockFrom(db, result.copies, n)) {
     return result;
   }
   // The lists the copies joined at their ends are put back in number order.
