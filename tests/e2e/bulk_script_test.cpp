@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "demo_suite.hpp"
 #include "support/file_io.hpp"
-#include "support/run_command.hpp"
 #include "support/temp_dir.hpp"
 
 namespace kestravin {
@@ -18,21 +18,14 @@ using testing::CommandResult;
 using testing::TempDir;
 
 CommandResult Cli(std::vector<std::string> args, const std::string& input = {}) {
-  args.insert(args.begin(), {"--template", KESTRAVIN_SAMPLE_TEMPLATE});
-  return testing::RunCommand(KESTRAVIN_CLI, args, input);
+  return testing::SampleCli(std::move(args), input);
 }
 
-class BulkScript : public ::testing::Test {
+class BulkScript : public testing::DemoSuite {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new TempDir;
-    ASSERT_EQ(Cli({"sample", dir_->File("demo.bin")}).status, 0);
-  }
-  static void TearDownTestSuite() { delete dir_; }
-
   // Runs the script on a fresh copy of the demo and keeps the copy.
   CommandResult Run(const std::string& script) {
-    copy_ = work_.Write("copy.bin", testing::ReadBytes(dir_->File("demo.bin")));
+    copy_ = work_.Write("copy.bin", testing::ReadBytes(Demo()));
     return Cli({"edit", copy_, "-", "--chunk", "user", "--write", "user"}, script);
   }
   static nlohmann::json List(const std::string& file, const std::string& node) {
@@ -41,12 +34,10 @@ class BulkScript : public ::testing::Test {
     return nlohmann::json::parse(listed.out, nullptr, false);
   }
   nlohmann::json Rows(const std::string& node) const { return List(copy_, node)["rows"]; }
-  static nlohmann::json DemoRows(const std::string& node) {
-    return List(dir_->File("demo.bin"), node)["rows"];
-  }
+  static nlohmann::json DemoRows(const std::string& node) { return List(Demo(), node)["rows"]; }
   // One column of every row, by its header.
   static std::vector<std::string> Column(const nlohmann::json& rows, const std::string& header) {
-    const nlohmann::json columns = List(dir_->File("demo.bin"), "all")["columns"];
+    const nlohmann::json columns = List(Demo(), "all")["columns"];
     std::size_t c = 0;
     while (c < columns.size() && columns[c] != header)
       ++c;
@@ -59,12 +50,9 @@ class BulkScript : public ::testing::Test {
     return Column(rows, "Service Name");
   }
 
-  static TempDir* dir_;
   TempDir work_;
   std::string copy_;
 };
-
-TempDir* BulkScript::dir_ = nullptr;
 
 TEST_F(BulkScript, EachVerbChangesTheRowsItNamesAndUndoTakesItBack) {
   const nlohmann::json tp = DemoRows("tp:1:1");
@@ -180,7 +168,7 @@ TEST_F(BulkScript, ARefusalOrAWrongWordChangesNothing) {
     const CommandResult result = Run("select tp 1 1\n" + c.line + "\n");
     EXPECT_EQ(result.status, c.status) << c.line;
     EXPECT_EQ(result.err, c.err) << c.line;
-    EXPECT_EQ(testing::ReadBytes(copy_), testing::ReadBytes(dir_->File("demo.bin"))) << c.line;
+    EXPECT_EQ(testing::ReadBytes(copy_), testing::ReadBytes(Demo())) << c.line;
   }
 }
 

@@ -12,14 +12,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/run_command.hpp"
-#include "support/temp_dir.hpp"
+#include "demo_suite.hpp"
 
 namespace kestravin {
 namespace {
 
 using testing::CommandResult;
-using testing::TempDir;
+using testing::ReadText;
 
 const std::string kNext = KESTRAVIN_FIXTURES_DIR "/receiver_next.h";
 
@@ -29,14 +28,7 @@ CommandResult Cli(const std::string& tmpl, std::vector<std::string> args) {
 }
 
 CommandResult Cli(std::vector<std::string> args) {
-  return Cli(KESTRAVIN_SAMPLE_TEMPLATE, std::move(args));
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return testing::SampleCli(std::move(args));
 }
 
 std::string Lower(std::string text) {
@@ -86,39 +78,17 @@ void ExpectSameLineup(const nlohmann::json& before, const nlohmann::json& after)
   }
 }
 
-class Convert : public ::testing::Test {
+class Convert : public testing::DemoSuite {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = new TempDir;
-    ASSERT_EQ(Cli({"sample", Demo()}).status, 0);
-  }
-  static void TearDownTestSuite() { delete dir_; }
-  static std::string Demo() { return dir_->File("demo.bin"); }
-  static std::string File(const std::string& name) { return dir_->File(name); }
-
-  // A copy of the demo with the script applied to its default database.
-  static std::string Edited(const std::string& name, const std::string& script) {
-    const std::string path = dir_->File(name + ".bin");
-    std::ofstream(path, std::ios::binary) << ReadText(Demo());
-    const CommandResult edit = Cli({"edit", "--chunk", "default", "--write", "default", path,
-                                    dir_->WriteText(name + ".script", script)});
-    EXPECT_EQ(edit.status, 0) << script << edit.err;
-    return path;
-  }
-
   // The later layout with shorter service names: 13 characters.
   static std::string NarrowNames() {
     std::string header = ReadText(kNext);
     const std::string from = "service_name[20]";
     for (auto at = header.find(from); at != std::string::npos; at = header.find(from))
       header.replace(at, from.size(), "service_name[14]");
-    return dir_->WriteText("narrow.h", header);
+    return WriteText("narrow.h", header);
   }
-
-  static TempDir* dir_;
 };
-
-TempDir* Convert::dir_ = nullptr;
 
 TEST_F(Convert, ReopenedWithTheNewTemplateShowsTheSameLineup) {
   // The order of the source is kept, not the file's sequence.
@@ -198,7 +168,7 @@ TEST_F(Convert, CopyFromAnotherFileAddsWhatIsMissingAsOneStep) {
   std::ofstream(target, std::ios::binary) << ReadText(Demo());
   const std::string copy = "copy-from \"" + source + "\" --template-of-file " + kNext + " all\n";
   const CommandResult copied =
-      Cli({"edit", "--chunk", "default", target, dir_->WriteText("copy.script", copy + copy)});
+      Cli({"edit", "--chunk", "default", target, WriteText("copy.script", copy + copy)});
   ASSERT_EQ(copied.status, 0) << copied.err;
   EXPECT_EQ(copied.out,
             "copied 3, already here 1146; added 1 satellites, 2 transponders\n"
@@ -220,14 +190,14 @@ TEST_F(Convert, CopyFromAnotherFileAddsWhatIsMissingAsOneStep) {
   std::ofstream(again, std::ios::binary) << ReadText(Demo());
   const CommandResult undone =
       Cli({"edit", "--chunk", "default", again,
-           dir_->WriteText("undo.script", "copy-from " + edited + " tp:15:1 1\nundo\n")});
+           WriteText("undo.script", "copy-from " + edited + " tp:15:1 1\nundo\n")});
   ASSERT_EQ(undone.status, 0) << undone.err;
   EXPECT_EQ(undone.out, "copied 1, already here 0; added 1 satellites, 1 transponders\n");
   EXPECT_EQ(List(KESTRAVIN_SAMPLE_TEMPLATE, again), demo);
 
   const CommandResult missing =
       Cli({"edit", "--chunk", "default", again,
-           dir_->WriteText("bad.script", "copy-from " + edited + " tp:15:1 2\n")});
+           WriteText("bad.script", "copy-from " + edited + " tp:15:1 2\n")});
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.err.find("there is no row 2"), std::string::npos) << missing.err;
 }

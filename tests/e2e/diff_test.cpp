@@ -8,54 +8,23 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/run_command.hpp"
-#include "support/temp_dir.hpp"
+#include "demo_suite.hpp"
 
 namespace kestravin {
 namespace {
 
 using testing::CommandResult;
-using testing::TempDir;
+using testing::ReadText;
 
 CommandResult Cli(std::vector<std::string> args) {
-  args.insert(args.begin(), {"--template", KESTRAVIN_SAMPLE_TEMPLATE});
-  return testing::RunCommand(KESTRAVIN_CLI, args, {});
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return testing::SampleCli(std::move(args));
 }
 
 constexpr const char* kNothing =
     "satellites: 0 added, 0 removed, 0 changed; transponders: 0 added, 0 removed, 0 changed; "
     "services: 0 added, 0 removed, 0 changed, 0 moved\n";
 
-class Diff : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    dir_ = new TempDir;
-    ASSERT_EQ(Cli({"sample", Demo()}).status, 0);
-  }
-  static void TearDownTestSuite() { delete dir_; }
-  static std::string Demo() { return dir_->File("demo.bin"); }
-
-  // A copy of the demo with the script applied to its default database.
-  static std::string Edited(const std::string& name, const std::string& script) {
-    const std::string path = dir_->File(name + ".bin");
-    std::ofstream(path, std::ios::binary) << ReadText(Demo());
-    const CommandResult edit = Cli({"edit", "--chunk", "default", "--write", "default", path,
-                                    dir_->WriteText(name + ".script", script)});
-    EXPECT_EQ(edit.status, 0) << script << edit.err;
-    return path;
-  }
-
-  static TempDir* dir_;
-};
-
-TempDir* Diff::dir_ = nullptr;
+class Diff : public testing::DemoSuite {};
 
 TEST_F(Diff, NamesEachKindOfChangeOnItsOwnLine) {
   struct Case {
@@ -137,7 +106,7 @@ TEST_F(Diff, AFieldOnlyOneTemplateHasIsNotCompared) {
   ASSERT_NE(header.find(from), std::string::npos);
   for (auto at = header.find(from); at != std::string::npos; at = header.find(from))
     header.replace(at, from.size(), "name:Picture Pid");
-  const std::string other = dir_->WriteText("other.h", header);
+  const std::string other = WriteText("other.h", header);
   const std::string edited = Edited("pids", "select all\nedit 1 name=Renamed vpid=2011\n");
   const CommandResult diff =
       Cli({"diff", "--chunk", "default", "--old-template", other, Demo(), edited});
@@ -149,7 +118,7 @@ TEST_F(Diff, AFieldOnlyOneTemplateHasIsNotCompared) {
 }
 
 TEST_F(Diff, TroubleIsStatusTwo) {
-  EXPECT_EQ(Cli({"diff", Demo(), dir_->File("missing.bin")}).status, 2);
+  EXPECT_EQ(Cli({"diff", Demo(), File("missing.bin")}).status, 2);
   EXPECT_EQ(Cli({"diff", Demo()}).status, 2);
   // The user database of the demo holds the same lineup as its default database.
   const CommandResult both =
