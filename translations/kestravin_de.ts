@@ -1626,46 +1626,6 @@
         <source>(mixed)</source>
         <translation>(gemischt)</translation>
     </message>
-    <message>
-        <source>Channel Name</source>
-        <translation>Sendername</translation>
-    </message>
-    <message>
-        <source>Channel Type</source>
-        <translation>Sendertyp</translation>
-    </message>
-    <message>
-        <source>Service ID</source>
-        <translation>Service-ID</translation>
-    </message>
-    <message>
-        <source>Video Pid</source>
-        <translation>Video-PID</translation>
-    </message>
-    <message>
-        <source>Audio Pid1</source>
-        <translation>Audio-PID1</translation>
-    </message>
-    <message>
-        <source>Audio Pid2</source>
-        <translation>Audio-PID2</translation>
-    </message>
-    <message>
-        <source>Audio Pid3</source>
-        <translation>Audio-PID3</translation>
-    </message>
-    <message>
-        <source>PCR Pid</source>
-        <translation>PCR-PID</translation>
-    </message>
-    <message>
-        <source>Favorite Groups</source>
-        <translation>Favoriten</translation>
-    </message>
-    <message>
-        <source>Scramble</source>
-        <translation>Codiert</translation>
-    </message>
 </context>
 <context>
     <name>kestravin::NavigatorView</name>

@@ -2,12 +2,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 
 #include "ui/character_limit.hpp"
 #include "ui/form_widgets.hpp"
+#include "ui/service_dialog.hpp"
 
 namespace kestravin {
 
@@ -46,18 +46,8 @@ MultiServiceDialog::MultiServiceDialog(MultiServiceForm& form, QWidget* parent)
   }
   groups->addStretch();
 
-  auto* fields = new QFormLayout;
-  fields->addRow(tr("Channel Name"), Box(kChannelNameBox));
-  fields->addRow(tr("Channel Type"), type_);
-  fields->addRow(tr("Service ID"), Box(kServiceIdBox));
-  fields->addRow(tr("Video Pid"), Box(kVideoPidBox));
-  fields->addRow(tr("Audio Pid1"), Box(kAudio1Box));
-  fields->addRow(tr("Audio Pid2"), Box(kAudio2Box));
-  fields->addRow(tr("Audio Pid3"), Box(kAudio3Box));
-  fields->addRow(tr("PCR Pid"), Box(kPcrPidBox));
-  fields->addRow(tr("Favorite Groups"), groups);
-  fields->addRow(tr("Scramble"), scramble_);
-  LayOutFormDialog(this, fields, {"OK", "Cancel"}, {});
+  LayOutFormDialog(this, ServiceDialog::FieldRows(boxes_, type_, groups, scramble_),
+                   {"OK", "Cancel"}, {});
 }
 
 void MultiServiceDialog::TakeChange() {

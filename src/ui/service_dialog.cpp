@@ -11,6 +11,23 @@
 
 namespace kestravin {
 
+QFormLayout* ServiceDialog::FieldRows(const std::array<QLineEdit*, 7>& boxes, QWidget* type,
+                                      QLayout* groups, QWidget* scramble) {
+  const auto box = [&boxes](ServiceBox b) { return boxes[static_cast<std::size_t>(b)]; };
+  auto* fields = new QFormLayout;
+  fields->addRow(tr("Channel Name"), box(kChannelNameBox));
+  fields->addRow(tr("Channel Type"), type);
+  fields->addRow(tr("Service ID"), box(kServiceIdBox));
+  fields->addRow(tr("Video Pid"), box(kVideoPidBox));
+  fields->addRow(tr("Audio Pid1"), box(kAudio1Box));
+  fields->addRow(tr("Audio Pid2"), box(kAudio2Box));
+  fields->addRow(tr("Audio Pid3"), box(kAudio3Box));
+  fields->addRow(tr("PCR Pid"), box(kPcrPidBox));
+  fields->addRow(tr("Favorite Groups"), groups);
+  fields->addRow(tr("Scramble"), scramble);
+  return fields;
+}
+
 ServiceDialog::ServiceDialog(ServiceForm& form, QWidget* parent) : QDialog(parent), form_(form) {
   setWindowTitle(tr("Program Information"));
   for (QLineEdit*& box : boxes_)
@@ -38,22 +55,11 @@ ServiceDialog::ServiceDialog(ServiceForm& form, QWidget* parent) : QDialog(paren
   }
   groups->addStretch();
 
-  auto* fields = new QFormLayout;
-  fields->addRow(tr("Channel Name"), Box(kChannelNameBox));
-  fields->addRow(tr("Channel Type"), type_);
-  fields->addRow(tr("Service ID"), Box(kServiceIdBox));
-  fields->addRow(tr("Video Pid"), Box(kVideoPidBox));
-  fields->addRow(tr("Audio Pid1"), Box(kAudio1Box));
-  fields->addRow(tr("Audio Pid2"), Box(kAudio2Box));
-  fields->addRow(tr("Audio Pid3"), Box(kAudio3Box));
-  fields->addRow(tr("PCR Pid"), Box(kPcrPidBox));
-  fields->addRow(tr("Favorite Groups"), groups);
-  fields->addRow(tr("Scramble"), scramble_);
-
-  LayOutFormDialog(this, fields, {"OK", "Cancel", "Reset"}, [this] {
-    form_.Reset();
-    ShowValues();
-  });
+  LayOutFormDialog(this, FieldRows(boxes_, type_, groups, scramble_), {"OK", "Cancel", "Reset"},
+                   [this] {
+                     form_.Reset();
+                     ShowValues();
+                   });
   connect(type_, &QComboBox::activated, this, [this](int row) {
     TakeValues();
     form_.ChooseType(row);

@@ -9,6 +9,8 @@
 #include "editing/service_form.hpp"
 
 class QComboBox;
+class QFormLayout;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 
@@ -26,6 +28,11 @@ class ServiceDialog : public QDialog {
   QComboBox* TypeList() const { return type_; }
   QComboBox* ScrambleList() const { return scramble_; }
   QPushButton* Favorite(int group) const { return favorites_[static_cast<std::size_t>(group - 1)]; }
+
+  // The labelled rows of "Program Information", as this dialog and the one for several
+  // services both show them.
+  static QFormLayout* FieldRows(const std::array<QLineEdit*, 7>& boxes, QWidget* type,
+                                QLayout* groups, QWidget* scramble);
 
  private:
   void ShowValues();
