@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "drag_and_drop.hpp"
 #include "editing/navigator_commands.hpp"
 #include "editing/transponder_form.hpp"
 #include "main_window_fixture.hpp"
@@ -638,14 +639,9 @@ std::pair<bool, bool> DragTreeItem(NavigatorView& tree, const QModelIndex& from,
                                    const QModelIndex& onto) {
   tree.setCurrentIndex(from);
   std::unique_ptr<QMimeData> dragged(tree.model()->mimeData({from}));
-  const QPoint pos = tree.visualRect(onto).center();
-  QDragEnterEvent enter(pos, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(tree.viewport(), &enter);
-  QDragMoveEvent move(pos, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(tree.viewport(), &move);
-  QDropEvent drop(QPointF(pos), Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(tree.viewport(), &drop);
-  return {enter.isAccepted() && move.isAccepted(), drop.isAccepted()};
+  const testing::DragOutcome outcome =
+      testing::SendDrag(tree.viewport(), dragged.get(), tree.visualRect(onto).center());
+  return {outcome.entered && outcome.moved, outcome.dropped};
 }
 
 TEST_F(EditingTest, SatellitesAndTpsAreDraggedWithinTheirOwnListOnly) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "drag_and_drop.hpp"
 #include "editing/bulk_service_commands.hpp"
 #include "modal_answer.hpp"
 #include "support/listed_database.hpp"
@@ -133,13 +134,8 @@ TEST_F(ManyServicesTest, RowsDroppedOnATpGoToIt) {
   const auto drag = [&](ItemId onto) {
     std::unique_ptr<QMimeData> dragged(rows.mimeData({rows.index(0, 1), rows.index(2, 1)}));
     const QPoint pos = tree.visualRect(tree.Model().IndexOf(onto)).center();
-    QDragEnterEvent enter(pos, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(tree.viewport(), &enter);
-    QDragMoveEvent move(pos, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(tree.viewport(), &move);
-    QDropEvent drop(QPointF(pos), Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(tree.viewport(), &drop);
-    return move.isAccepted() && drop.isAccepted();
+    const testing::DragOutcome outcome = testing::SendDrag(tree.viewport(), dragged.get(), pos);
+    return outcome.moved && outcome.dropped;
   };
   EXPECT_FALSE(drag(Satellite(0)));
   EXPECT_FALSE(drag(AllServices()));

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 
 #include <memory>
 
+#include "drag_and_drop.hpp"
 #include "main_window_fixture.hpp"
 #include "ui/second_file_panel.hpp"
 
@@ -26,13 +26,8 @@ bool Drag(ServiceListView& from, const std::vector<int>& rows, QWidget* onto, QP
   for (const int row : rows)
     indexes << from.Model().index(row, 1);
   std::unique_ptr<QMimeData> dragged(from.Model().mimeData(indexes));
-  QDragEnterEvent enter(pos, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(onto, &enter);
-  QDragMoveEvent move(pos, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(onto, &move);
-  QDropEvent drop(QPointF(pos), Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(onto, &drop);
-  return move.isAccepted() && drop.isAccepted();
+  const testing::DragOutcome outcome = testing::SendDrag(onto, dragged.get(), pos);
+  return outcome.moved && outcome.dropped;
 }
 
 class SecondFileTest : public MainWindowTest {
