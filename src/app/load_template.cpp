@@ -1,6 +1,4 @@
 // File > Load Template…: another template header at any time, compiled for the next starts.
-#include <QApplication>
-#include <QMessageBox>
 
 #include <utility>
 
@@ -8,10 +6,10 @@
 #include "document/template_setup.hpp"
 #include "support/bundled_template.hpp"
 #include "support/config_paths.hpp"
-#include "ui/core_text.hpp"
 #include "ui/dialog_folders.hpp"
 #include "ui/file_dialog.hpp"
 #include "ui/service_list_view.hpp"
+#include "ui/template_refusal.hpp"
 
 namespace kestravin {
 
@@ -26,10 +24,7 @@ void MainWindow::OnLoadTemplate() {
   RecordTemplate fresh;
   std::string reason;
   if (!ReadTemplateHeader(header->toStdString(), fresh, prompter_, reason)) {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
-                    CoreText("ParseTemplate failed!"), QMessageBox::Ok, this);
-    box.setInformativeText(QString::fromStdString(reason));
-    box.exec();
+    ShowTemplateRefusal(this, reason);
     return;
   }
   UseTemplate(std::move(fresh));

@@ -1,13 +1,11 @@
 #include "ui/convert_dialog.hpp"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,9 +17,9 @@
 
 #include "document/channel_document.hpp"
 #include "document/template_setup.hpp"
-#include "ui/core_text.hpp"
 #include "ui/file_dialog.hpp"
 #include "ui/tab_order.hpp"
+#include "ui/template_refusal.hpp"
 
 namespace kestravin {
 namespace {
@@ -130,10 +128,7 @@ bool ConvertDialog::ReadChoices() {
   RecordTemplate fresh;
   std::string reason;
   if (!ReadTemplateHeader(header_->text().trimmed().toStdString(), fresh, prompter_, reason)) {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
-                    CoreText("ParseTemplate failed!"), QMessageBox::Ok, this);
-    box.setInformativeText(QString::fromStdString(reason));
-    box.exec();
+    ShowTemplateRefusal(this, reason);
     return false;
   }
   template_ = std::move(fresh);
