@@ -233,14 +233,8 @@ void EditingController::RemoveDuplicates() {
 // "All Services". The window stays open beside the main window while the user mends what it
 // found; a second check replaces it.
 void EditingController::CheckDatabase() {
-  const ServiceList& list = doc_.List();
-  const auto place = [&list](int slot, int all_services_row) -> std::optional<std::string> {
-    if (const int shown = RowShowing(list, slot); shown >= 0)
-      return "row " + std::to_string(shown + 1);
-    if (all_services_row >= 0) return "All Services row " + std::to_string(all_services_row + 1);
-    return std::nullopt;
-  };
-  const std::vector<CheckProblem> problems = kestravin::CheckDatabase(doc_.Database(), place);
+  const std::vector<CheckProblem> problems =
+      kestravin::CheckDatabase(doc_.Database(), PlaceInList(doc_.List()));
   if (check_ != nullptr) check_->close();
   check_ = new CheckDialog(problems, window_);
   check_->setAttribute(Qt::WA_DeleteOnClose);

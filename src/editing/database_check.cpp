@@ -4,6 +4,8 @@
 #include <map>
 #include <tuple>
 
+#include "editing/service_commands.hpp"
+
 namespace kestravin {
 namespace {
 
@@ -212,6 +214,15 @@ class Checker {
 
 std::vector<CheckProblem> CheckDatabase(const ChannelDatabase& db, const ServicePlace& place) {
   return Checker(db, place).Run();
+}
+
+ServicePlace PlaceInList(const ServiceList& list) {
+  return [&list](int slot, int all_services_row) -> std::optional<std::string> {
+    if (const int shown = RowShowing(list, slot); shown >= 0)
+      return "row " + std::to_string(shown + 1);
+    if (all_services_row >= 0) return "All Services row " + std::to_string(all_services_row + 1);
+    return std::nullopt;
+  };
 }
 
 }  // namespace kestravin

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "database/channel_database.hpp"
+#include "listing/service_list.hpp"
 
 namespace kestravin {
 
@@ -36,5 +37,9 @@ struct CheckProblem {
 using ServicePlace = std::function<std::optional<std::string>(int slot, int all_services_row)>;
 
 std::vector<CheckProblem> CheckDatabase(const ChannelDatabase& db, const ServicePlace& place = {});
+
+// The editor's places: "row N" of the list on screen, else "All Services row N". `list` must
+// outlive the check.
+ServicePlace PlaceInList(const ServiceList& list);
 
 }  // namespace kestravin
