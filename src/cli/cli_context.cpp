@@ -77,11 +77,9 @@ ChunkChoice WriteChoice(const std::string& write) {
 bool OpenForReading(CliContext& ctx, ChannelDocument& doc, const std::string& path,
                     const std::string& chunk) {
   if (!ctx.LoadTemplate()) return false;
-  const std::size_t shown = ctx.prompter.MessagesShown();
   std::string reason;
   if (!OpenSecondFile(doc, path, chunk == "user", ctx.tmpl, reason)) {
-    // The open flow's own message says it when it has one.
-    ctx.Fail(ctx.prompter.MessagesShown() > shown ? "" : reason);
+    ctx.Fail(reason);
     return false;
   }
   PrintOpenWarnings(doc);

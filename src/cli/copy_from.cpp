@@ -88,7 +88,8 @@ CopyFromOutcome CopyFromFile(ChannelDatabase& db, const std::vector<std::string>
   }
   ChannelDocument second(db.Messages());
   if (!OpenSecondFile(second, line->file, line->chunk == "user", tmpl, reason)) {
-    return {1, reason};
+    // After the open flow's own message, the script's line still says which file it was.
+    return {1, reason.empty() ? "cannot open \"" + line->file + "\"" : reason};
   }
   std::vector<int> slots;
   if (CopyFromOutcome chosen = ChosenSlots(second.Database(), *line, slots); chosen.status != 0) {

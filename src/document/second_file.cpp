@@ -21,6 +21,7 @@ bool OpenSecondFile(ChannelDocument& doc, const std::string& path, bool user_chu
                     const RecordTemplate& tmpl, std::string& reason) {
   ChannelDatabase& db = doc.Database();
   db.Template() = tmpl;
+  const std::size_t shown = db.Messages().MessagesShown();
   const std::string ext = LowerExtension(path);
   bool opened = false;
   if (ext == "bin") {
@@ -39,7 +40,8 @@ bool OpenSecondFile(ChannelDocument& doc, const std::string& path, bool user_chu
         "\"" + path + "\" is neither a flash image (*.bin) nor a default database (*.ddf, *.df2)";
     return false;
   }
-  if (!opened) reason = "cannot open \"" + path + "\"";
+  // The open flow's own message says why when it has one.
+  if (!opened && db.Messages().MessagesShown() == shown) reason = "cannot open \"" + path + "\"";
   return opened;
 }
 

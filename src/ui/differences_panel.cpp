@@ -65,12 +65,8 @@ DifferencesPanel::~DifferencesPanel() = default;
 bool DifferencesPanel::Open(const std::string& path, bool user_database) {
   auto other = std::make_unique<ChannelDocument>(prompter_);
   std::string reason;
-  const std::size_t shown = prompter_.MessagesShown();
   if (!OpenSecondFile(*other, path, user_database, document_.Template(), reason)) {
-    // The open flow's own message says it when it has one.
-    if (prompter_.MessagesShown() == shown) {
-      prompter_.ShowMessage(reason, kAppTitle, MessageIcon::Error);
-    }
+    if (!reason.empty()) prompter_.ShowMessage(reason, kAppTitle, MessageIcon::Error);
     return false;
   }
   const bool image = QFileInfo(QString::fromStdString(path)).suffix().toLower() == "bin";

@@ -90,7 +90,9 @@ SecondFilePanel::~SecondFilePanel() {
 bool SecondFilePanel::Open(const std::string& path, bool user_database) {
   std::string reason;
   if (!OpenSecondFile(*second_, path, user_database, tmpl_, reason)) {
-    if (!reason.empty()) second_->Database().Messages().ShowMessage(reason);
+    if (!reason.empty()) {
+      second_->Database().Messages().ShowMessage(reason, kAppTitle, MessageIcon::Error);
+    }
     return false;
   }
   list_.BuildColumns(NodeKind::Service);

@@ -4,10 +4,12 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -105,6 +107,25 @@ TEST_F(SecondFileTest, RowsDroppedOnATpJoinItAndCopyToDocumentTakesTheRest) {
   EXPECT_EQ(frame.statusBar()->currentMessage().toStdString(),
             "copied 4, already here 1; added 1 satellites, 2 transponders");
   EXPECT_EQ(frame.Doc().Database().Area().tables[KindIndex(NodeKind::Service)].usedCount, 10);
+}
+
+// A file that does not open is said once, by the open's own message, and opens no panel.
+TEST_F(SecondFileTest, AFileThatDoesNotOpenIsSaidOnce) {
+  const std::string junk = files.Write("junk.bin", std::vector<std::uint8_t>(4096, 0x5A));
+  int boxes = 0;
+  QTimer closer;
+  closer.setInterval(0);
+  QObject::connect(&closer, &QTimer::timeout, [&boxes] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    ++boxes;
+    box->accept();
+  });
+  closer.start();
+  EXPECT_EQ(frame.OpenSecondFile(junk, true), nullptr);
+  closer.stop();
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(frame.SecondFile(), panel);
 }
 
 // An image offers its other database; closing the panel closes the second file.
