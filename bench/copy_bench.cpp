@@ -8,6 +8,7 @@
 
 #include "database/lineup_conversion.hpp"
 #include "document/second_file.hpp"
+#include "document/template_conversion.hpp"
 #include "editing/service_copy.hpp"
 #include "opened_image.hpp"
 
@@ -93,7 +94,8 @@ void BM_CopyFrom1000Services(benchmark::State& state) {
   state.counters["copied"] = copied;
 }
 
-// As `convert IN OUT --into IMAGE` runs it: both opened, the lineup converted, the image written.
+// As `convert IN OUT --into IMAGE` runs it: the source opened, the image of the later layout
+// opened, the lineup converted into it and the image written with both databases.
 void BM_Convert8000Services(benchmark::State& state) {
   int services = 0;
   for (auto _ : state) {
@@ -104,29 +106,23 @@ void BM_Convert8000Services(benchmark::State& state) {
                         reason)) {
       return state.SkipWithError(reason.c_str());
     }
-    bench::BothChunks both("/tmp/kestravin-bench-converted.bin");
-    ChannelDocument target(both);
-    target.Database().Template() = NextTemplate();
-    if (!target.OpenImageDefaultChunk(NextImage())) {
-      return state.SkipWithError("the image of the later layout does not open");
-    }
-    const ConversionResult result = ConvertLineup(source.Database(), target.Database(), false);
-    if (!result.built || target.SaveAs() != 1) {
-      return state.SkipWithError("the lineup was not converted");
-    }
-    services = result.services;
+    const ConversionTarget target{"/tmp/kestravin-bench-converted.bin", NextImage(), false};
+    const TemplateConversion conversion =
+        ConvertToTemplate(source.Database(), NextTemplate(), target, prompter);
+    if (!conversion.written) return state.SkipWithError("the lineup was not converted");
+    services = conversion.result.services;
   }
   state.counters["services"] = services;
 }
 
-// The parts of the convert above, each alone: the image of the later layout opened through its
-// default database, and the lineup converted into it with both files already open.
-void BM_OpenDefaultDatabaseOfTheTarget(benchmark::State& state) {
+// The parts of the convert above, each alone: the image of the later layout opened for the
+// lineup, and the lineup converted into it with both files already open.
+void BM_OpenTargetImage(benchmark::State& state) {
   for (auto _ : state) {
     bench::QuietPrompter prompter;
     ChannelDocument target(prompter);
     target.Database().Template() = NextTemplate();
-    if (!target.OpenImageDefaultChunk(NextImage())) {
+    if (!target.OpenImageForNewLineup(NextImage())) {
       return state.SkipWithError("the image of the later layout does not open");
     }
   }
@@ -143,7 +139,7 @@ void BM_ConvertOpenedLineup(benchmark::State& state) {
     state.PauseTiming();
     auto target = std::make_unique<ChannelDocument>(prompter);
     target->Database().Template() = NextTemplate();
-    const bool opened = target->OpenImageDefaultChunk(NextImage());
+    const bool opened = target->OpenImageForNewLineup(NextImage());
     state.ResumeTiming();
     if (!opened) return state.SkipWithError("the image of the later layout does not open");
     if (!ConvertLineup(source.Database(), target->Database(), false).built) {
@@ -173,7 +169,7 @@ BENCHMARK(BM_OpenOneImage)->Arg(kTarget)->Arg(kServices)->Unit(benchmark::kMilli
 BENCHMARK(BM_OpenAndSaveBothDatabases)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyFrom1000Services)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Convert8000Services)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenDefaultDatabaseOfTheTarget)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenTargetImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertOpenedLineup)->Unit(benchmark::kMillisecond);
 
 }  // namespace

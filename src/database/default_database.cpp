@@ -102,9 +102,11 @@ class Generator {
   bool GenerateTpInfo(ItemId transponder);
   bool GenerateProgInfo(const NodeServiceList& services, int& count);
   bool PutRecord(ItemId item, NodeKind kind, std::size_t& count_at);
-  std::optional<std::vector<std::uint8_t>> EntryRecord(int slot);
-  std::optional<std::vector<std::uint8_t>> ConvertedRecord(int slot);
-  std::vector<std::uint8_t> CopiedRecord(int slot);
+  // The entry's record, in a buffer that the next record reuses.
+  std::optional<std::span<const std::uint8_t>> EntryRecord(int slot);
+  bool ConvertRecord(int slot);
+  void CopyRecord(int slot);
+  std::optional<std::span<std::uint8_t>> WholeRecord(int slot) const;
   void WriteAudioCount(std::span<std::uint8_t> record, const AudioPresence& present);
 
   ChannelDatabase& db_;
@@ -118,6 +120,11 @@ class Generator {
   std::vector<int> sources_;
   std::vector<FieldCopy> copies_;  // from each source, up to the first missing one
   std::array<int, 3> audio_{};
+  std::vector<int> audioOf_;  // for each default-service field, its audio PID or -1
+  // Where the source fields end in a service record: a record that ends before the area does
+  // holds every one of them.
+  std::int64_t sourceEnd_ = 0;
+  std::vector<std::uint8_t> record_;
   int audioCount_ = -1;
 };
 
@@ -133,10 +140,14 @@ Generator::Generator(ChannelDatabase& db, std::span<std::uint8_t> area)
   if (entryKind_ != NodeKind::DefaultService) return;
   const std::vector<FieldDef>& service = tmpl_.Layout(NodeKind::Service)->fields;
   for (const FieldDef& field : tmpl_.Layout(NodeKind::DefaultService)->fields) {
-    sources_.push_back(FindField(tmpl_, NodeKind::Service, FieldList::Declarations, field.name));
-    if (sources_.back() >= 0 && copies_.size() + 1 == sources_.size()) {
-      copies_.emplace_back(service[static_cast<std::size_t>(sources_.back())], field);
-    }
+    const int source = FindField(tmpl_, NodeKind::Service, FieldList::Declarations, field.name);
+    const auto audio = std::ranges::find(audio_, static_cast<int>(sources_.size()));
+    audioOf_.push_back(audio == audio_.end() ? -1 : static_cast<int>(audio - audio_.begin()));
+    sources_.push_back(source);
+    if (source < 0 || copies_.size() + 1 != sources_.size()) continue;
+    const FieldDef& from = service[static_cast<std::size_t>(source)];
+    copies_.emplace_back(from, field);
+    if (const auto bytes = FieldBytes(from)) sourceEnd_ = std::max(sourceEnd_, bytes->end);
   }
 }
 
@@ -201,9 +212,13 @@ bool Generator::GenerateProgInfo(const NodeServiceList& services, int& count) {
   return true;
 }
 
-std::optional<std::vector<std::uint8_t>> Generator::EntryRecord(int slot) {
-  if (entryKind_ == NodeKind::DefaultService) return ConvertedRecord(slot);
-  return CopiedRecord(slot);
+std::optional<std::span<const std::uint8_t>> Generator::EntryRecord(int slot) {
+  if (entryKind_ != NodeKind::DefaultService) {
+    CopyRecord(slot);
+  } else if (!ConvertRecord(slot)) {
+    return std::nullopt;
+  }
+  return record_;
 }
 
 void Generator::WriteAudioCount(std::span<std::uint8_t> record, const AudioPresence& present) {
@@ -212,46 +227,57 @@ void Generator::WriteAudioCount(std::span<std::uint8_t> record, const AudioPrese
   }
 }
 
+// The service record from its start to the end of the area, as FieldAccess::Record gives it
+// for each source field, when the record holds all of them; nothing otherwise.
+std::optional<std::span<std::uint8_t>> Generator::WholeRecord(int slot) const {
+  const SlotTable* table = db_.Area().Table(NodeKind::Service);
+  const std::int64_t offset = table != nullptr ? table->OffsetOf(slot) : kFreeSlot;
+  std::vector<std::uint8_t>& area = db_.Area().bytes;
+  if (offset < 0 || offset + sourceEnd_ > static_cast<std::int64_t>(area.size())) return {};
+  return std::span(area).subspan(static_cast<std::size_t>(offset));
+}
+
 // A default-service record filled field by field, by name, from the service record; an audio
 // PID that does not count is written as 0.
-std::optional<std::vector<std::uint8_t>> Generator::ConvertedRecord(int slot) {
+bool Generator::ConvertRecord(int slot) {
   const NodeLayout& layout = *tmpl_.Layout(NodeKind::DefaultService);
   const std::vector<FieldDef>& service = tmpl_.Layout(NodeKind::Service)->fields;
-  std::vector<std::uint8_t> record(static_cast<std::size_t>(layout.RecordSize()), 0);
+  record_.assign(static_cast<std::size_t>(layout.RecordSize()), 0);
   AudioPresence present{};
+  const auto whole = WholeRecord(slot);
   const FieldAccess fields = db_.Fields();
   for (std::size_t i = 0; i < layout.fields.size(); ++i) {
     if (sources_[i] < 0) {
       db_.Messages().ShowMessage("can't get index");
-      return std::nullopt;
+      return false;
     }
     const FieldDef& from = service[static_cast<std::size_t>(sources_[i])];
-    const FieldDef& to = layout.fields[i];
-    const auto bytes = fields.Record(NodeKind::Service, slot, from);
+    const auto bytes = !whole             ? fields.Record(NodeKind::Service, slot, from)
+                       : FieldBytes(from) ? whole
+                                          : std::nullopt;
     if (!bytes) continue;
-    const auto audio =
-        static_cast<std::size_t>(std::ranges::find(audio_, static_cast<int>(i)) - audio_.begin());
-    if (audio == audio_.size()) {
-      copies_[i](*bytes, record);
+    const int audio = audioOf_[i];
+    if (audio < 0) {
+      copies_[i](*bytes, record_);
       continue;
     }
     const std::optional<AudioPid> pid = ReadAudioPid(from, *bytes);
     if (!pid) continue;
-    present[audio] = pid->present;
+    present[static_cast<std::size_t>(audio)] = pid->present;
     if (pid->present) {
-      CopyFieldValue(from, *bytes, to, record);
+      CopyFieldValue(from, *bytes, layout.fields[i], record_);
     } else {
-      WriteRecordField(tmpl_, NodeKind::DefaultService, record, static_cast<int>(i), "0");
+      WriteRecordField(tmpl_, NodeKind::DefaultService, record_, static_cast<int>(i), "0");
     }
   }
-  WriteAudioCount(record, present);
-  return record;
+  WriteAudioCount(record_, present);
+  return true;
 }
 
 // The service record as it is; only its audio count follows the PID rule.
-std::vector<std::uint8_t> Generator::CopiedRecord(int slot) {
+void Generator::CopyRecord(int slot) {
   const auto service = db_.RecordBytes(NodeKind::Service, slot);
-  std::vector<std::uint8_t> record(service.begin(), service.end());
+  record_.assign(service.begin(), service.end());
   AudioPresence present{};
   const FieldAccess fields = db_.Fields();
   for (std::size_t k = 0; k < audio_.size(); ++k) {
@@ -260,8 +286,7 @@ std::vector<std::uint8_t> Generator::CopiedRecord(int slot) {
     const std::optional<AudioPid> pid = bytes ? ReadAudioPid(*field, *bytes) : std::nullopt;
     present[k] = pid && pid->present;
   }
-  WriteAudioCount(record, present);
-  return record;
+  WriteAudioCount(record_, present);
 }
 
 // The satellite count, after the magic, version and service total of a `*.df2`.
@@ -389,6 +414,12 @@ bool LoadDefaultDatabase(ChannelDatabase& db, std::span<const std::uint8_t> byte
   }
   FinishLoad(db);
   return true;
+}
+
+bool HasOrderNumbers(std::span<const std::uint8_t> bytes) {
+  ByteReader in(bytes);
+  std::uint16_t first = 0;
+  return in.ReadLe16(first) && first == kDefaultDbMagic;
 }
 
 }  // namespace kestravin

@@ -35,4 +35,8 @@ std::string DoesNotFitMessage(std::string_view database, std::size_t needed, std
 // stream is malformed, its counts run past its bytes, or a node cannot be added.
 bool LoadDefaultDatabase(ChannelDatabase& db, std::span<const std::uint8_t> bytes);
 
+// True when the default database in `bytes` is a `*.df2`: it starts with the magic, and its
+// services carry order numbers.
+bool HasOrderNumbers(std::span<const std::uint8_t> bytes);
+
 }  // namespace kestravin

@@ -127,6 +127,14 @@ bool ChannelDocument::RecognizeImage(std::vector<std::uint8_t>* file) {
 }
 
 bool ChannelDocument::OpenImageDefaultChunk(const std::string& path) {
+  return OpenDefaultChunk(path, true);
+}
+
+bool ChannelDocument::OpenImageForNewLineup(const std::string& path) {
+  return OpenDefaultChunk(path, false);
+}
+
+bool ChannelDocument::OpenDefaultChunk(const std::string& path, bool read_lineup) {
   if (path.empty()) return false;
   if (FileOpen()) Close();
   Forget();
@@ -154,7 +162,12 @@ bool ChannelDocument::OpenImageDefaultChunk(const std::string& path) {
     return false;
   }
   db_.EnsureRoots();
-  if (!LoadDefaultDatabase(db_, std::span(bytes).subspan(static_cast<std::size_t>(start)))) {
+  const auto database = std::span(bytes).subspan(static_cast<std::size_t>(start));
+  if (!read_lineup) {
+    // The lineup goes unread: only whether the database carries order numbers is kept.
+    db_.view.withoutOrder = !HasOrderNumbers(database);
+    db_.RebuildIdMaps();
+  } else if (!LoadDefaultDatabase(db_, database)) {
     Forget();
     prompter_.ShowMessage("Open Database Failed");
     return false;
@@ -404,7 +417,7 @@ bool ChannelDocument::WriteUserDatabaseIntoImage() {
   std::fill(target.begin(), target.end(), 0xFF);
   std::copy_n(area.bytes.begin(), used, target.begin());
   RestampUserChunk();
-  return RestoreAfterPack(slot_map);
+  return !restoreAfterSave_ || RestoreAfterPack(slot_map);
 }
 
 // A user chunk that carries a checksum gets it renewed, so the chain stays valid and the
@@ -474,6 +487,16 @@ int ChannelDocument::SaveImageAs() {
   SetTitleFor(*path);
   db_.view.modified = false;
   return 1;
+}
+
+int ChannelDocument::SaveAsAndClose() {
+  int saved = 0;
+  {
+    FlagScope packed(restoreAfterSave_, false);
+    saved = SaveAs();
+  }
+  Forget();
+  return saved;
 }
 
 int ChannelDocument::SaveImageQuietly() {

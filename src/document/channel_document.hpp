@@ -63,6 +63,9 @@ class ChannelDocument {
   bool RecognizeImage(std::vector<std::uint8_t>* bytes = nullptr);
   bool OpenImageDefaultChunk(const std::string& path);
   bool OpenImageUserChunk(const std::string& path);
+  // An image whose databases a new lineup will replace: opened as OpenImageDefaultChunk opens
+  // it, its chunks found and checked, but of its default database only the format is read.
+  bool OpenImageForNewLineup(const std::string& path);
   bool OpenDefaultDbFile(const std::string& path);
   // An empty default database that Save writes to `path` (a `*.df2` or `*.ddf`), for a lineup
   // built from another file.
@@ -93,6 +96,9 @@ class ChannelDocument {
   OpenedAs OpenWithoutRewrite(const std::string& path);
   int Save();
   int SaveAs();
+  // SaveAs, then closed without a question: the records are left as the image has them, not
+  // put back in order for editing, which a document dropped after its save does not need.
+  int SaveAsAndClose();
 
   // After an upload into `path`: its user database is opened; the title names the file and a
   // changed database is written back, whatever the open's outcome.
@@ -103,6 +109,7 @@ class ChannelDocument {
 
  private:
   void Forget();
+  bool OpenDefaultChunk(const std::string& path, bool read_lineup);
   void SetTitleFor(const std::string& path);
   bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes);
   // The default-database chunk of the image buffer: 128 header bytes and the area after.
@@ -135,6 +142,7 @@ class ChannelDocument {
   std::vector<std::uint8_t> imageBuffer_;
   std::uint64_t defaultRegionBegin_ = 0;  // of the area, after the 128-byte header
   std::uint64_t defaultRegionEnd_ = 0;
+  bool restoreAfterSave_ = true;  // the records put back in order after a save packed them
 };
 
 // The extension of a path in lower case, without the dot; empty when there is none.

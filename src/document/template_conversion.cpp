@@ -63,7 +63,7 @@ TargetProblem OpenTarget(ChannelDocument& doc, const RecordTemplate& tmpl,
     return doc.StartDefaultDbFile(target.out) ? TargetProblem::None : TargetProblem::NoRoom;
   }
   const std::size_t shown = prompter.MessagesShown();
-  if (doc.OpenImageDefaultChunk(target.image)) return TargetProblem::None;
+  if (doc.OpenImageForNewLineup(target.image)) return TargetProblem::None;
   spoke = prompter.MessagesShown() > shown;
   return TargetProblem::ImageNotOpened;
 }
@@ -95,7 +95,7 @@ TemplateConversion ConvertToTemplate(ChannelDatabase& from, const RecordTemplate
   TemplateConversion conversion = Convert(from, tmpl, target, answers, doc);
   if (!conversion.Ready()) return conversion;
   // As Save writes them: an image with both of its databases, or the default-database file.
-  const int saved = target.image.empty() ? doc.SaveDefaultDbFile() : doc.SaveAs();
+  const int saved = target.image.empty() ? doc.SaveDefaultDbFile() : doc.SaveAsAndClose();
   conversion.written = saved == 1;
   return conversion;
 }

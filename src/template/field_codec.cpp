@@ -290,32 +290,10 @@ FieldCopy::FieldCopy(const FieldDef& from, const FieldDef& to) : from_(&from), t
   if (!words_) return;
   fromWord_ = static_cast<std::size_t>(from.wordIndex) * 4;
   toWord_ = static_cast<std::size_t>(to.wordIndex) * 4;
+  fromShift_ = static_cast<std::uint32_t>(from.bitOffset);
+  toShift_ = static_cast<std::uint32_t>(to.bitOffset);
   fromMask_ = from.unitWidth < 32 ? (1u << from.unitWidth) - 1u : ~0u;
   toMask_ = to.unitWidth < 32 ? (1u << to.unitWidth) - 1u : ~0u;
-}
-
-bool FieldCopy::operator()(std::span<const std::uint8_t> record,
-                           std::span<std::uint8_t> out) const {
-  if (!words_) return CopyFieldValue(*from_, record, *to_, out);
-  const std::optional<std::int32_t> value = Value(record);
-  if (value) Store(out, *value);
-  return value.has_value();
-}
-
-std::optional<std::int32_t> FieldCopy::Value(std::span<const std::uint8_t> record) const {
-  if (!words_ || record.size() < fromWord_ + 4) return DecodeNumberField(*from_, record);
-  const std::uint32_t bits = (LoadLe32(record.data() + fromWord_) >> from_->bitOffset) & fromMask_;
-  return static_cast<std::int32_t>(bits);
-}
-
-bool FieldCopy::Store(std::span<std::uint8_t> out, std::int32_t value) const {
-  if (!words_ || out.size() < toWord_ + 4) return EncodeNumberField(*to_, out, value);
-  // As its text would: a negative value stores 0.
-  const auto bits = static_cast<std::uint32_t>(std::max(value, 0));
-  const std::uint32_t old = LoadLe32(out.data() + toWord_);
-  const std::uint32_t placed = toMask_ << to_->bitOffset;
-  StoreLe32(out.data() + toWord_, (old & ~placed) | ((bits & toMask_) << to_->bitOffset));
-  return true;
 }
 
 std::optional<std::int32_t> DecodeNumberField(const FieldDef& field,

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/byte_order.hpp"
 #include "template/record_template.hpp"
 
 namespace kestravin {
@@ -52,14 +53,32 @@ std::optional<std::size_t> PlainStringLength(const FieldDef& field,
                                              std::span<const std::uint8_t> record);
 
 // CopyFieldValue planned once for many records of the same two layouts: two Numbers whose
-// words lie inside both records go word to word.
+// words lie inside both records go word to word. Defined here so that the word path is
+// inlined into the loops over records.
 class FieldCopy {
  public:
   FieldCopy(const FieldDef& from, const FieldDef& to);
-  bool operator()(std::span<const std::uint8_t> record, std::span<std::uint8_t> out) const;
+  bool operator()(std::span<const std::uint8_t> record, std::span<std::uint8_t> out) const {
+    if (!words_) return CopyFieldValue(*from_, record, *to_, out);
+    const std::optional<std::int32_t> value = Value(record);
+    if (value) Store(out, *value);
+    return value.has_value();
+  }
   // Between two Numbers: DecodeNumberField of `from`, and EncodeNumberField into `to`.
-  std::optional<std::int32_t> Value(std::span<const std::uint8_t> record) const;
-  bool Store(std::span<std::uint8_t> out, std::int32_t value) const;
+  std::optional<std::int32_t> Value(std::span<const std::uint8_t> record) const {
+    if (!words_ || record.size() < fromWord_ + 4) return DecodeNumberField(*from_, record);
+    return static_cast<std::int32_t>((LoadLe32(record.data() + fromWord_) >> fromShift_) &
+                                     fromMask_);
+  }
+  bool Store(std::span<std::uint8_t> out, std::int32_t value) const {
+    if (!words_ || out.size() < toWord_ + 4) return EncodeNumberField(*to_, out, value);
+    // As its text would: a negative value stores 0.
+    const auto bits = static_cast<std::uint32_t>(value < 0 ? 0 : value);
+    const std::uint32_t old = LoadLe32(out.data() + toWord_);
+    const std::uint32_t placed = toMask_ << toShift_;
+    StoreLe32(out.data() + toWord_, (old & ~placed) | ((bits & toMask_) << toShift_));
+    return true;
+  }
 
  private:
   const FieldDef* from_;
@@ -67,6 +86,8 @@ class FieldCopy {
   bool words_ = false;
   std::size_t fromWord_ = 0;  // byte offsets of the words
   std::size_t toWord_ = 0;
+  std::uint32_t fromShift_ = 0;  // the fields' bit offsets inside their words
+  std::uint32_t toShift_ = 0;
   std::uint32_t fromMask_ = 0;  // of the value, before it is shifted into place
   std::uint32_t toMask_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "database/lineup_conversion.hpp"
 #include "document/channel_document.hpp"
 #include "support/database_fixture.hpp"
 #include "support/temp_dir.hpp"
@@ -16,6 +17,8 @@
 namespace kestravin {
 namespace {
 
+using testing::BuildUserImage;
+using testing::ReadBytes;
 using testing::RecordingPrompter;
 using testing::SmallLineup;
 using testing::TempDir;
@@ -94,6 +97,24 @@ TEST_F(TemplateConversionTest, WithCutThePreviewSaysWhatIsCutAndTheFileReopensWi
       (std::vector<std::string>{"Das Erste H", "Bayern 3", "Sky Cinema", "Rai 1", "Rai Radio 1"}));
   // The source is read, never changed.
   EXPECT_EQ(ServiceNames(source.db)[0], "Das Erste HD");
+}
+
+// The conversion opens the image for its layout alone and drops the document after the save:
+// the bytes are still those of the image opened, the lineup converted into it and Save.
+TEST_F(TemplateConversionTest, IntoAnImageItWritesWhatOpeningConvertingAndSavingItWrites) {
+  const std::string image = dir.Write("new.bin", BuildUserImage(narrow, {SmallLineup()[1]}));
+  ChannelDocument opened(prompter);
+  opened.Database().Template() = narrow;
+  ASSERT_TRUE(opened.OpenImageDefaultChunk(image));
+  ASSERT_TRUE(ConvertLineup(source.db, opened.Database(), true).built);
+  prompter.chunkAnswers.push_back(ChunkChoice{true, true});
+  prompter.fileAnswers.push_back(dir.File("saved.bin"));
+  ASSERT_EQ(opened.SaveAs(), 1);
+
+  const ConversionTarget target{dir.File("converted.bin"), image, true};
+  ASSERT_TRUE(ConvertToTemplate(source.db, narrow, target, prompter).written);
+  EXPECT_EQ(ReadBytes(target.out), ReadBytes(dir.File("saved.bin")));
+  EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST_F(TemplateConversionTest, ATargetOfTheWrongKindIsRefusedBeforeAnythingIsConverted) {
