@@ -11,6 +11,7 @@
 #include "document/template_conversion.hpp"
 #include "editing/service_copy.hpp"
 #include "opened_image.hpp"
+#include "support/file_io.hpp"
 
 namespace {
 
@@ -151,6 +152,18 @@ void BM_ConvertOpenedLineup(benchmark::State& state) {
   }
 }
 
+// What a convert into an image cannot leave out however fast the rest: the image written
+// through the atomic writer (write, fsync, rename, the folder's fsync).
+void BM_WriteImageAtomically(benchmark::State& state) {
+  std::vector<std::uint8_t> bytes;
+  if (!ReadWholeFile(NextImage(), bytes)) return state.SkipWithError("the image cannot be read");
+  for (auto _ : state) {
+    if (!WriteFileAtomically("/tmp/kestravin-bench-written.bin", bytes)) {
+      return state.SkipWithError("the image was not written");
+    }
+  }
+}
+
 // What convert writes, without the conversion: the image opened and saved with both databases.
 void BM_OpenAndSaveBothDatabases(benchmark::State& state) {
   for (auto _ : state) {
@@ -171,5 +184,6 @@ BENCHMARK(BM_CopyFrom1000Services)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Convert8000Services)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenTargetImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertOpenedLineup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteImageAtomically)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -43,6 +43,14 @@ std::optional<AudioPid> ReadAudioPid(const FieldDef& field, std::span<const std:
   return PresentAudioPid(*text) ? AudioPid{true, ParseNumber(*text)} : AudioPid{};
 }
 
+// The same for a Number field read through its copy, without an optional in the loop.
+std::optional<AudioPid> ReadAudioPid(const FieldCopy& number,
+                                     std::span<const std::uint8_t> record) {
+  std::int32_t pid = 0;
+  if (!number.Read(record, pid)) return std::nullopt;
+  return PresentAudioPid(pid) ? AudioPid{true, pid} : AudioPid{};
+}
+
 // Appends to the output area; nothing is written past its end, but what did not fit is
 // still counted, so that a database too large for its area can say by how much.
 class AreaWriter {
@@ -222,7 +230,12 @@ std::optional<std::span<const std::uint8_t>> Generator::EntryRecord(int slot) {
 }
 
 void Generator::WriteAudioCount(std::span<std::uint8_t> record, const AudioPresence& present) {
-  if (audioCount_ >= 0) {
+  if (audioCount_ < 0) return;
+  // A count is 0..3: a Number stores it as its text would, without the text.
+  const FieldDef& field = tmpl_.Layout(entryKind_)->fields[static_cast<std::size_t>(audioCount_)];
+  if (static_cast<ValueKind>(field.valueKind) == ValueKind::Number) {
+    EncodeNumberField(field, record, AudioCount(present));
+  } else {
     WriteRecordField(tmpl_, entryKind_, record, audioCount_, std::to_string(AudioCount(present)));
   }
 }
@@ -261,11 +274,15 @@ bool Generator::ConvertRecord(int slot) {
       copies_[i](*bytes, record_);
       continue;
     }
-    const std::optional<AudioPid> pid = ReadAudioPid(from, *bytes);
+    const std::optional<AudioPid> pid = static_cast<ValueKind>(from.valueKind) == ValueKind::Number
+                                            ? ReadAudioPid(copies_[i], *bytes)
+                                            : ReadAudioPid(from, *bytes);
     if (!pid) continue;
     present[static_cast<std::size_t>(audio)] = pid->present;
     if (pid->present) {
-      CopyFieldValue(from, *bytes, layout.fields[i], record_);
+      copies_[i](*bytes, record_);
+    } else if (static_cast<ValueKind>(layout.fields[i].valueKind) == ValueKind::Number) {
+      copies_[i].Store(record_, 0);
     } else {
       WriteRecordField(tmpl_, NodeKind::DefaultService, record_, static_cast<int>(i), "0");
     }

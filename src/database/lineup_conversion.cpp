@@ -66,9 +66,9 @@ struct Copy {
   void Number() {
     std::int64_t value = 0;
     if (KindOf(from) == ValueKind::Number) {
-      const auto number = words.Value(record);
-      if (!number) return;
-      value = *number;
+      std::int32_t number = 0;
+      if (!words.Read(record, number)) return;
+      value = number;
     } else {
       const auto text = DecodeField(from, record, 0, false);
       if (!text) return;
@@ -138,10 +138,22 @@ std::vector<std::uint8_t> RecordConverter::Convert(NodeKind kind,
                                                    std::span<const std::uint8_t> record, bool cut,
                                                    std::vector<std::string>& misfits,
                                                    std::vector<std::string>& cuts) const {
-  if (!std::ranges::count(kTableKinds, kind)) {
-    return std::vector<std::uint8_t>(static_cast<std::size_t>(std::max(to_.RecordSize(kind), 0)));
-  }
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(sizes_[KindIndex(kind)]), 0);
+  std::vector<std::uint8_t> out(RecordSize(kind), 0);
+  ConvertInto(kind, record, out, cut, misfits, cuts);
+  return out;
+}
+
+std::size_t RecordConverter::RecordSize(NodeKind kind) const {
+  const int size =
+      std::ranges::count(kTableKinds, kind) ? sizes_[KindIndex(kind)] : to_.RecordSize(kind);
+  return static_cast<std::size_t>(std::max(size, 0));
+}
+
+void RecordConverter::ConvertInto(NodeKind kind, std::span<const std::uint8_t> record,
+                                  std::span<std::uint8_t> out, bool cut,
+                                  std::vector<std::string>& misfits,
+                                  std::vector<std::string>& cuts) const {
+  if (!std::ranges::count(kTableKinds, kind)) return;
   for (const FieldPair& pair : pairs_[KindIndex(kind)]) {
     Copy copy{*pair.from, *pair.to, pair.copy, record, out, cut, misfits, cuts};
     switch (KindOf(*pair.to)) {
@@ -156,7 +168,6 @@ std::vector<std::uint8_t> RecordConverter::Convert(NodeKind kind,
         break;
     }
   }
-  return out;
 }
 
 std::string ServiceWords(const ChannelDatabase& db, int slot) {
@@ -227,68 +238,89 @@ int AddServiceRecord(ChannelDatabase& db, ItemId transponder, std::span<const st
 
 namespace {
 
+// The converted lineup: its records one after another in one buffer, each item with the
+// place of its record.
 struct PlainService {
-  std::vector<std::uint8_t> record;
+  std::size_t at = 0;
   std::int16_t order = 0;
 };
 struct PlainTransponder {
-  std::vector<std::uint8_t> record;
+  std::size_t at = 0;
   std::vector<PlainService> services;
 };
 struct PlainSatellite {
-  std::vector<std::uint8_t> record;
+  std::size_t at = 0;
   std::vector<PlainTransponder> transponders;
 };
+struct PlainLineup {
+  std::vector<std::uint8_t> records;
+  std::vector<PlainSatellite> satellites;
+};
 
-// Converts one record, the item's words (made only when there is something to say) in front
-// of each message.
-template <typename Words>
-std::vector<std::uint8_t> ConvertItem(const RecordConverter& converter, ChannelDatabase& from,
-                                      NodeKind kind, int slot, Words words, bool cut,
-                                      ConversionResult& result) {
-  std::vector<std::string> misfits;
-  std::vector<std::string> cuts;
-  auto record = converter.Convert(kind, from.RecordBytes(kind, slot), cut, misfits, cuts);
-  if (misfits.empty() && cuts.empty()) return record;
-  const std::string item = words();
-  for (const std::string& text : misfits)
-    result.misfits.push_back(item + ": " + text);
-  for (const std::string& text : cuts)
-    result.cuts.push_back(item + ": " + text);
-  return record;
-}
+class LineupReader {
+ public:
+  LineupReader(const RecordConverter& converter, ChannelDatabase& from, bool cut,
+               ConversionResult& result)
+      : converter_(converter), from_(from), cut_(cut), result_(result) {}
 
-std::vector<PlainSatellite> ReadConverted(const RecordConverter& converter, ChannelDatabase& from,
-                                          bool cut, ConversionResult& result) {
-  std::vector<PlainSatellite> lineup;
-  const NavigatorTree& tree = from.Navigator();
-  const ItemId root = tree.FindRoot(TreeItemKind::SatelliteRoot);
-  if (root == kNoItem) return lineup;
-  for (const ItemId sat : tree.Children(root)) {
-    const int sat_slot = tree.Data(sat)->slot;
-    PlainSatellite& satellite = lineup.emplace_back();
-    satellite.record = ConvertItem(
-        converter, from, NodeKind::Satellite, sat_slot,
-        [&] { return SatelliteWords(from, sat_slot); }, cut, result);
-    for (const ItemId tp : tree.Children(sat)) {
-      const TreeItemData& data = *tree.Data(tp);
-      PlainTransponder& transponder = satellite.transponders.emplace_back();
-      transponder.record = ConvertItem(
-          converter, from, NodeKind::Transponder, data.slot,
-          [&] { return TransponderWords(from, data.slot, tree.Data(sat)->label); }, cut, result);
-      const auto valid = static_cast<std::size_t>(ValidServiceCount(data.services));
-      for (std::size_t k = 0; k < valid; ++k) {
-        const int slot = data.services[k];
-        transponder.services.push_back(
-            {ConvertItem(
-                 converter, from, NodeKind::Service, slot, [&] { return ServiceWords(from, slot); },
-                 cut, result),
-             from.OrderOf(NodeKind::Service, slot).value_or(static_cast<std::int16_t>(slot))});
+  PlainLineup Read() {
+    const NavigatorTree& tree = from_.Navigator();
+    const ItemId root = tree.FindRoot(TreeItemKind::SatelliteRoot);
+    if (root == kNoItem) return std::move(lineup_);
+    for (const ItemId sat : tree.Children(root)) {
+      const int sat_slot = tree.Data(sat)->slot;
+      PlainSatellite& satellite = lineup_.satellites.emplace_back();
+      satellite.at =
+          Convert(NodeKind::Satellite, sat_slot, [&] { return SatelliteWords(from_, sat_slot); });
+      for (const ItemId tp : tree.Children(sat)) {
+        const TreeItemData& data = *tree.Data(tp);
+        PlainTransponder& transponder = satellite.transponders.emplace_back();
+        transponder.at = Convert(NodeKind::Transponder, data.slot, [&] {
+          return TransponderWords(from_, data.slot, tree.Data(sat)->label);
+        });
+        const auto valid = static_cast<std::size_t>(ValidServiceCount(data.services));
+        transponder.services.reserve(valid);
+        for (std::size_t k = 0; k < valid; ++k) {
+          const int slot = data.services[k];
+          const std::size_t at =
+              Convert(NodeKind::Service, slot, [&] { return ServiceWords(from_, slot); });
+          transponder.services.push_back(
+              {at,
+               from_.OrderOf(NodeKind::Service, slot).value_or(static_cast<std::int16_t>(slot))});
+        }
       }
     }
+    return std::move(lineup_);
   }
-  return lineup;
-}
+
+ private:
+  // Converts one record to the end of the buffer, the item's words (made only when there is
+  // something to say) in front of each message; where it starts.
+  template <typename Words>
+  std::size_t Convert(NodeKind kind, int slot, Words words) {
+    const std::size_t at = lineup_.records.size();
+    lineup_.records.resize(at + converter_.RecordSize(kind), 0);
+    const auto out = std::span(lineup_.records).subspan(at);
+    misfits_.clear();
+    cuts_.clear();
+    converter_.ConvertInto(kind, from_.RecordBytes(kind, slot), out, cut_, misfits_, cuts_);
+    if (misfits_.empty() && cuts_.empty()) return at;
+    const std::string item = words();
+    for (const std::string& text : misfits_)
+      result_.misfits.push_back(item + ": " + text);
+    for (const std::string& text : cuts_)
+      result_.cuts.push_back(item + ": " + text);
+    return at;
+  }
+
+  const RecordConverter& converter_;
+  ChannelDatabase& from_;
+  bool cut_;
+  ConversionResult& result_;
+  PlainLineup lineup_;
+  std::vector<std::string> misfits_;
+  std::vector<std::string> cuts_;
+};
 
 // A satellite lists its services by order number, as after an open.
 void SortByOrder(ChannelDatabase& db, ItemId satellite) {
@@ -303,16 +335,19 @@ void SortByOrder(ChannelDatabase& db, ItemId satellite) {
   db.Navigator().SetServices(satellite, std::move(list));
 }
 
-bool Build(ChannelDatabase& to, const std::vector<PlainSatellite>& lineup,
+bool Build(ChannelDatabase& to, const RecordConverter& converter, const PlainLineup& lineup,
            ConversionResult& result) {
   to.ClearNavigator();
   to.EnsureRoots();
-  for (const PlainSatellite& sat : lineup) {
-    const ItemId sat_item = to.AddSatelliteNode(sat.record);
+  const auto record = [&](NodeKind kind, std::size_t at) {
+    return std::span(lineup.records).subspan(at, converter.RecordSize(kind));
+  };
+  for (const PlainSatellite& sat : lineup.satellites) {
+    const ItemId sat_item = to.AddSatelliteNode(record(NodeKind::Satellite, sat.at));
     if (sat_item == kNoItem) return false;
     ++result.satellites;
     for (const PlainTransponder& tp : sat.transponders) {
-      const ItemId tp_item = to.AddTransponderNode(sat_item, tp.record);
+      const ItemId tp_item = to.AddTransponderNode(sat_item, record(NodeKind::Transponder, tp.at));
       if (tp_item == kNoItem) return false;
       ++result.transponders;
       // The new items' lists hold no free entry: each service goes at their end, and a view
@@ -320,7 +355,8 @@ bool Build(ChannelDatabase& to, const std::vector<PlainSatellite>& lineup,
       NavigatorTree& tree = to.Navigator();
       bool placed = true;
       for (const PlainService& service : tp.services) {
-        const int slot = NewServiceNode(to, *tree.Data(tp_item), service.record, service.order);
+        const int slot = NewServiceNode(to, *tree.Data(tp_item),
+                                        record(NodeKind::Service, service.at), service.order);
         if (slot < 0) {
           placed = false;
           break;
@@ -350,9 +386,9 @@ ConversionResult ConvertLineup(ChannelDatabase& from, ChannelDatabase& to, bool 
   const RecordConverter converter(from.Template(), to.Template());
   ConversionResult result;
   result.dropped = converter.Dropped();
-  const std::vector<PlainSatellite> lineup = ReadConverted(converter, from, cut, result);
+  const PlainLineup lineup = LineupReader(converter, from, cut, result).Read();
   if (!result.misfits.empty()) return result;
-  result.built = Build(to, lineup, result);
+  result.built = Build(to, converter, lineup, result);
   return result;
 }
 

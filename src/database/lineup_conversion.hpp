@@ -29,6 +29,12 @@ class RecordConverter {
   std::vector<std::uint8_t> Convert(NodeKind kind, std::span<const std::uint8_t> record, bool cut,
                                     std::vector<std::string>& misfits,
                                     std::vector<std::string>& cuts) const;
+  // The same into `out`, zeroed and of the new record's size.
+  void ConvertInto(NodeKind kind, std::span<const std::uint8_t> record, std::span<std::uint8_t> out,
+                   bool cut, std::vector<std::string>& misfits,
+                   std::vector<std::string>& cuts) const;
+  // The size of a record of the kind laid out by the new template.
+  std::size_t RecordSize(NodeKind kind) const;
 
  private:
   struct FieldPair {

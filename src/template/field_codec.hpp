@@ -60,15 +60,23 @@ class FieldCopy {
   FieldCopy(const FieldDef& from, const FieldDef& to);
   bool operator()(std::span<const std::uint8_t> record, std::span<std::uint8_t> out) const {
     if (!words_) return CopyFieldValue(*from_, record, *to_, out);
-    const std::optional<std::int32_t> value = Value(record);
-    if (value) Store(out, *value);
-    return value.has_value();
+    std::int32_t value = 0;
+    if (!Read(record, value)) return false;
+    Store(out, value);
+    return true;
   }
-  // Between two Numbers: DecodeNumberField of `from`, and EncodeNumberField into `to`.
-  std::optional<std::int32_t> Value(std::span<const std::uint8_t> record) const {
-    if (!words_ || record.size() < fromWord_ + 4) return DecodeNumberField(*from_, record);
-    return static_cast<std::int32_t>((LoadLe32(record.data() + fromWord_) >> fromShift_) &
-                                     fromMask_);
+  // Between two Numbers: DecodeNumberField of `from` into `value`, false when it gives nothing,
+  // and EncodeNumberField into `to`. A flag and a plain number rather than an optional: the
+  // loops over records stall on reading an optional back from the stack.
+  bool Read(std::span<const std::uint8_t> record, std::int32_t& value) const {
+    if (words_ && record.size() >= fromWord_ + 4) {
+      value = static_cast<std::int32_t>((LoadLe32(record.data() + fromWord_) >> fromShift_) &
+                                        fromMask_);
+      return true;
+    }
+    const std::optional<std::int32_t> decoded = DecodeNumberField(*from_, record);
+    if (decoded) value = *decoded;
+    return decoded.has_value();
   }
   bool Store(std::span<std::uint8_t> out, std::int32_t value) const {
     if (!words_ || out.size() < toWord_ + 4) return EncodeNumberField(*to_, out, value);
