@@ -132,6 +132,7 @@ class Generator {
   // Where the source fields end in a service record: a record that ends before the area does
   // holds every one of them.
   std::int64_t sourceEnd_ = 0;
+  std::vector<bool> placed_;  // for each source up to the first missing one, FieldBytes has it
   std::vector<std::uint8_t> record_;
   int audioCount_ = -1;
 };
@@ -155,7 +156,9 @@ Generator::Generator(ChannelDatabase& db, std::span<std::uint8_t> area)
     if (source < 0 || copies_.size() + 1 != sources_.size()) continue;
     const FieldDef& from = service[static_cast<std::size_t>(source)];
     copies_.emplace_back(from, field);
-    if (const auto bytes = FieldBytes(from)) sourceEnd_ = std::max(sourceEnd_, bytes->end);
+    const auto bytes = FieldBytes(from);
+    placed_.push_back(bytes.has_value());
+    if (bytes) sourceEnd_ = std::max(sourceEnd_, bytes->end);
   }
 }
 
@@ -265,9 +268,9 @@ bool Generator::ConvertRecord(int slot) {
       return false;
     }
     const FieldDef& from = service[static_cast<std::size_t>(sources_[i])];
-    const auto bytes = !whole             ? fields.Record(NodeKind::Service, slot, from)
-                       : FieldBytes(from) ? whole
-                                          : std::nullopt;
+    const auto bytes = !whole       ? fields.Record(NodeKind::Service, slot, from)
+                       : placed_[i] ? whole
+                                    : std::nullopt;
     if (!bytes) continue;
     const int audio = audioOf_[i];
     if (audio < 0) {

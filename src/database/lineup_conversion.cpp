@@ -40,12 +40,7 @@ struct Copy {
   std::vector<std::string>& cuts;
 
   void Text() {
-    const std::int64_t fits = std::max<std::int64_t>(to.totalWidth / 16 - 1, 0);
-    if (const auto length = PlainStringLength(from, record);
-        length && *length <= static_cast<std::size_t>(fits)) {
-      CopyFieldValue(from, record, to, out);  // the units as they are
-      return;
-    }
+    if (CopyFittingString(from, record, to, out)) return;  // the units as they are
     const auto text = DecodeField(from, record, 0, false);
     if (!text) return;
     const std::int64_t room = std::max<std::int64_t>(to.totalWidth / 16 - 1, 0);

@@ -172,21 +172,24 @@ PlainUnits ReadPlainUnits(const FieldDef& from, std::span<const std::uint8_t> re
   return read;
 }
 
+// Stores the units as the text would: cut to the room of `to`, the rest zero.
+void StorePlainUnits(const PlainUnits& read, const FieldDef& to, std::span<std::uint8_t> out) {
+  const std::optional<ByteRange> w = FieldBytes(to);
+  if (!w || !Holds(out, *w)) return;
+  const auto target =
+      out.subspan(static_cast<std::size_t>(w->begin), static_cast<std::size_t>(w->end - w->begin));
+  std::fill(target.begin(), target.end(), 0);
+  const std::int64_t room = to.totalWidth / 16 - 1;  // one zero unit always ends the text
+  for (std::size_t i = 0; static_cast<std::int64_t>(i) < room && i < read.count; ++i)
+    StoreBe16(target.data() + 2 * i, read.units[i]);
+}
+
 std::optional<bool> CopyPlainString(const FieldDef& from, std::span<const std::uint8_t> record,
                                     const FieldDef& to, std::span<std::uint8_t> out) {
   const PlainUnits read = ReadPlainUnits(from, record);
   if (!read.readable) return false;
   if (!read.plain) return std::nullopt;
-  const std::size_t count = read.count;
-  const auto& units = read.units;
-  const std::optional<ByteRange> w = FieldBytes(to);
-  if (!w || !Holds(out, *w)) return true;
-  const auto target =
-      out.subspan(static_cast<std::size_t>(w->begin), static_cast<std::size_t>(w->end - w->begin));
-  std::fill(target.begin(), target.end(), 0);
-  const std::int64_t room = to.totalWidth / 16 - 1;  // one zero unit always ends the text
-  for (std::size_t i = 0; static_cast<std::int64_t>(i) < room && i < count; ++i)
-    StoreBe16(target.data() + 2 * i, units[i]);
+  StorePlainUnits(read, to, out);
   return true;
 }
 
@@ -275,11 +278,16 @@ bool CopyFieldValue(const FieldDef& from, std::span<const std::uint8_t> record, 
   return value.has_value();
 }
 
-std::optional<std::size_t> PlainStringLength(const FieldDef& field,
-                                             std::span<const std::uint8_t> record) {
-  if (KindOf(field) != ValueKind::String) return std::nullopt;
-  const PlainUnits read = ReadPlainUnits(field, record);
-  if (!read.readable || !read.plain) return std::nullopt;
+std::optional<std::size_t> CopyFittingString(const FieldDef& from,
+                                             std::span<const std::uint8_t> record,
+                                             const FieldDef& to, std::span<std::uint8_t> out) {
+  if (KindOf(from) != ValueKind::String || KindOf(to) != ValueKind::String) return std::nullopt;
+  const PlainUnits read = ReadPlainUnits(from, record);
+  const std::int64_t room = std::max<std::int64_t>(to.totalWidth / 16 - 1, 0);
+  if (!read.readable || !read.plain || static_cast<std::int64_t>(read.count) > room) {
+    return std::nullopt;
+  }
+  StorePlainUnits(read, to, out);
   return read.count;
 }
 

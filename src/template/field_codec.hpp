@@ -47,10 +47,11 @@ bool EncodeNumberField(const FieldDef& field, std::span<std::uint8_t> record, st
 bool CopyFieldValue(const FieldDef& from, std::span<const std::uint8_t> record, const FieldDef& to,
                     std::span<std::uint8_t> out);
 
-// The characters of a String field's text, when none of the units it keeps is half of a
-// surrogate pair; nothing otherwise, or when the field cannot be read.
-std::optional<std::size_t> PlainStringLength(const FieldDef& field,
-                                             std::span<const std::uint8_t> record);
+// CopyFieldValue between two Strings when the text keeps the units as they are and `to` holds
+// every character: the count copied. Nothing, and nothing stored, otherwise.
+std::optional<std::size_t> CopyFittingString(const FieldDef& from,
+                                             std::span<const std::uint8_t> record,
+                                             const FieldDef& to, std::span<std::uint8_t> out);
 
 // CopyFieldValue planned once for many records of the same two layouts: two Numbers whose
 // words lie inside both records go word to word. Defined here so that the word path is

@@ -167,8 +167,10 @@ TEST_F(FieldAccessTest, CopyingAFieldStoresWhatItsTextWould) {
           if (text) EncodeField(to, written, *text, 0, true);
           EXPECT_EQ(CopyFieldValue(from, record, to, copied), text.has_value());
           EXPECT_EQ(copied, written) << from.name << " to " << to.name << " of " << whole;
-          if (const auto length = PlainStringLength(from, record)) {
+          std::vector<std::uint8_t> fitted(kRecord, 0xA5);
+          if (const auto length = CopyFittingString(from, record, to, fitted)) {
             EXPECT_EQ(*length, Utf8ToUtf16(text.value_or("?"), 99).size()) << from.name;
+            EXPECT_EQ(fitted, written) << from.name << " to " << to.name << " of " << whole;
           }
           std::vector<std::uint8_t> planned(kRecord, 0xA5);
           EXPECT_EQ(FieldCopy(from, to)(record, planned), text.has_value());
