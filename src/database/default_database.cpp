@@ -43,7 +43,7 @@ std::optional<AudioPid> ReadAudioPid(const FieldDef& field, std::span<const std:
   return PresentAudioPid(*text) ? AudioPid{true, ParseNumber(*text)} : AudioPid{};
 }
 
-// The same for a Number field read through its copy, without an optional in the loop.
+// The same for a Number field, read through its planned copy.
 std::optional<AudioPid> ReadAudioPid(const FieldCopy& number,
                                      std::span<const std::uint8_t> record) {
   std::int32_t pid = 0;
