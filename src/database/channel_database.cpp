@@ -581,10 +581,8 @@ ChannelDatabase::ServiceNodeFields ChannelDatabase::FindServiceNodeFields() cons
     for (const FieldDef& field : defaults->fields) {
       const int index =
           FindField(template_, NodeKind::Service, FieldList::Declarations, field.name);
-      found.fromDefault.push_back(index);
-      if (index >= 0 && found.copies.size() + 1 == found.fromDefault.size()) {
-        found.copies.emplace_back(field, service->fields[static_cast<std::size_t>(index)]);
-      }
+      if (index < 0) break;
+      found.copies.emplace_back(field, service->fields[static_cast<std::size_t>(index)]);
     }
   }
   found.tp = FindField(template_, NodeKind::Service, FieldList::Declarations, "Transponder");

@@ -136,10 +136,11 @@ class ChannelDatabase {
   bool AddServiceNode(ItemId transponder, std::span<const std::uint8_t> data);
   // The same for many services, with the fields looked up once.
   struct ServiceNodeFields {
-    std::vector<int> fromDefault;   // the service field of each default-service field, or -1
-    std::vector<FieldCopy> copies;  // for each of them up to the first missing one
-    int tp = -1;                    // "Transponder" in the service declarations
-    int satellite = -1;             // "sat_id"
+    // From each default-service field to the service field of its name, up to the first
+    // that the service record lacks.
+    std::vector<FieldCopy> copies;
+    int tp = -1;         // "Transponder" in the service declarations
+    int satellite = -1;  // "sat_id"
   };
   ServiceNodeFields FindServiceNodeFields() const;
   bool AddServiceNode(ItemId transponder, std::span<const std::uint8_t> data,

@@ -72,27 +72,30 @@ std::optional<std::span<std::uint8_t>> FieldAccess::Record(NodeKind kind, int sl
   return std::span(area_.bytes).subspan(static_cast<std::size_t>(offset));
 }
 
-std::optional<std::string> FieldAccess::ReadColumn(NodeKind kind, int slot, int column,
-                                                   int element) const {
+std::optional<FieldAccess::ColumnBytes> FieldAccess::ColumnRecord(NodeKind kind, int slot,
+                                                                  int column) const {
   if (!HasColumnList(kind)) return std::nullopt;
   const FieldDef* f = Field(kind, FieldList::Columns, column);
   if (f == nullptr) return std::nullopt;
   const auto record = Record(kind, slot, *f);
   if (!record) return std::nullopt;
-  return DecodeField(*f, *record, element, false);
+  return ColumnBytes{*f, *record};
+}
+
+std::optional<std::string> FieldAccess::ReadColumn(NodeKind kind, int slot, int column,
+                                                   int element) const {
+  const auto column_bytes = ColumnRecord(kind, slot, column);
+  if (!column_bytes) return std::nullopt;
+  return DecodeField(column_bytes->field, column_bytes->record, element, false);
 }
 
 std::optional<std::int32_t> FieldAccess::ReadColumnNumber(NodeKind kind, int slot,
                                                           int column) const {
-  if (!HasColumnList(kind)) return std::nullopt;
-  const FieldDef* f = Field(kind, FieldList::Columns, column);
-  if (f == nullptr) return std::nullopt;
-  const auto record = Record(kind, slot, *f);
-  if (!record) return std::nullopt;
-  if (static_cast<ValueKind>(f->valueKind) == ValueKind::Number) {
-    return DecodeNumberField(*f, *record);
-  }
-  const auto text = DecodeField(*f, *record, 0, false);
+  const auto column_bytes = ColumnRecord(kind, slot, column);
+  if (!column_bytes) return std::nullopt;
+  const auto& [f, record] = *column_bytes;
+  if (static_cast<ValueKind>(f.valueKind) == ValueKind::Number) return DecodeNumberField(f, record);
+  const auto text = DecodeField(f, record, 0, false);
   if (!text) return std::nullopt;
   return NumberFromFieldText(*text);
 }

@@ -45,6 +45,14 @@ class FieldAccess {
   std::optional<std::span<std::uint8_t>> Record(NodeKind kind, int slot, const FieldDef& f) const;
 
  private:
+  struct ColumnBytes {
+    const FieldDef& field;
+    std::span<std::uint8_t> record;  // from its start to the end of the area
+  };
+  // A column's field and the record holding it, after the range check; nothing for a kind
+  // without columns, a column past the list or a record that cannot hold the field.
+  std::optional<ColumnBytes> ColumnRecord(NodeKind kind, int slot, int column) const;
+
   const RecordTemplate& tmpl_;
   RecordArea& area_;
   Prompter& prompter_;

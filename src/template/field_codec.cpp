@@ -144,9 +144,7 @@ void EncodeString(const FieldDef& f, std::span<std::uint8_t> field, std::string_
   }
 }
 
-// A String to a String with its units as they are, when none of the units the text would keep
-// is half of a surrogate pair: the text gives back every other unit unchanged. Nothing when
-// the text must decide; otherwise whether `from` could be read.
+// The units of a String field that its text keeps.
 struct PlainUnits {
   bool readable = false;
   bool plain = true;  // no unit the text keeps is half of a surrogate pair
@@ -154,7 +152,6 @@ struct PlainUnits {
   std::size_t count = 0;
 };
 
-// The units of a String field that its text keeps.
 PlainUnits ReadPlainUnits(const FieldDef& from, std::span<const std::uint8_t> record) {
   PlainUnits read;
   const std::optional<ByteRange> r = FieldBytes(from);
@@ -184,6 +181,9 @@ void StorePlainUnits(const PlainUnits& read, const FieldDef& to, std::span<std::
     StoreBe16(target.data() + 2 * i, read.units[i]);
 }
 
+// A String to a String with its units as they are, when none of the units the text would keep
+// is half of a surrogate pair: the text gives back every other unit unchanged. Nothing when
+// the text must decide; otherwise whether `from` could be read.
 std::optional<bool> CopyPlainString(const FieldDef& from, std::span<const std::uint8_t> record,
                                     const FieldDef& to, std::span<std::uint8_t> out) {
   const PlainUnits read = ReadPlainUnits(from, record);
