@@ -20,21 +20,13 @@ TEST(Crc32, MatchesTheMpeg2CheckValues) {
   EXPECT_EQ(Crc32Mpeg2(Bytes("abc")), 0x9B73448Cu);
 }
 
-TEST(Crc32, TheTableComesFromThePolynomial) {
-  Crc32BuildTable();
-  const auto& table = Crc32Table();
-  EXPECT_EQ(table[0], 0x00000000u);
-  EXPECT_EQ(table[1], 0x04C11DB7u);
-  EXPECT_EQ(table[255], 0xB1F740B4u);
-}
-
-// The table form, fed whole or in pieces of any size, equals the bit-serial form.
+// The fast form, fed whole or in pieces of any size, equals the bit-serial form.
 TEST(Crc32, PiecesAndTheBitSerialFormAgree) {
   std::vector<std::uint8_t> data(5000);
   std::iota(data.begin(), data.end(), 7);
   const std::uint32_t whole = Crc32Mpeg2(data);
   EXPECT_EQ(whole, Crc32BitwiseUpdate(kCrc32Init, data));
-  for (std::size_t piece : {1u, 3u, 8u, 1024u, 4999u}) {
+  for (std::size_t piece : {1u, 3u, 8u, 15u, 16u, 63u, 64u, 1024u, 4999u}) {
     std::uint32_t crc = kCrc32Init;
     for (std::size_t at = 0; at < data.size(); at += piece) {
       crc = Crc32Update(crc, std::span(data).subspan(at, std::min(piece, data.size() - at)));
