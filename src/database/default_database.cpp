@@ -258,7 +258,7 @@ std::optional<std::span<std::uint8_t>> Generator::WholeRecord(int slot) const {
 bool Generator::ConvertRecord(int slot) {
   const NodeLayout& layout = *tmpl_.Layout(NodeKind::DefaultService);
   const std::vector<FieldDef>& service = tmpl_.Layout(NodeKind::Service)->fields;
-  record_.assign(static_cast<std::size_t>(layout.RecordSize()), 0);
+  record_.assign(static_cast<std::size_t>(tmpl_.RecordSize(NodeKind::DefaultService)), 0);
   AudioPresence present{};
   const auto whole = WholeRecord(slot);
   const FieldAccess fields = db_.Fields();

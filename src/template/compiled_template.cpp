@@ -85,10 +85,10 @@ bool ReadSection(ByteReader& in, RecordTemplate& tmpl) {
   }
   const std::optional<NodeKind> kind = KindOfMarker(marker);
   if (!kind) return true;  // a section of another kind is skipped
-  NodeLayout& layout = *tmpl.MutableLayout(*kind);
-  layout = NodeLayout{};
+  NodeLayout layout;
   layout.fields = std::move(fields);
   if (HasColumnList(*kind)) layout.RebuildColumns();
+  tmpl.SetLayout(*kind, std::move(layout));
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "template/record_template.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace kestravin {
 
@@ -49,18 +50,12 @@ const NodeLayout* RecordTemplate::Layout(NodeKind kind) const {
   return &layouts_[KindIndex(kind)];
 }
 
-NodeLayout* RecordTemplate::MutableLayout(NodeKind kind) {
-  if (KindIndex(kind) >= layouts_.size()) return nullptr;
-  return &layouts_[KindIndex(kind)];
-}
-
-int RecordTemplate::RecordSize(NodeKind kind) const {
-  const NodeLayout* layout = Layout(kind);
-  return layout != nullptr ? layout->RecordSize() : 0;
+void RecordTemplate::SetLayout(NodeKind kind, NodeLayout layout) {
+  ChangeLayout(kind, [&](NodeLayout& kept) { kept = std::move(layout); });
 }
 
 void RecordTemplate::ClearLayout(NodeKind kind) {
-  if (NodeLayout* layout = MutableLayout(kind)) *layout = NodeLayout{};
+  SetLayout(kind, NodeLayout{});
 }
 
 bool RecordTemplate::Usable() const {

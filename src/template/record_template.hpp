@@ -68,10 +68,21 @@ class RecordTemplate {
 
   // The layout of a kind 0..3, or null for another kind.
   const NodeLayout* Layout(NodeKind kind) const;
-  NodeLayout* MutableLayout(NodeKind kind);
-  // The record size of a kind, 0 for an unknown kind or an unusable layout.
-  int RecordSize(NodeKind kind) const;
+  // Changes a layout in place; its record size, kept beside it, follows.
+  template <typename Change>
+  void ChangeLayout(NodeKind kind, Change change) {
+    if (KindIndex(kind) >= layouts_.size()) return;
+    NodeLayout& layout = layouts_[KindIndex(kind)];
+    change(layout);
+    sizes_[KindIndex(kind)] = layout.RecordSize();
+  }
+  void SetLayout(NodeKind kind, NodeLayout layout);
   void ClearLayout(NodeKind kind);
+  // The record size of a kind, 0 for an unknown kind or an unusable layout. Every record
+  // access asks it, so it is kept rather than summed from the fields each time.
+  int RecordSize(NodeKind kind) const {
+    return KindIndex(kind) < sizes_.size() ? sizes_[KindIndex(kind)] : 0;
+  }
   // True when the transponder, satellite and service layouts can address records.
   bool Usable() const;
 
@@ -79,6 +90,7 @@ class RecordTemplate {
 
  private:
   std::array<NodeLayout, kNodeKindCount> layouts_;
+  std::array<int, kNodeKindCount> sizes_{};
 };
 
 // Kinds that have a column list.

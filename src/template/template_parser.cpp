@@ -228,7 +228,7 @@ bool ParseTemplateText(std::string_view text, RecordTemplate& out, Prompter& pro
 
   RecordTemplate parsed;
   for (const NodeKind kind : kNodeKinds) {
-    NodeLayout& layout = *parsed.MutableLayout(kind);
+    NodeLayout layout;
     for (const std::string& statement : bodies[KindIndex(kind)]) {
       FieldDef field;
       if (!ParseStatement(statement, field, prompter)) {
@@ -242,6 +242,7 @@ bool ParseTemplateText(std::string_view text, RecordTemplate& out, Prompter& pro
       return fail(std::string("the ") + kKindNames[KindIndex(kind)] +
                   " layout has no column positions");
     }
+    parsed.SetLayout(kind, std::move(layout));
   }
   out = std::move(parsed);
   return true;

@@ -265,10 +265,9 @@ TEST_F(ModelsTest, ARowWithAnUnreadableFieldShowsEmptyCellsAtTheEnd) {
   // A field past the end of the record area cannot be read; the cells after it move left.
   const int id =
       FindField(t.db.Template(), NodeKind::Service, FieldList::Declarations, "Service ID");
-  t.db.Template()
-      .MutableLayout(NodeKind::Service)
-      ->fields.at(static_cast<std::size_t>(id))
-      .wordIndex = 1 << 20;
+  t.db.Template().ChangeLayout(NodeKind::Service, [&](NodeLayout& layout) {
+    layout.fields.at(static_cast<std::size_t>(id)).wordIndex = 1 << 20;
+  });
   list.RefreshRows(0, 0, 0, AllServices());
   const QStringList row = Row(0);
   EXPECT_EQ(row.mid(1, 3), QStringList({"Das Erste HD", "TV", "5101"}));

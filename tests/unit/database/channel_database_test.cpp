@@ -242,11 +242,11 @@ TEST(ChannelDatabase, TheAudioCountClearsThePidsBeyondIt) {
   EXPECT_EQ(pids(3), (std::vector<std::string>{"650", "651", "652"}));
 
   // Without an "audio_count" field nothing changes.
-  db.Template()
-      .MutableLayout(NodeKind::Service)
-      ->fields[static_cast<std::size_t>(
-          FindField(db.Template(), NodeKind::Service, FieldList::Declarations, "audio_count"))]
-      .name = "spare";
+  const int declared =
+      FindField(db.Template(), NodeKind::Service, FieldList::Declarations, "audio_count");
+  db.Template().ChangeLayout(NodeKind::Service, [&](NodeLayout& layout) {
+    layout.fields[static_cast<std::size_t>(declared)].name = "spare";
+  });
   db.view.modified = false;
   db.BuildAllServicesList();
   EXPECT_FALSE(db.view.modified);

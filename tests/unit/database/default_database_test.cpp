@@ -318,10 +318,9 @@ TEST(DefaultDatabase, FailuresSayGenerationFailedAndStampNothing) {
        [](ChannelDatabase& db) {
          const int pcr =
              FindField(db.Template(), NodeKind::Service, FieldList::Declarations, "PCR Pid");
-         db.Template()
-             .MutableLayout(NodeKind::Service)
-             ->fields[static_cast<std::size_t>(pcr)]
-             .name = "Clock Pid";
+         db.Template().ChangeLayout(NodeKind::Service, [&](NodeLayout& layout) {
+           layout.fields[static_cast<std::size_t>(pcr)].name = "Clock Pid";
+         });
        },
        kFileSize,
        {"can't get index", "Generate Default DataBase failed"}},

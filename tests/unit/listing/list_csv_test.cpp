@@ -49,10 +49,9 @@ TEST(ServiceListCsv, ARowShortOfCellsIsFilledUpWithEmptyFields) {
   Listed l;
   const int index =
       FindField(l.t.db.Template(), NodeKind::Service, FieldList::Declarations, "Service ID");
-  l.t.db.Template()
-      .MutableLayout(NodeKind::Service)
-      ->fields.at(static_cast<std::size_t>(index))
-      .wordIndex = 1 << 20;
+  l.t.db.Template().ChangeLayout(NodeKind::Service, [&](NodeLayout& layout) {
+    layout.fields.at(static_cast<std::size_t>(index)).wordIndex = 1 << 20;
+  });
   l.list.BuildColumns(NodeKind::Service);
   l.list.FillServiceList(l.AllServices());
   const auto records = ReadBack(ServiceListCsv(l.list));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -23,9 +24,14 @@ using testing::SatelliteSpec;
 using testing::ServiceSpec;
 using testing::TestDatabase;
 
-FieldDef& ServiceField(ChannelDatabase& db, std::string_view name) {
+// Sets one property of a service field, as a damaged or differently made template has it.
+template <typename Value>
+void SetServiceField(ChannelDatabase& db, std::string_view name, Value FieldDef::*property,
+                     std::type_identity_t<Value> value) {
   const int index = FindField(db.Template(), NodeKind::Service, FieldList::Declarations, name);
-  return db.Template().MutableLayout(NodeKind::Service)->fields.at(static_cast<std::size_t>(index));
+  db.Template().ChangeLayout(NodeKind::Service, [&](NodeLayout& layout) {
+    layout.fields.at(static_cast<std::size_t>(index)).*property = value;
+  });
 }
 
 // One satellite, two TPs; the order numbers do not follow the slots.
@@ -52,8 +58,8 @@ struct ShuffledServiceListTest : ::testing::Test, Listed {
 };
 
 TEST_F(ServiceListTest, ColumnsFollowTheColumnListWithTheirWidths) {
-  ServiceField(t.db, "Factory").masked = 1;  // leaves positions 1 to 11
-  ServiceField(t.db, "Service Name").name = "SERVICE NAME";
+  SetServiceField(t.db, "Factory", &FieldDef::masked, 1);  // leaves positions 1 to 11
+  SetServiceField(t.db, "Service Name", &FieldDef::name, "SERVICE NAME");
   list.BuildColumns(NodeKind::Service);
   std::vector<std::pair<std::string, int>> seen;
   for (const ListColumn& c : list.Columns())
@@ -128,10 +134,14 @@ TEST_F(ServiceListTest, HiddenOrUnreadableFieldLeavesNoCell) {
     bool in_headers;
   };
   const Case cases[] = {
-      {"masked", [](ChannelDatabase& db) { ServiceField(db, "Service ID").masked = 1; }, false},
+      {"masked",
+       [](ChannelDatabase& db) { SetServiceField(db, "Service ID", &FieldDef::masked, 1); }, false},
       // Past the end of the record area: "Out of Range" and no value.
       {"unreadable",
-       [](ChannelDatabase& db) { ServiceField(db, "Service ID").wordIndex = 1 << 20; }, true},
+       [](ChannelDatabase& db) {
+         SetServiceField(db, "Service ID", &FieldDef::wordIndex, 1 << 20);
+       },
+       true},
   };
   for (const Case& c : cases) {
     Listed fresh;
@@ -157,7 +167,7 @@ TEST_F(ServiceListTest, TypeFilterHidesOtherTypesAndIndexCountsShownRows) {
       {{"Amos 4W", 3560, {{11140, 0, 27500, {{"Alpha", 1}, scrambled_radio, {"Gamma", 0}}}}}});
   ChannelDatabase& db = amos.t.db;
   // The type read two bits wide takes in the scramble bit: the scrambled radio service reads 2.
-  ServiceField(db, "Service Type").unitWidth = 2;
+  SetServiceField(db, "Service Type", &FieldDef::unitWidth, 2);
   amos.list.BuildColumns(NodeKind::Service);
   struct Case {
     int filter;
@@ -179,7 +189,7 @@ TEST_F(ServiceListTest, TypeFilterHidesOtherTypesAndIndexCountsShownRows) {
     EXPECT_EQ(seen, c.firstCells) << c.filter;
   }
   // Without a "Service Type" in the column list nothing passes a type filter.
-  ServiceField(db, "Service Type").name = "Kind";
+  SetServiceField(db, "Service Type", &FieldDef::name, "Kind");
   db.view.serviceTypeFilter = 1;
   amos.list.FillServiceList(amos.AllServices());
   EXPECT_EQ(amos.list.RowCount(), 0);
@@ -229,7 +239,7 @@ TEST_F(ServiceListTest, TpListComesFromItsSatellitesCachedList) {
 }
 
 TEST_F(ServiceListTest, FieldAtPositionZeroStopsTheFill) {
-  ServiceField(t.db, "Service ID").pos = 0;
+  SetServiceField(t.db, "Service ID", &FieldDef::pos, 0);
   list.BuildColumns(NodeKind::Service);
   list.FillServiceList(AllServices());
   EXPECT_THAT(t.prompter.Texts(), ElementsAre("pos 0 error!"));

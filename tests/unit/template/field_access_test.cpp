@@ -264,15 +264,14 @@ TEST(FieldCodec, FieldsOfADamagedTemplateAreNeverAddressed) {
   RecordArea area;
   area.bytes.assign(64, 0);
   area.tables[0].offsets = {0};
-  NodeLayout& tp = *tmpl.MutableLayout(NodeKind::Transponder);
+  const NodeLayout intact = *tmpl.Layout(NodeKind::Transponder);
   FieldAccess access(tmpl, area, prompter);
   for (auto damage : {+[](FieldDef& f) { f.unitWidth = 0; }, +[](FieldDef& f) { f.bitOffset = 40; },
                       +[](FieldDef& f) { f.wordIndex = -1; }, +[](FieldDef& f) { f.valueKind = 9; },
                       +[](FieldDef& f) { f.wordIndex = 0x7FFFFFFF; }}) {
-    FieldDef saved = tp.fields[0];
-    damage(tp.fields[0]);
+    tmpl.ChangeLayout(NodeKind::Transponder, [&](NodeLayout& tp) { damage(tp.fields[0]); });
     EXPECT_FALSE(access.WriteField(NodeKind::Transponder, 0, FieldList::Columns, 0, "1"));
-    tp.fields[0] = saved;
+    tmpl.SetLayout(NodeKind::Transponder, intact);
   }
   EXPECT_EQ(area.bytes, std::vector<std::uint8_t>(64, 0));
 }
