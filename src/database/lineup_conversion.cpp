@@ -111,7 +111,10 @@ RecordConverter::RecordConverter(const RecordTemplate& from, const RecordTemplat
       const int index = FindField(from, kind, FieldList::Declarations, field.name);
       if (index >= 0) {
         const FieldDef& old_field = old_layout->fields[static_cast<std::size_t>(index)];
-        pairs.push_back({&old_field, &field, FieldCopy(old_field, field)});
+        const bool widens = KindOf(old_field) == ValueKind::Number &&
+                            KindOf(field) == ValueKind::Number && old_field.unitWidth < 32 &&
+                            old_field.unitWidth <= field.unitWidth;
+        pairs.push_back({&old_field, &field, FieldCopy(old_field, field), widens});
       }
     }
   }
@@ -150,6 +153,11 @@ void RecordConverter::ConvertInto(NodeKind kind, std::span<const std::uint8_t> r
                                   std::vector<std::string>& cuts) const {
   if (!std::ranges::count(kTableKinds, kind)) return;
   for (const FieldPair& pair : pairs_[KindIndex(kind)]) {
+    if (pair.widens) {
+      std::int32_t value = 0;
+      if (pair.copy.Read(record, value)) pair.copy.Store(out, value);
+      continue;
+    }
     Copy copy{*pair.from, *pair.to, pair.copy, record, out, cut, misfits, cuts};
     switch (KindOf(*pair.to)) {
       case ValueKind::String:
@@ -262,6 +270,7 @@ class LineupReader {
     const NavigatorTree& tree = from_.Navigator();
     const ItemId root = tree.FindRoot(TreeItemKind::SatelliteRoot);
     if (root == kNoItem) return std::move(lineup_);
+    ClearRoom(tree, root);
     for (const ItemId sat : tree.Children(root)) {
       const int sat_slot = tree.Data(sat)->slot;
       PlainSatellite& satellite = lineup_.satellites.emplace_back();
@@ -293,9 +302,9 @@ class LineupReader {
   // something to say) in front of each message; where it starts.
   template <typename Words>
   std::size_t Convert(NodeKind kind, int slot, Words words) {
-    const std::size_t at = lineup_.records.size();
-    lineup_.records.resize(at + converter_.RecordSize(kind), 0);
-    const auto out = std::span(lineup_.records).subspan(at);
+    const std::size_t at = used_;
+    used_ += converter_.RecordSize(kind);
+    const auto out = std::span(lineup_.records).subspan(at, converter_.RecordSize(kind));
     misfits_.clear();
     cuts_.clear();
     converter_.ConvertInto(kind, from_.RecordBytes(kind, slot), out, cut_, misfits_, cuts_);
@@ -308,11 +317,27 @@ class LineupReader {
     return at;
   }
 
+  // Zeroes the room of every record at once, which is quicker than zeroing each record just
+  // before its fields go in.
+  void ClearRoom(const NavigatorTree& tree, ItemId root) {
+    std::size_t bytes = 0;
+    for (const ItemId sat : tree.Children(root)) {
+      bytes += converter_.RecordSize(NodeKind::Satellite);
+      for (const ItemId tp : tree.Children(sat)) {
+        const auto services = static_cast<std::size_t>(ValidServiceCount(tree.Data(tp)->services));
+        bytes += converter_.RecordSize(NodeKind::Transponder) +
+                 services * converter_.RecordSize(NodeKind::Service);
+      }
+    }
+    lineup_.records.assign(bytes, 0);
+  }
+
   const RecordConverter& converter_;
   ChannelDatabase& from_;
   bool cut_;
   ConversionResult& result_;
   PlainLineup lineup_;
+  std::size_t used_ = 0;
   std::vector<std::string> misfits_;
   std::vector<std::string> cuts_;
 };

@@ -40,7 +40,8 @@ class RecordConverter {
   struct FieldPair {
     const FieldDef* from = nullptr;
     const FieldDef* to = nullptr;
-    FieldCopy copy;  // between two Numbers, with their words found once
+    FieldCopy copy;       // between two Numbers, with their words found once
+    bool widens = false;  // two Numbers, `to` as wide as `from` or wider: every value fits
   };
 
   const RecordTemplate& to_;

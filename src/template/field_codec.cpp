@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "support/byte_order.hpp"
 #include "support/utf.hpp"
@@ -144,53 +145,37 @@ void EncodeString(const FieldDef& f, std::span<std::uint8_t> field, std::string_
   }
 }
 
-// The units of a String field that its text keeps.
-struct PlainUnits {
-  bool readable = false;
-  bool plain = true;  // no unit the text keeps is half of a surrogate pair
-  std::array<std::uint16_t, kMaxStringChars> units{};
-  std::size_t count = 0;
-};
-
-PlainUnits ReadPlainUnits(const FieldDef& from, std::span<const std::uint8_t> record) {
-  PlainUnits read;
+// The units of a String field as its text keeps them, stored into another String as that text
+// would be: cut to the room of `to` when `cut`, the rest zero. The count stored; nothing, and
+// nothing stored, when either field cannot be reached, when a unit read is half of a surrogate
+// pair (the text decides those) or, without `cut`, when `to` cannot hold them all. A unit that
+// is no half of a pair comes back from the text as it went in, so its bytes are copied.
+std::optional<std::size_t> CopyPlainUnits(const FieldDef& from,
+                                          std::span<const std::uint8_t> record, const FieldDef& to,
+                                          std::span<std::uint8_t> out, bool cut) {
   const std::optional<ByteRange> r = FieldBytes(from);
-  if (!r || !Holds(record, *r)) return read;
-  read.readable = true;
-  const auto field = record.subspan(static_cast<std::size_t>(r->begin),
-                                    static_cast<std::size_t>(r->end - r->begin));
-  const std::size_t limit = std::min<std::size_t>(kMaxStringChars, from.totalWidth / 16);
-  for (std::size_t i = 0; i + 1 < field.size() && read.count < limit; i += 2) {
-    const std::uint16_t unit = LoadBe16(field.data() + i);
-    if (unit == 0) break;
-    if (unit >= 0xD800 && unit <= 0xDFFF) read.plain = false;
-    read.units[read.count++] = unit;
-  }
-  return read;
-}
-
-// Stores the units as the text would: cut to the room of `to`, the rest zero.
-void StorePlainUnits(const PlainUnits& read, const FieldDef& to, std::span<std::uint8_t> out) {
   const std::optional<ByteRange> w = FieldBytes(to);
-  if (!w || !Holds(out, *w)) return;
-  const auto target =
-      out.subspan(static_cast<std::size_t>(w->begin), static_cast<std::size_t>(w->end - w->begin));
-  std::fill(target.begin(), target.end(), 0);
-  const std::int64_t room = to.totalWidth / 16 - 1;  // one zero unit always ends the text
-  for (std::size_t i = 0; static_cast<std::int64_t>(i) < room && i < read.count; ++i)
-    StoreBe16(target.data() + 2 * i, read.units[i]);
-}
-
-// A String to a String with its units as they are, when none of the units the text would keep
-// is half of a surrogate pair: the text gives back every other unit unchanged. Nothing when
-// the text must decide; otherwise whether `from` could be read.
-std::optional<bool> CopyPlainString(const FieldDef& from, std::span<const std::uint8_t> record,
-                                    const FieldDef& to, std::span<std::uint8_t> out) {
-  const PlainUnits read = ReadPlainUnits(from, record);
-  if (!read.readable) return false;
-  if (!read.plain) return std::nullopt;
-  StorePlainUnits(read, to, out);
-  return true;
+  if (!r || !w || !Holds(record, *r) || !Holds(out, *w)) return std::nullopt;
+  const std::uint8_t* source = record.data() + r->begin;
+  const std::size_t limit =
+      std::min<std::size_t>({kMaxStringChars, static_cast<std::size_t>(from.totalWidth / 16),
+                             static_cast<std::size_t>(r->end - r->begin) / 2});
+  std::size_t count = 0;
+  for (; count < limit; ++count) {
+    const std::uint16_t unit = LoadBe16(source + 2 * count);
+    if (unit == 0) break;
+    if (unit >= 0xD800 && unit <= 0xDFFF) return std::nullopt;
+  }
+  const auto room = static_cast<std::size_t>(std::max<std::int64_t>(to.totalWidth / 16 - 1, 0));
+  if (count > room) {
+    if (!cut) return std::nullopt;
+    count = room;
+  }
+  // Moved rather than copied: the two fields may share a buffer.
+  std::uint8_t* target = out.data() + w->begin;
+  std::memmove(target, source, 2 * count);
+  std::fill(target + 2 * count, out.data() + w->end, std::uint8_t{0});
+  return count;
 }
 
 }  // namespace
@@ -266,7 +251,7 @@ bool EncodeNumberField(const FieldDef& field, std::span<std::uint8_t> record, st
 bool CopyFieldValue(const FieldDef& from, std::span<const std::uint8_t> record, const FieldDef& to,
                     std::span<std::uint8_t> out) {
   if (KindOf(from) == ValueKind::String && KindOf(to) == ValueKind::String) {
-    if (const std::optional<bool> copied = CopyPlainString(from, record, to, out)) return *copied;
+    if (CopyPlainUnits(from, record, to, out, true)) return true;
   }
   if (KindOf(from) != ValueKind::Number || KindOf(to) != ValueKind::Number) {
     const std::optional<std::string> text = DecodeField(from, record, 0, true);
@@ -282,13 +267,7 @@ std::optional<std::size_t> CopyFittingString(const FieldDef& from,
                                              std::span<const std::uint8_t> record,
                                              const FieldDef& to, std::span<std::uint8_t> out) {
   if (KindOf(from) != ValueKind::String || KindOf(to) != ValueKind::String) return std::nullopt;
-  const PlainUnits read = ReadPlainUnits(from, record);
-  const std::int64_t room = std::max<std::int64_t>(to.totalWidth / 16 - 1, 0);
-  if (!read.readable || !read.plain || static_cast<std::int64_t>(read.count) > room) {
-    return std::nullopt;
-  }
-  StorePlainUnits(read, to, out);
-  return read.count;
+  return CopyPlainUnits(from, record, to, out, false);
 }
 
 FieldCopy::FieldCopy(const FieldDef& from, const FieldDef& to) : from_(&from), to_(&to) {
