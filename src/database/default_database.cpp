@@ -78,6 +78,19 @@ class AreaWriter {
     }
     needed_ += bytes.size();
   }
+  // The next n bytes to fill in place, zero as the area was cleared; where they do not fit,
+  // `scratch` zeroed, which is counted but never written.
+  std::span<std::uint8_t> Next(std::size_t n, std::vector<std::uint8_t>& scratch) {
+    std::span<std::uint8_t> room;
+    if (Fits(n)) {
+      room = area_.subspan(needed_, n);
+    } else {
+      scratch.assign(n, 0);
+      room = scratch;
+    }
+    needed_ += n;
+    return room;
+  }
 
  private:
   bool Fits(std::size_t n) const { return needed_ <= area_.size() && n <= area_.size() - needed_; }
@@ -110,10 +123,10 @@ class Generator {
   bool GenerateTpInfo(ItemId transponder);
   bool GenerateProgInfo(const NodeServiceList& services, int& count);
   bool PutRecord(ItemId item, NodeKind kind, std::size_t& count_at);
-  // The entry's record, in a buffer that the next record reuses.
-  std::optional<std::span<const std::uint8_t>> EntryRecord(int slot);
-  bool ConvertRecord(int slot);
-  void CopyRecord(int slot);
+  // Fills the entry's record into `out`, zero until then.
+  bool EntryRecord(int slot, std::span<std::uint8_t> out);
+  bool ConvertRecord(int slot, std::span<std::uint8_t> out);
+  void CopyRecord(int slot, std::span<std::uint8_t> out);
   std::optional<std::span<std::uint8_t>> WholeRecord(int slot) const;
   void WriteAudioCount(std::span<std::uint8_t> record, const AudioPresence& present);
 
@@ -133,8 +146,10 @@ class Generator {
   // holds every one of them.
   std::int64_t sourceEnd_ = 0;
   std::vector<bool> placed_;  // for each source up to the first missing one, FieldBytes has it
-  std::vector<std::uint8_t> record_;
+  std::size_t entrySize_ = 0;
+  std::vector<std::uint8_t> scratch_;  // an entry past the end of the area
   int audioCount_ = -1;
+  std::optional<FieldCopy> countCopy_;  // a Number audio count, stored without its text
 };
 
 Generator::Generator(ChannelDatabase& db, std::span<std::uint8_t> area)
@@ -146,6 +161,12 @@ Generator::Generator(ChannelDatabase& db, std::span<std::uint8_t> area)
                                                                 : NodeKind::Service),
       audio_(AudioFields(tmpl_, entryKind_)),
       audioCount_(FindField(tmpl_, entryKind_, FieldList::Declarations, "audio_count")) {
+  entrySize_ = static_cast<std::size_t>(std::max(tmpl_.RecordSize(entryKind_), 0));
+  if (audioCount_ >= 0) {
+    const FieldDef& count = tmpl_.Layout(entryKind_)->fields[static_cast<std::size_t>(audioCount_)];
+    if (static_cast<ValueKind>(count.valueKind) == ValueKind::Number)
+      countCopy_.emplace(count, count);
+  }
   if (entryKind_ != NodeKind::DefaultService) return;
   const std::vector<FieldDef>& service = tmpl_.Layout(NodeKind::Service)->fields;
   for (const FieldDef& field : tmpl_.Layout(NodeKind::DefaultService)->fields) {
@@ -213,31 +234,25 @@ bool Generator::GenerateProgInfo(const NodeServiceList& services, int& count) {
   for (const std::int32_t slot : services) {
     const std::optional<std::int16_t> order = db_.OrderOf(NodeKind::Service, slot);
     if (!order) continue;
-    const auto record = EntryRecord(slot);
-    if (!record) return false;
     if (withOrder_) out_.Put16(static_cast<std::uint16_t>(*order));
-    out_.Put(*record);
+    if (!EntryRecord(slot, out_.Next(entrySize_, scratch_))) return false;
     ++count;
     ++services_;
   }
   return true;
 }
 
-std::optional<std::span<const std::uint8_t>> Generator::EntryRecord(int slot) {
-  if (entryKind_ != NodeKind::DefaultService) {
-    CopyRecord(slot);
-  } else if (!ConvertRecord(slot)) {
-    return std::nullopt;
-  }
-  return record_;
+bool Generator::EntryRecord(int slot, std::span<std::uint8_t> out) {
+  if (entryKind_ == NodeKind::DefaultService) return ConvertRecord(slot, out);
+  CopyRecord(slot, out);
+  return true;
 }
 
 void Generator::WriteAudioCount(std::span<std::uint8_t> record, const AudioPresence& present) {
   if (audioCount_ < 0) return;
   // A count is 0..3: a Number stores it as its text would, without the text.
-  const FieldDef& field = tmpl_.Layout(entryKind_)->fields[static_cast<std::size_t>(audioCount_)];
-  if (static_cast<ValueKind>(field.valueKind) == ValueKind::Number) {
-    EncodeNumberField(field, record, AudioCount(present));
+  if (countCopy_) {
+    countCopy_->Store(record, AudioCount(present));
   } else {
     WriteRecordField(tmpl_, entryKind_, record, audioCount_, std::to_string(AudioCount(present)));
   }
@@ -255,10 +270,9 @@ std::optional<std::span<std::uint8_t>> Generator::WholeRecord(int slot) const {
 
 // A default-service record filled field by field, by name, from the service record; an audio
 // PID that does not count is written as 0.
-bool Generator::ConvertRecord(int slot) {
+bool Generator::ConvertRecord(int slot, std::span<std::uint8_t> out) {
   const NodeLayout& layout = *tmpl_.Layout(NodeKind::DefaultService);
   const std::vector<FieldDef>& service = tmpl_.Layout(NodeKind::Service)->fields;
-  record_.assign(static_cast<std::size_t>(tmpl_.RecordSize(NodeKind::DefaultService)), 0);
   AudioPresence present{};
   const auto whole = WholeRecord(slot);
   const FieldAccess fields = db_.Fields();
@@ -274,7 +288,7 @@ bool Generator::ConvertRecord(int slot) {
     if (!bytes) continue;
     const int audio = audioOf_[i];
     if (audio < 0) {
-      copies_[i](*bytes, record_);
+      copies_[i](*bytes, out);
       continue;
     }
     const std::optional<AudioPid> pid = static_cast<ValueKind>(from.valueKind) == ValueKind::Number
@@ -283,21 +297,21 @@ bool Generator::ConvertRecord(int slot) {
     if (!pid) continue;
     present[static_cast<std::size_t>(audio)] = pid->present;
     if (pid->present) {
-      copies_[i](*bytes, record_);
+      copies_[i](*bytes, out);
     } else if (static_cast<ValueKind>(layout.fields[i].valueKind) == ValueKind::Number) {
-      copies_[i].Store(record_, 0);
+      copies_[i].Store(out, 0);
     } else {
-      WriteRecordField(tmpl_, NodeKind::DefaultService, record_, static_cast<int>(i), "0");
+      WriteRecordField(tmpl_, NodeKind::DefaultService, out, static_cast<int>(i), "0");
     }
   }
-  WriteAudioCount(record_, present);
+  WriteAudioCount(out, present);
   return true;
 }
 
 // The service record as it is; only its audio count follows the PID rule.
-void Generator::CopyRecord(int slot) {
+void Generator::CopyRecord(int slot, std::span<std::uint8_t> out) {
   const auto service = db_.RecordBytes(NodeKind::Service, slot);
-  record_.assign(service.begin(), service.end());
+  std::copy_n(service.begin(), std::min(service.size(), out.size()), out.begin());
   AudioPresence present{};
   const FieldAccess fields = db_.Fields();
   for (std::size_t k = 0; k < audio_.size(); ++k) {
@@ -306,7 +320,7 @@ void Generator::CopyRecord(int slot) {
     const std::optional<AudioPid> pid = bytes ? ReadAudioPid(*field, *bytes) : std::nullopt;
     present[k] = pid && pid->present;
   }
-  WriteAudioCount(record_, present);
+  WriteAudioCount(out, present);
 }
 
 // The satellite count, after the magic, version and service total of a `*.df2`.

@@ -1,8 +1,10 @@
 #include "database/lineup_conversion.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "support/utf.hpp"
@@ -193,12 +195,44 @@ std::string TransponderWords(const ChannelDatabase& db, int slot, const std::str
 
 namespace {
 
+// The fields that link a service to its TP and satellite, found once for many new services:
+// a Number goes word to word, another field as SetNumberIfChanged stores it.
+class ServiceLinks {
+ public:
+  explicit ServiceLinks(ChannelDatabase& db) {
+    const FieldAccess fields = db.Fields();
+    for (std::size_t k = 0; k < kLinks.size(); ++k) {
+      columns_[k] = db.CachedIndex(kLinks[k]);
+      const FieldDef* field = fields.Field(NodeKind::Service, FieldList::Columns, columns_[k]);
+      if (field != nullptr && static_cast<ValueKind>(field->valueKind) == ValueKind::Number) {
+        copies_[k].emplace(*field, *field);
+      }
+    }
+  }
+
+  void Store(ChannelDatabase& db, int slot, std::span<std::uint8_t> node,
+             const TreeItemData& transponder) const {
+    const std::array<std::int32_t, 2> ids = {transponder.tpId, transponder.satelliteId};
+    for (std::size_t k = 0; k < kLinks.size(); ++k) {
+      if (copies_[k]) {
+        copies_[k]->Store(node, ids[k]);
+      } else if (columns_[k] >= 0) {
+        db.SetNumberIfChanged(NodeKind::Service, slot, columns_[k], ids[k]);
+      }
+    }
+  }
+
+ private:
+  static constexpr std::array<CachedField, 2> kLinks = {CachedField::ServiceTpId,
+                                                        CachedField::ServiceSatelliteId};
+  std::array<int, 2> columns_{};
+  std::array<std::optional<FieldCopy>, 2> copies_;
+};
+
 // A new service node holding the record, its order number and the links to the TP item's TP
 // and satellite; its slot, or -1 after "AllocNode for Program failed".
-int NewServiceNode(ChannelDatabase& db, const TreeItemData& transponder,
+int NewServiceNode(ChannelDatabase& db, const ServiceLinks& links, const TreeItemData& transponder,
                    std::span<const std::uint8_t> record, std::int16_t order) {
-  const int tp_id = transponder.tpId;
-  const int satellite_id = transponder.satelliteId;
   const int slot = db.AllocNode(NodeKind::Service);
   if (slot < 0) {
     db.Messages().ShowMessage("AllocNode for Program failed");
@@ -207,11 +241,7 @@ int NewServiceNode(ChannelDatabase& db, const TreeItemData& transponder,
   const auto node = db.RecordBytes(NodeKind::Service, slot);
   std::copy_n(record.begin(), std::min(record.size(), node.size()), node.begin());
   db.SetOrder(NodeKind::Service, slot, order);
-  for (const auto& [field, value] : {std::pair{CachedField::ServiceTpId, tp_id},
-                                     {CachedField::ServiceSatelliteId, satellite_id}}) {
-    const int column = db.CachedIndex(field);
-    if (column >= 0) db.SetNumberIfChanged(NodeKind::Service, slot, column, value);
-  }
+  links.Store(db, slot, node, transponder);
   return slot;
 }
 
@@ -222,7 +252,7 @@ int AddServiceRecord(ChannelDatabase& db, ItemId transponder, std::span<const st
   const TreeItemData* owner = db.Navigator().Data(transponder);
   if (owner == nullptr) return -1;
   const int satellite_id = owner->satelliteId;
-  const int slot = NewServiceNode(db, *owner, record, order);
+  const int slot = NewServiceNode(db, ServiceLinks(db), *owner, record, order);
   if (slot < 0) return -1;
   // Its order number is the highest of the lists it joins, or the caller puts them in order.
   NavigatorTree& tree = db.Navigator();
@@ -359,6 +389,7 @@ bool Build(ChannelDatabase& to, const RecordConverter& converter, const PlainLin
            ConversionResult& result) {
   to.ClearNavigator();
   to.EnsureRoots();
+  const ServiceLinks links(to);
   const auto record = [&](NodeKind kind, std::size_t at) {
     return std::span(lineup.records).subspan(at, converter.RecordSize(kind));
   };
@@ -375,7 +406,7 @@ bool Build(ChannelDatabase& to, const RecordConverter& converter, const PlainLin
       NavigatorTree& tree = to.Navigator();
       bool placed = true;
       for (const PlainService& service : tp.services) {
-        const int slot = NewServiceNode(to, *tree.Data(tp_item),
+        const int slot = NewServiceNode(to, links, *tree.Data(tp_item),
                                         record(NodeKind::Service, service.at), service.order);
         if (slot < 0) {
           placed = false;

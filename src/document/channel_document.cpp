@@ -80,6 +80,7 @@ void ChannelDocument::Forget() {
   layout_ = ImageLayout{};
   imageWarnings_.clear();
   imageBuffer_.clear();
+  imageKept_ = false;
   db_.view.userChunkLoaded = false;
   title_ = std::string(kAppTitle);
   openWarnings_.clear();
@@ -167,6 +168,9 @@ bool ChannelDocument::OpenDefaultChunk(const std::string& path, bool read_lineup
     // The lineup goes unread: only whether the database carries order numbers is kept.
     db_.view.withoutOrder = !HasOrderNumbers(database);
     db_.RebuildIdMaps();
+    imageBuffer_ = std::move(bytes);
+    FindDefaultRegion();
+    imageKept_ = true;
   } else if (!LoadDefaultDatabase(db_, database)) {
     Forget();
     prompter_.ShowMessage("Open Database Failed");
@@ -290,6 +294,11 @@ bool ChannelDocument::StartDefaultDbFile(const std::string& path) {
 int ChannelDocument::LoadImageBuffer() {
   imageBuffer_.clear();
   if (imagePath_.empty() || !ReadFile(imagePath_, imageBuffer_)) return -1;
+  FindDefaultRegion();
+  return 0;
+}
+
+void ChannelDocument::FindDefaultRegion() {
   if (layout_.defaultChunkOffset != 0 || layout_.defaultChunkSize != 0) {
     defaultRegionBegin_ = layout_.defaultChunkOffset + kChunkHeaderSize;
     defaultRegionEnd_ = layout_.defaultChunkOffset + layout_.defaultChunkSize;
@@ -297,7 +306,6 @@ int ChannelDocument::LoadImageBuffer() {
     defaultRegionBegin_ = kFixedDefaultBegin;
     defaultRegionEnd_ = kFixedDefaultEnd;
   }
-  return 0;
 }
 
 std::span<std::uint8_t> ChannelDocument::DefaultRegion() {
@@ -311,7 +319,7 @@ std::span<std::uint8_t> ChannelDocument::DefaultRegion() {
 }
 
 bool ChannelDocument::GenerateIntoImage() {
-  if (LoadImageBuffer() != 0) return false;
+  if (!std::exchange(imageKept_, false) && LoadImageBuffer() != 0) return false;
   const std::span<std::uint8_t> region = DefaultRegion();
   if (region.empty()) {
     // The default-database chunk does not lie inside the image: nothing to write into.

@@ -64,7 +64,8 @@ class ChannelDocument {
   bool OpenImageDefaultChunk(const std::string& path);
   bool OpenImageUserChunk(const std::string& path);
   // An image whose databases a new lineup will replace: opened as OpenImageDefaultChunk opens
-  // it, its chunks found and checked, but of its default database only the format is read.
+  // it, its chunks found and checked, but of its default database only the format is read. Its
+  // bytes are kept for the save that follows, which reads any other image again.
   bool OpenImageForNewLineup(const std::string& path);
   bool OpenDefaultDbFile(const std::string& path);
   // An empty default database that Save writes to `path` (a `*.df2` or `*.ddf`), for a lineup
@@ -81,6 +82,7 @@ class ChannelDocument {
   int ExportDefaultDbFromImage(const std::string& path);
   bool WriteUserDatabaseIntoImage();
   int LoadImageBuffer();
+  void FindDefaultRegion();
   // Save of an open image without the write: the bytes Save would write, with the databases
   // the chunk choice names; nothing when Save would write nothing.
   std::optional<std::vector<std::uint8_t>> SaveImageToMemory();
@@ -143,6 +145,7 @@ class ChannelDocument {
   std::uint64_t defaultRegionBegin_ = 0;  // of the area, after the 128-byte header
   std::uint64_t defaultRegionEnd_ = 0;
   bool restoreAfterSave_ = true;  // the records put back in order after a save packed them
+  bool imageKept_ = false;        // imageBuffer_ holds the image as opened, for the next save
 };
 
 // The extension of a path in lower case, without the dot; empty when there is none.
