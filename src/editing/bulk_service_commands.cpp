@@ -16,8 +16,8 @@ namespace {
 // The rows in ascending order without repeats, each with its service slot.
 std::vector<std::pair<int, int>> RowSlots(const ServiceList& list, std::vector<int> rows) {
   std::ranges::sort(rows);
-  const auto [first, last] = std::ranges::unique(rows);
-  rows.erase(first, last);
+  // std::unique, not its ranges form: clang's fuzz build cannot use the subrange it returns.
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   std::vector<std::pair<int, int>> out;
   for (int row : rows) {
     if (const int slot = list.SlotOf(row); slot >= 0) out.emplace_back(row, slot);
