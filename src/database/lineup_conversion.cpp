@@ -258,11 +258,12 @@ int AddServiceRecord(ChannelDatabase& db, ItemId transponder, std::span<const st
   NavigatorTree& tree = db.Navigator();
   for (const ItemId item : {transponder, tree.Data(transponder)->parent}) {
     NodeServiceList& list = tree.Data(item)->services;
+    const int valid = ValidServiceCount(list);
     // A satellite whose list was never read takes it from the records, the new one among them.
-    if (item != transponder && ValidServiceCount(list) == 0) {
+    if (item != transponder && valid == 0) {
       list = db.ServicesOfSatellite(satellite_id);
     } else {
-      list.insert(list.begin() + ValidServiceCount(list), slot);
+      list.insert(list.begin() + valid, slot);
     }
     tree.NotifyChanged(item);
   }

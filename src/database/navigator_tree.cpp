@@ -31,8 +31,20 @@ std::string NumberedTpLabel(int k, std::string_view tp_part) {
 }  // namespace
 
 int ValidServiceCount(const NodeServiceList& list) {
-  const auto end = std::find(list.begin(), list.end(), -1);
-  return static_cast<int>(end - list.begin());
+  // Eight entries at a time without an early exit, which the compiler turns into vector
+  // compares: a satellite's list runs to thousands and a copy asks once for every service.
+  constexpr std::size_t kStep = 8;
+  const std::int32_t* entries = list.data();
+  std::size_t k = 0;
+  for (; k + kStep <= list.size(); k += kStep) {
+    bool free = false;
+    for (std::size_t j = 0; j < kStep; ++j)
+      free |= entries[k + j] == -1;
+    if (free) break;
+  }
+  while (k < list.size() && entries[k] != -1)
+    ++k;
+  return static_cast<int>(k);
 }
 
 bool TreeItemData::Bold() const {

@@ -368,5 +368,21 @@ TEST(NavigatorTreeTest, ListenerSeesEachChangeBeforeAndAfterItIsVisible) {
   EXPECT_EQ(recorder.seen, expected);
 }
 
+// The valid entries end at the first -1, wherever it falls against the lists' blocks of eight.
+TEST(ValidServiceCount, CountsTheEntriesBeforeTheFirstFreeOne) {
+  for (const std::size_t size : {0u, 1u, 7u, 8u, 9u, 16u, 23u}) {
+    NodeServiceList list(size);
+    for (std::size_t k = 0; k < size; ++k)
+      list[k] = static_cast<std::int32_t>(k);
+    EXPECT_EQ(ValidServiceCount(list), static_cast<int>(size)) << size;
+    for (std::size_t free = 0; free < size; ++free) {
+      NodeServiceList cut = list;
+      cut[free] = -1;
+      if (free + 1 < size) cut.back() = -1;
+      EXPECT_EQ(ValidServiceCount(cut), static_cast<int>(free)) << size << " " << free;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kestravin
